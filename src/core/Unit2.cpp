@@ -1,0 +1,133 @@
+#include "Unit2.h"
+
+#include <cmath>
+
+#include "FloatingPointFaults.h"
+#include "RunLimits.h"
+
+// Each value is the extended real nearest to the decimal, written as a long double literal so
+// that it is never rounded to double precision first.
+const SystemState InitialState = {0.2676L, 0.1442L, 0.5591L};
+
+Extended DerivY(Extended X, Extended Y, Extended Z, Extended W) {
+    (void)X;
+    Extended p = W - 0.5L;
+    Extended q = p * Y;
+    return q - Z;
+}
+
+Extended DerivZ(Extended X, Extended Y, Extended Z, Extended W) {
+    (void)X;
+    Extended p = W - 0.5L;
+    Extended q = p * Z;
+    return q + Y;
+}
+
+Extended DerivW(Extended X, Extended Y, Extended Z, Extended W) {
+    (void)X;
+    Extended a = Y * Y;
+    Extended b = Z * Z;
+    Extended c = a + b;
+    Extended d = W * W;
+    Extended e = c + d;
+    return W - e;
+}
+
+namespace {
+
+// All three right-hand sides at one position and one argument state, each times h.
+SystemState Increment(Extended T, const SystemState& A, Extended H) {
+    return {DerivY(T, A.Y, A.Z, A.W) * H, DerivZ(T, A.Y, A.Z, A.W) * H,
+            DerivW(T, A.Y, A.Z, A.W) * H};
+}
+
+// Stages 2 and 3 of a Kutta step of length H from B whose first stage is K1.
+void LaterStages(const SystemState& B, const SystemState& K1, Extended H, Extended Tm,
+                 Extended Te, SystemState& K2, SystemState& K3) {
+    const SystemState A = {K1.Y / 2 + B.Y, K1.Z / 2 + B.Z, K1.W / 2 + B.W};
+    K2 = Increment(Tm, A, H);
+    const SystemState D = {(B.Y - K1.Y) + K2.Y * 2, (B.Z - K1.Z) + K2.Z * 2,
+                           (B.W - K1.W) + K2.W * 2};
+    K3 = Increment(Te, D, H);
+}
+
+// The Kutta weights: ((k2 * 4 + k1) + k3) / 6 + base.
+Extended Combine(Extended K1, Extended K2, Extended K3, Extended Base) {
+    return ((K2 * 4 + K1) + K3) / 6 + Base;
+}
+
+SystemState KuttaStep(const SystemState& B, const SystemState& K1, Extended H, Extended Tm,
+                      Extended Te) {
+    SystemState K2, K3;
+    LaterStages(B, K1, H, Tm, Te, K2, K3);
+    return {Combine(K1.Y, K2.Y, K3.Y, B.Y), Combine(K1.Z, K2.Z, K3.Z, B.Z),
+            Combine(K1.W, K2.W, K3.W, B.W)};
+}
+
+template <bool Bounded>
+void Integrate(Extended X0, Extended X1, SystemState& State, Extended HMin, Extended Eps,
+               std::uint64_t* PassesLeft, const StepObserver& Observer) {
+    // Faults are read from the sticky flags, so a flag left by earlier work must not count here.
+    ClearFaults();
+    Extended x = X0;
+    Extended h = 0.1L;
+    do {
+        if constexpr (Bounded) {
+            if (*PassesLeft == 0) throw ETooManyPasses();
+            --*PassesLeft;
+        }
+        const SystemState s = State;
+
+        SystemState k1 = Increment(x, s, h);
+        const SystemState full = KuttaStep(s, k1, h, h / 2 + x, x + h);
+
+        // The first half step reuses the full step's first stage: halving is exact.
+        h = h / 2;
+        k1 = {k1.Y / 2, k1.Z / 2, k1.W / 2};
+        const SystemState half = KuttaStep(s, k1, h, h / 2 + x, x + h);
+
+        // The second half step takes its stages from s too; only the final sum builds on half.
+        k1 = Increment(x + h, s, h);
+        SystemState k2, k3;
+        LaterStages(s, k1, h, (h * 3) / 2 + x, h * 2 + x, k2, k3);
+        const SystemState two = {Combine(k1.Y, k2.Y, k3.Y, half.Y),
+                                 Combine(k1.Z, k2.Z, k3.Z, half.Z),
+                                 Combine(k1.W, k2.W, k3.W, half.W)};
+
+        const Extended tol = Eps * h;
+        const Extended eY = std::fabs(two.Y - full.Y);
+        const Extended eZ = std::fabs(two.Z - full.Z);
+        const Extended eW = std::fabs(two.W - full.W);
+
+        // Nothing of a faulty pass may reach the state or the observer.
+        if (FaultRaised()) RaisePendingFault();
+
+        if ((eY < tol && eZ < tol && eW < tol) || HMin >= h) {
+            State = two;
+            h = h * 2;
+            x = x + h;
+            const Extended tol7 = tol / 7;
+            if (eY < tol7 && eZ < tol7 && eW < tol7) h = h * 2;
+            if (x + h > X1) h = X1 - x;
+            if (FaultRaised()) RaisePendingFault();
+        }
+
+        if (Observer) {
+            Observer(x, State);
+            // The observer reports its own faults; whatever it left is not this pass's.
+            if (FaultRaised()) ClearFaults();
+        }
+    } while (X1 > x);
+}
+
+}  // namespace
+
+void SolveInterval(Extended X0, Extended X1, SystemState& State, Extended HMin, Extended Eps,
+                   const StepObserver& Observer) {
+    Integrate<false>(X0, X1, State, HMin, Eps, nullptr, Observer);
+}
+
+void SolveInterval(Extended X0, Extended X1, SystemState& State, Extended HMin, Extended Eps,
+                   std::uint64_t& PassesLeft, const StepObserver& Observer) {
+    Integrate<true>(X0, X1, State, HMin, Eps, &PassesLeft, Observer);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The application object: title, window creation, the message loop and the default error
+// display. Every error that leaves an event handler or a creation handler ends up in
+// ShowException; none reaches the toolkit's event loop.
+#include <QApplication>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TForm;
+
+class TApplication : public QObject {
+public:
+    // Creates the toolkit's application object (which applies the user's locale) and reads the
+    // decimal separator from it.
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    void Initialize();
+    void SetTitle(const std::string& Title);
+    std::string Title() const;
+
+    // Creates a form of class F into Ref: runs its constructor (controls and design properties),
+    // then its creation event once, then shows it if it was designed visible. The first form
+    // created becomes the main form.
+    template <class F>
+    void CreateForm(F*& Ref) {
+        Ref = new F();
+        Adopt(Ref);
+    }
+
+    TForm* MainForm() const;
+
+    // Shows the main form and dispatches events until the main form closes; then every form is
+    // destroyed. Returns the process exit code.
+    int Run();
+    void Terminate();  // ends the message loop
+
+    // Runs Fn; any error it raises goes to the default error display.
+    void Guard(const std::function<void()>& Fn) noexcept;
+
+    // The default error display: a modal stop box, caption Title(), text ErrorBoxText(message).
+    void ShowException(const std::exception& E);
+
+    // Test seam: when set, the error display calls it instead of opening the box.
+    std::function<void(const std::string& Caption, const std::string& Text)> ErrorBoxHook;
+
+    QApplication& Qt() { return *Qt_; }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;  // locale changes
+
+private:
+    void Adopt(TForm* Form);
+    std::unique_ptr<QApplication> Qt_;
+    std::vector<TForm*> Forms_;
+    std::string Title_;
+};
+
+extern TApplication* Application;
+
+// The message with a full stop appended when it is not empty and its last character has a code
+// above that of the full stop (46).
+std::string ErrorBoxText(const std::string& Message);

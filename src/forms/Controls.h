@@ -1,0 +1,78 @@
+#pragma once
+// The controls the windows use, one Qt widget each. Texts are UTF-8.
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <functional>
+#include <string>
+#include "Control.h"
+#include "Types.h"
+
+class TForm;
+
+// A label that wraps its text at its width, keeping its height.
+class TLabel : public QLabel, public TControl {
+public:
+    explicit TLabel(TForm* Owner);
+    void SetCaption(const std::string& Caption);
+};
+
+// A sunken box frame.
+class TBevel : public QFrame, public TControl {
+public:
+    explicit TBevel(TForm* Owner);
+};
+
+// A single-line input box; Enter presses the form's default button.
+class TEdit : public QLineEdit, public TControl {
+public:
+    explicit TEdit(TForm* Owner);
+    std::string Text() const;
+    void SetText(const std::string& Text);
+
+protected:
+    void keyPressEvent(QKeyEvent* Event) override;
+};
+
+// A multi-line list with a vertical scroll bar only, wrapping at its width. Its text is divided
+// into lines by CR LF; line i can be set in place.
+class TMemo : public QPlainTextEdit, public TControl {
+public:
+    explicit TMemo(TForm* Owner);
+    std::string Text() const;                        // lines joined by CR LF
+    void SetText(const std::string& Text);           // CR LF (or LF) divides lines
+    int LineCount() const;                           // an empty list has one empty line
+    std::string Line(int Index) const;
+    // Replaces the characters of line Index (not its line break) by Text, which may hold line
+    // breaks; leaves the caret after the inserted text and scrolls it into view. Nothing happens
+    // if there is no line Index.
+    void SetLine(int Index, const std::string& Text);
+    void Clear();
+};
+
+enum TBitBtnKind { bkCustom, bkClose, bkHelp, bkAbort, bkIgnore };
+
+// A button with a picture left of its caption, 4 px apart, the pair centred. A bkClose button
+// closes its form and runs no handler; the others run OnClick. Enter or Space presses the
+// focused button; no button answers Escape.
+class TBitBtn : public QPushButton, public TControl {
+public:
+    explicit TBitBtn(TForm* Owner);
+    void SetCaption(const std::string& Caption);
+    void SetKind(TBitBtnKind Kind);                 // a stock picture for the stock kinds
+    // Two images side by side, normal then disabled, each ImageWidth wide.
+    void SetGlyph(const QPixmap& Glyph, int ImageWidth);
+    void SetDefault(bool Default);                  // drawn as default; Enter in an edit presses it
+    std::function<void(TObject* Sender)> OnClick;
+
+protected:
+    void keyPressEvent(QKeyEvent* Event) override;
+    void paintEvent(QPaintEvent* Event) override;
+
+private:
+    void Pressed();
+    TBitBtnKind Kind_ = bkCustom;
+    TForm* Owner_;
+};

@@ -1,0 +1,70 @@
+#pragma once
+// A top-level window of the program. Subclasses build their controls in the constructor and
+// set design properties; the application runs OnCreate once after that.
+//
+// Clicks: OnClick fires on the release of the left button inside the client area after a press
+// there; a double click fires OnDblClick on its second press, whose release fires nothing; a
+// press released outside fires nothing.
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include "Canvas.h"
+#include "Types.h"
+
+class TBitBtn;
+
+class TForm : public QWidget {
+public:
+    TForm();
+    ~TForm() override;
+
+    enum TPosition { poDesigned, poScreenCenter };
+    enum TBorderStyle { bsSizeable, bsToolWindow };
+
+    void SetCaption(const std::string& Caption);
+    std::string Caption() const;
+    void SetClientSize(int Width, int Height);
+    // Outer size of a sizeable window; the client area is that less a standard frame.
+    void SetOuterSize(int Width, int Height);
+    // Placement at the first showing: centred (left = (screen width - outer width) / 2, top
+    // likewise, integer division, negative gives 0) or at the design position.
+    void SetPosition(TPosition Position, int DesignLeft = 0, int DesignTop = 0);
+    void SetBorderStyle(TBorderStyle Style);
+    void SetColor(TColor Color);            // background
+    void SetFormFont(const TFont& Font);    // default font of the form and its controls
+    void SetDesignVisible(bool Visible);    // shown at the end of its creation
+    bool DesignVisible() const;
+    void SetIcon(const QIcon& Icon);
+    void SetDefaultButton(TBitBtn* Button); // pressed by Enter in an input box
+
+    std::function<void(TObject* Sender)> OnCreate;
+    std::function<void(TObject* Sender)> OnClick;
+    std::function<void(TObject* Sender)> OnDblClick;
+
+    void Show();        // visible and to the front; on a visible form only to the front
+    int ShowModal();    // other windows take no input until it closes; returns mrCancel
+    void Close();       // main form: ends the program; any other: hides it
+    bool Modal() const;
+
+    TCanvas& Canvas();  // single pixels on the client area, kept while the form stays visible
+    TBitBtn* DefaultButton() const;
+
+    // The creation step run by the application: OnCreate (errors to the error display), then
+    // the tab order is applied and a designed-visible form is shown.
+    void RunCreation();
+
+protected:
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    void hideEvent(QHideEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    void paintEvent(QPaintEvent* Event) override;
+
+private:
+    struct Impl;
+    Impl* D;
+};

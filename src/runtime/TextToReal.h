@@ -1,0 +1,11 @@
+#pragma once
+// Reads an extended real: leading spaces (code 32 only), optional sign, digits, optionally the
+// separator and digits, optionally E/e with optional sign and digits (read while the exponent so
+// far is below 500), trailing spaces. The result is the extended real nearest to the text.
+// Anything else, and a value beyond the extended range, raises EConvertError with
+// "'<text>' is not a valid floating point value".
+#include <string>
+#include "Extended.h"
+
+Extended TextToReal(const std::string& Text, char Separator);
+Extended TextToReal(const std::string& Text);  // with DecimalSeparator()
