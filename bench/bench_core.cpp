@@ -1,0 +1,40 @@
+// Cost of the integrator per pass: the main window's first interval and the portrait's call.
+#include <benchmark/benchmark.h>
+
+#include "Unit2.h"
+
+namespace {
+
+void Solve(benchmark::State& St, Extended X1, Extended HMin, Extended Eps) {
+    std::uint64_t passes = 0;
+    for (auto _ : St) {
+        SystemState s = InitialState;
+        std::uint64_t n = 0;
+        SolveInterval(0, X1, s, HMin, Eps, [&n](Extended, const SystemState&) { ++n; });
+        benchmark::DoNotOptimize(s);
+        passes = n;
+    }
+    St.counters["passes"] = double(passes);
+    St.counters["per_pass"] = benchmark::Counter(
+        double(passes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_FirstInterval(benchmark::State& St) { Solve(St, 1, 0.001L, 0.000001L); }
+void BM_PortraitCall(benchmark::State& St) { Solve(St, 500, 0.001L, 0.001L); }
+
+// Without an observer, as the main window calls it.
+void BM_FirstIntervalNoObserver(benchmark::State& St) {
+    for (auto _ : St) {
+        SystemState s = InitialState;
+        SolveInterval(0, 1, s, 0.001L, 0.000001L);
+        benchmark::DoNotOptimize(s);
+    }
+    St.counters["per_pass"] = benchmark::Counter(
+        647, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+}  // namespace
+
+BENCHMARK(BM_FirstInterval)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstIntervalNoObserver)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PortraitCall)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,246 @@
+// The step-doubling integrator: the exact digits of the main window's run, the observer
+// contract, the acceptance edges and the faults.
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "DecimalSeparator.h"
+#include "Errors.h"
+#include "RealToText.h"
+#include "RunLimits.h"
+#include "Unit2.h"
+
+namespace {
+
+struct Pass {
+    Extended X;
+    SystemState State;
+};
+
+// Records every observer call.
+struct Recorder {
+    std::vector<Pass> Passes;
+    StepObserver Observer() {
+        return [this](Extended X, const SystemState& S) { Passes.push_back({X, S}); };
+    }
+};
+
+bool Same(const SystemState& A, const SystemState& B) {
+    return A.Y == B.Y && A.Z == B.Z && A.W == B.W;
+}
+
+const Extended DefaultEps = 0.000001L;
+const Extended DefaultHMin = 0.001L;
+
+TEST(MainWindowRun, FirstTwoIntervalsGiveTheExactDigits) {
+    SystemState s = InitialState;
+    SolveInterval(0, 1, s, DefaultHMin, DefaultEps);
+    EXPECT_EQ(RealToText(s.Y, ','), "0,0264769727841993");
+    EXPECT_EQ(RealToText(s.Z, ','), "0,344778574932769");
+    EXPECT_EQ(RealToText(s.W, ','), "0,688027789468426");
+    SolveInterval(1, 2, s, DefaultHMin, DefaultEps);
+    EXPECT_EQ(RealToText(s.Y, ','), "-0,344204058636577");
+    EXPECT_EQ(RealToText(s.Z, ','), "0,260371434073359");
+    EXPECT_EQ(RealToText(s.W, ','), "0,739668887408542");
+}
+
+TEST(MainWindowRun, FirstIntervalStepsAsTheHalvingRuleSays) {
+    SystemState s = InitialState;
+    Recorder r;
+    SolveInterval(0, 1, s, DefaultHMin, DefaultEps, r.Observer());
+    ASSERT_EQ(r.Passes.size(), 647u);
+    // Six rejected passes (full steps 0.1 down to 0.1/32) leave position and state alone.
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(r.Passes[i].X, 0) << i;
+        EXPECT_TRUE(Same(r.Passes[i].State, InitialState)) << i;
+    }
+    // Then every pass is accepted with the full step 0.1/64, never doubled ...
+    for (size_t i = 6; i + 1 < r.Passes.size(); ++i)
+        EXPECT_EQ(r.Passes[i].X, r.Passes[i - 1].X + 0.1L / 64) << i;
+    // ... and the last one is cut back to end exactly at 1.
+    EXPECT_LT(r.Passes[645].X, 1);
+    EXPECT_EQ(r.Passes.back().X, 1);
+    EXPECT_TRUE(Same(r.Passes.back().State, s));
+}
+
+TEST(MainWindowRun, SmallEpsDecidesLikeZero) {
+    // With the default minimum step no ordinary pass passes the error test.
+    SystemState a = InitialState, b = InitialState;
+    for (int i = 0; i < 5; ++i) {
+        SolveInterval(i, i + 1, a, DefaultHMin, DefaultEps);
+        SolveInterval(i, i + 1, b, DefaultHMin, 0);
+    }
+    EXPECT_TRUE(Same(a, b));
+}
+
+TEST(MainWindowRun, PortraitCallPassCount) {
+    SystemState s = InitialState;
+    Recorder r;
+    SolveInterval(0, 500, s, 0.001L, 0.001L, r.Observer());
+    EXPECT_GT(r.Passes.size(), 260000u);
+    EXPECT_LT(r.Passes.size(), 270000u);
+    EXPECT_EQ(r.Passes.back().X, 500);
+    for (const Pass& p : r.Passes) {
+        ASSERT_LE(std::fabs(p.State.Y), 0.68L);
+        ASSERT_LE(std::fabs(p.State.Z), 0.68L);
+        ASSERT_TRUE(p.State.W >= 0.15L && p.State.W <= 0.85L);
+    }
+}
+
+TEST(Faults, OverflowDuringInterval21KeepsTheLastAcceptedPass) {
+    SystemState s = InitialState;
+    int reached = 0;
+    SystemState lastSeen{};
+    try {
+        for (int i = 0; i <= 100; ++i) {
+            reached = i;
+            SolveInterval(i, i + 1, s, 0.05L, DefaultEps,
+                          [&](Extended, const SystemState& st) { lastSeen = st; });
+        }
+        FAIL() << "the run did not overflow";
+    } catch (const EOverflow& e) {
+        EXPECT_EQ(e.Message(), "Floating point overflow");
+    }
+    EXPECT_EQ(reached, 21);
+    EXPECT_TRUE(Same(s, lastSeen));
+    EXPECT_TRUE(std::isfinite(s.Y) && std::isfinite(s.Z) && std::isfinite(s.W));
+}
+
+struct FaultCase {
+    const char* Name;
+    SystemState Start;
+    bool Overflow;  // else invalid operation
+};
+
+class FaultFromState : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(FaultFromState, FirstPassFailsAndLeavesTheStateAlone) {
+    const FaultCase& c = GetParam();
+    SystemState s = c.Start;
+    Recorder r;
+    if (c.Overflow)
+        EXPECT_THROW(SolveInterval(0, 1, s, 1, 1, r.Observer()), EOverflow);
+    else
+        EXPECT_THROW(SolveInterval(0, 1, s, 1, 1, r.Observer()), EInvalidOp);
+    EXPECT_TRUE(Same(s, c.Start) || (std::isnan(s.W) && std::isnan(c.Start.W)));
+    EXPECT_TRUE(r.Passes.empty()) << "the observer saw a faulty pass";
+    EXPECT_FALSE(std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO));
+}
+
+const Extended Inf = std::numeric_limits<Extended>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    States, FaultFromState,
+    ::testing::Values(FaultCase{"SquareBeyondRange", {1e2467L, 0, 0}, true},
+                      FaultCase{"InfinityMinusInfinity", {0, 0, Inf}, false},
+                      // both flags come up; the overflow is the one reported
+                      FaultCase{"OverflowThenInvalid", {1e2467L, 0, Inf}, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(Faults, FlagLeftBeforeTheCallDoesNotCount) {
+    volatile Extended zero = 0;
+    volatile Extended nan = zero / zero;  // raises invalid operation
+    (void)nan;
+    ASSERT_TRUE(std::fetestexcept(FE_INVALID));
+    SystemState s = InitialState;
+    EXPECT_NO_THROW(SolveInterval(0, 1, s, DefaultHMin, DefaultEps));
+}
+
+TEST(Faults, UnderflowIsNoError) {
+    // Tiny values make denormal products; the run goes on.
+    SystemState s = {1e-4940L, 1e-4940L, 1e-4940L};
+    EXPECT_NO_THROW(SolveInterval(0, 1, s, DefaultHMin, DefaultEps));
+}
+
+TEST(ObserverContract, ErrorOfTheObserverEndsTheCallWithTheStateItSaw) {
+    SystemState s = InitialState;
+    int calls = 0;
+    SystemState seen{};
+    struct Stop {};
+    EXPECT_THROW(SolveInterval(0, 1, s, DefaultHMin, DefaultEps,
+                               [&](Extended, const SystemState& st) {
+                                   seen = st;
+                                   if (++calls == 20) throw Stop{};
+                               }),
+                 Stop);
+    EXPECT_EQ(calls, 20);
+    EXPECT_TRUE(Same(s, seen));
+    EXPECT_FALSE(Same(s, InitialState));
+}
+
+// One pass only (X1 <= X0), from a state whose differences are all exactly zero.
+struct SinglePassCase {
+    const char* Name;
+    SystemState Start;
+    Extended HMin, Eps;
+    bool Accepted;
+};
+
+class SinglePass : public ::testing::TestWithParam<SinglePassCase> {};
+
+TEST_P(SinglePass, IsMadeOnceAndObservedOnce) {
+    const SinglePassCase& c = GetParam();
+    SystemState s = c.Start;
+    Recorder r;
+    SolveInterval(3, 3, s, c.HMin, c.Eps, r.Observer());
+    ASSERT_EQ(r.Passes.size(), 1u);
+    if (c.Accepted) {
+        EXPECT_EQ(r.Passes[0].X, 3 + 0.1L);  // moved past X1 with the uncut first step
+    } else {
+        EXPECT_EQ(r.Passes[0].X, 3);
+        EXPECT_TRUE(Same(s, c.Start));
+    }
+    EXPECT_TRUE(Same(r.Passes[0].State, s));
+}
+
+const SystemState Zero = {0, 0, 0};
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, SinglePass,
+    ::testing::Values(
+        // all three differences are 0 == tol: the strict test fails
+        SinglePassCase{"DifferenceEqualToTolRejects", Zero, 0, 0, false},
+        SinglePassCase{"DifferenceBelowTolAccepts", Zero, 0, 1e-4000L, true},
+        // the first half step is 0.1/2, exactly; the HMin test is not strict
+        SinglePassCase{"HalfStepEqualToHMinAccepts", InitialState, 0.1L / 2, 0, true},
+        SinglePassCase{"HalfStepAboveHMinRejects", InitialState,
+                       std::nextafter(0.1L / 2, 0.0L), 0, false},
+        SinglePassCase{"BackwardsIntervalStillOnePass", InitialState, 1, 1, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(StepControl, LargeHMinAcceptsEveryPassAndCutsAtTheEnd) {
+    SystemState s = InitialState;
+    Recorder r;
+    SolveInterval(0, 1, s, 0.5L, 0, r.Observer());
+    ASSERT_FALSE(r.Passes.empty());
+    for (size_t i = 1; i < r.Passes.size(); ++i) EXPECT_GT(r.Passes[i].X, r.Passes[i - 1].X);
+    EXPECT_EQ(r.Passes.size(), 10u);  // ten steps of 0.1, never doubled with Eps = 0
+    EXPECT_EQ(r.Passes.back().X, 1);
+}
+
+TEST(StepControl, StepsDoubleWhenTheDifferencesAreSmall) {
+    SystemState s = InitialState;
+    Recorder r;
+    SolveInterval(0, 10, s, 0.5L, 1e10L, r.Observer());
+    // 0.1, 0.2, 0.4, ... doubling every pass, then cut back at 10.
+    ASSERT_GE(r.Passes.size(), 3u);
+    EXPECT_EQ(r.Passes[0].X, 0.1L);
+    EXPECT_EQ(r.Passes[1].X, 0.1L + 0.2L);
+    EXPECT_EQ(r.Passes.back().X, 10);
+}
+
+TEST(StepControl, EachCallStartsAgainWithTheFirstStep) {
+    SystemState a = InitialState;
+    SolveInterval(0, 1, a, DefaultHMin, DefaultEps);
+    SystemState b = a, c = a;
+    SolveInterval(1, 2, b, DefaultHMin, DefaultEps);
+    Recorder r;
+    SolveInterval(1, 2, c, DefaultHMin, DefaultEps, r.Observer());
+    EXPECT_TRUE(Same(b, c));
+    EXPECT_EQ(r.Passes[0].X, 1);  // the 0.1 step is rejected again on the second interval
+}
+
+}  // namespace
