@@ -1,0 +1,87 @@
+#include "TextToReal.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "ConversionSupport.h"
+#include "DecimalSeparator.h"
+#include "Errors.h"
+
+namespace {
+
+constexpr int ExponentReadLimit = 500;
+
+[[noreturn]] void Invalid(const std::string& Text)
+{
+    throw EConvertError("'" + Text + "' is not a valid floating point value");
+}
+
+bool IsDigit(char C)
+{
+    return C >= '0' && C <= '9';
+}
+
+}  // namespace
+
+Extended TextToReal(const std::string& Text, char Separator)
+{
+    // The grammar is checked here; the C library only converts the rebuilt text, so it never
+    // gets to accept its own extras (inf, nan, hexadecimal, the locale's separator).
+    const std::size_t End = Text.size();
+    std::size_t P = 0;
+    while (P < End && Text[P] == ' ') ++P;
+
+    std::string Plain;
+    if (P < End && (Text[P] == '+' || Text[P] == '-')) {
+        if (Text[P] == '-') Plain += '-';
+        ++P;
+    }
+    const std::size_t IntegerStart = P;
+    while (P < End && IsDigit(Text[P])) ++P;
+    const std::size_t IntegerEnd = P;
+    bool HasSeparator = false;
+    std::size_t FractionStart = P;
+    if (P < End && Text[P] == Separator) {
+        HasSeparator = true;
+        FractionStart = ++P;
+        while (P < End && IsDigit(Text[P])) ++P;
+    }
+    const std::size_t FractionEnd = P;
+    if (IntegerEnd == IntegerStart && !HasSeparator) Invalid(Text);
+
+    bool NegativeExponent = false;
+    int Exponent = 0;
+    if (P < End && (Text[P] == 'E' || Text[P] == 'e')) {
+        ++P;
+        if (P < End && (Text[P] == '+' || Text[P] == '-')) {
+            NegativeExponent = Text[P] == '-';
+            ++P;
+        }
+        while (P < End && IsDigit(Text[P]) && Exponent < ExponentReadLimit)
+            Exponent = Exponent * 10 + (Text[P++] - '0');
+    }
+    while (P < End && Text[P] == ' ') ++P;
+    if (P != End) Invalid(Text);
+
+    if (IntegerEnd == IntegerStart) Plain += '0';
+    Plain.append(Text, IntegerStart, IntegerEnd - IntegerStart);
+    Plain += '.';
+    if (FractionEnd == FractionStart) Plain += '0';
+    Plain.append(Text, FractionStart, FractionEnd - FractionStart);
+    Plain += 'e';
+    if (NegativeExponent) Plain += '-';
+    Plain += std::to_string(Exponent);
+
+    Extended Value;
+    {
+        ConversionScope Scope;
+        Value = strtold_l(Plain.c_str(), nullptr, ClassicLocale());
+    }
+    if (std::isinf(Value)) Invalid(Text);
+    return Value;
+}
+
+Extended TextToReal(const std::string& Text)
+{
+    return TextToReal(Text, DecimalSeparator());
+}
