@@ -1,24 +1,26 @@
 #include "Rounding.h"
 
 #include <charconv>
-#include <cmath>
 #include <limits>
 
 #include "Errors.h"
 
 std::int64_t RoundToInt64(Extended Value)
 {
-    if (!std::isfinite(Value)) throw EInvalidOp();
-    // Every integer below 2^64 and every difference Value - trunc(Value) is exact in the
-    // extended format, so ties to even are decided exactly and in any rounding mode.
-    Extended Whole = std::truncl(Value);
-    const Extended Fraction = std::fabs(Value - Whole);
-    if (Fraction > 0.5L || (Fraction == 0.5L && std::fmod(Whole, 2.0L) != 0.0L))
-        Whole += Value < 0.0L ? -1.0L : 1.0L;
-
+    // The phase portrait rounds six products per pass, so this stays cheap: one range test,
+    // one truncating conversion, and an exact look at the fraction for ties to even.
     constexpr Extended Limit = 9223372036854775808.0L;  // 2^63
-    if (!(Whole >= -Limit && Whole < Limit)) throw EInvalidOp();
-    return static_cast<std::int64_t>(Whole);
+    if (!(Value >= -Limit && Value < Limit)) throw EInvalidOp();  // NaN fails both tests
+    std::int64_t Whole = static_cast<std::int64_t>(Value);
+    // Value - Whole is exact: both lie within one unit of each other below 2^63.
+    const Extended Fraction = Value - static_cast<Extended>(Whole);
+    const bool Odd = (Whole & 1) != 0;
+    int Step = 0;
+    if (Fraction > 0.5L || (Fraction == 0.5L && Odd)) Step = 1;
+    else if (Fraction < -0.5L || (Fraction == -0.5L && Odd)) Step = -1;
+    // 2^63 - 0.5 rounds to 2^63, which no longer fits.
+    if (__builtin_add_overflow(Whole, Step, &Whole)) throw EInvalidOp();
+    return Whole;
 }
 
 std::int64_t AddGuarded(std::int64_t A, std::int64_t B)
