@@ -64,10 +64,19 @@ SystemState KuttaStep(const SystemState& B, const SystemState& K1, Extended H, E
             Combine(K1.W, K2.W, K3.W, B.W)};
 }
 
+// Faults are found by value: with every exception masked, an overflow or invalid operation
+// leaves an infinity or a NaN, and every value a pass computes flows into the differences or
+// the tolerance (there is no division by anything but constants to turn it finite again).
+// The sticky flags then say which fault it was.
+[[noreturn]] void RaiseFaultOfPass() {
+    RaisePendingFault();
+    throw EInvalidOp();  // no flag: a NaN came in with the arguments
+}
+
 template <bool Bounded>
 void Integrate(Extended X0, Extended X1, SystemState& State, Extended HMin, Extended Eps,
                std::uint64_t* PassesLeft, const StepObserver& Observer) {
-    // Faults are read from the sticky flags, so a flag left by earlier work must not count here.
+    // The flags classify this call's faults only; whatever earlier work left must not count.
     ClearFaults();
     Extended x = X0;
     Extended h = 0.1L;
@@ -100,7 +109,8 @@ void Integrate(Extended X0, Extended X1, SystemState& State, Extended HMin, Exte
         const Extended eW = std::fabs(two.W - full.W);
 
         // Nothing of a faulty pass may reach the state or the observer.
-        if (FaultRaised()) RaisePendingFault();
+        if (!(std::isfinite(eY) && std::isfinite(eZ) && std::isfinite(eW) && std::isfinite(tol)))
+            RaiseFaultOfPass();
 
         if ((eY < tol && eZ < tol && eW < tol) || HMin >= h) {
             State = two;
@@ -109,14 +119,10 @@ void Integrate(Extended X0, Extended X1, SystemState& State, Extended HMin, Exte
             const Extended tol7 = tol / 7;
             if (eY < tol7 && eZ < tol7 && eW < tol7) h = h * 2;
             if (x + h > X1) h = X1 - x;
-            if (FaultRaised()) RaisePendingFault();
+            if (!(std::isfinite(x) && std::isfinite(h))) RaiseFaultOfPass();
         }
 
-        if (Observer) {
-            Observer(x, State);
-            // The observer reports its own faults; whatever it left is not this pass's.
-            if (FaultRaised()) ClearFaults();
-        }
+        if (Observer) Observer(x, State);
     } while (X1 > x);
 }
 

@@ -32,6 +32,11 @@ bool Same(const SystemState& A, const SystemState& B) {
     return A.Y == B.Y && A.Z == B.Z && A.W == B.W;
 }
 
+bool SameOrBothNaN(const SystemState& A, const SystemState& B) {
+    auto same = [](Extended a, Extended b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    return same(A.Y, B.Y) && same(A.Z, B.Z) && same(A.W, B.W);
+}
+
 const Extended DefaultEps = 0.000001L;
 const Extended DefaultHMin = 0.001L;
 
@@ -125,7 +130,7 @@ TEST_P(FaultFromState, FirstPassFailsAndLeavesTheStateAlone) {
         EXPECT_THROW(SolveInterval(0, 1, s, 1, 1, r.Observer()), EOverflow);
     else
         EXPECT_THROW(SolveInterval(0, 1, s, 1, 1, r.Observer()), EInvalidOp);
-    EXPECT_TRUE(Same(s, c.Start) || (std::isnan(s.W) && std::isnan(c.Start.W)));
+    EXPECT_TRUE(SameOrBothNaN(s, c.Start)) << "the state changed";
     EXPECT_TRUE(r.Passes.empty()) << "the observer saw a faulty pass";
     EXPECT_FALSE(std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO));
 }
@@ -137,7 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FaultCase{"SquareBeyondRange", {1e2467L, 0, 0}, true},
                       FaultCase{"InfinityMinusInfinity", {0, 0, Inf}, false},
                       // both flags come up; the overflow is the one reported
-                      FaultCase{"OverflowThenInvalid", {1e2467L, 0, Inf}, true}),
+                      FaultCase{"OverflowThenInvalid", {1e2467L, 0, Inf}, true},
+                      // quiet NaNs raise no flag; the pass fails all the same
+                      FaultCase{"NotANumber", {std::numeric_limits<Extended>::quiet_NaN(), 0, 0},
+                                false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Faults, FlagLeftBeforeTheCallDoesNotCount) {
