@@ -37,6 +37,8 @@ public:
     // destroyed. Returns the process exit code.
     int Run();
     void Terminate();  // ends the message loop
+    // Destroys every form created by CreateForm; the next form created becomes the main form.
+    void DestroyForms();
 
     // Runs Fn; any error it raises goes to the default error display.
     void Guard(const std::function<void()>& Fn) noexcept;
@@ -53,10 +55,16 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;  // locale changes
 
 private:
+    friend class TForm;
     void Adopt(TForm* Form);
+    void Forget(TForm* Form);  // a form being destroyed
+    void ShowSafely(const std::exception& E) noexcept;
     std::unique_ptr<QApplication> Qt_;
     std::vector<TForm*> Forms_;
+    TForm* MainForm_ = nullptr;
     std::string Title_;
+    bool Running_ = false;     // inside Run's event loop
+    bool Terminated_ = false;  // the main form closed: Run's loop does not start or ends
 };
 
 extern TApplication* Application;

@@ -1,7 +1,8 @@
 #pragma once
 // A form's drawing surface. Pixels go into an off-screen image of the client area that the form
 // paints on every expose, so what is drawn stays while the form is visible; hiding the form
-// clears it. A pixel outside the client area is skipped.
+// clears it. A pixel outside the client area, or set while the form is hidden, is skipped.
+// A batch of pixels asks for one repaint, which comes when control returns to the event loop.
 #include <QImage>
 #include "Types.h"
 

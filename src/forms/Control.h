@@ -17,10 +17,13 @@ public:
     TAnchors Anchors() const { return Anchors_; }
     int TabOrder() const { return TabOrder_; }
     QWidget* Widget() const { return Self_; }
+    // The bounds as designed, for a form of its design client size; anchors work from these.
+    QRect DesignBounds() const { return DesignBounds_; }
     static TControl* Of(QWidget* Widget);  // the TControl of a control widget, or nullptr
 
 private:
     QWidget* Self_;
+    QRect DesignBounds_;
     TAnchors Anchors_ = akLeft | akTop;
     int TabOrder_ = -1;
 };

@@ -50,6 +50,9 @@ public:
     // if there is no line Index.
     void SetLine(int Index, const std::string& Text);
     void Clear();
+
+protected:
+    void keyPressEvent(QKeyEvent* Event) override;  // Enter, with any modifier, breaks the line
 };
 
 enum TBitBtnKind { bkCustom, bkClose, bkHelp, bkAbort, bkIgnore };
@@ -65,6 +68,8 @@ public:
     // Two images side by side, normal then disabled, each ImageWidth wide.
     void SetGlyph(const QPixmap& Glyph, int ImageWidth);
     void SetDefault(bool Default);                  // drawn as default; Enter in an edit presses it
+    TBitBtnKind Kind() const { return Kind_; }
+    const QPixmap& Glyph() const { return Glyph_; }  // the picture drawn while enabled
     std::function<void(TObject* Sender)> OnClick;
 
 protected:
@@ -75,4 +80,6 @@ private:
     void Pressed();
     TBitBtnKind Kind_ = bkCustom;
     TForm* Owner_;
+    QPixmap Glyph_;
+    QPixmap DisabledGlyph_;
 };

@@ -25,11 +25,17 @@ public:
     void SetCaption(const std::string& Caption);
     std::string Caption() const;
     void SetClientSize(int Width, int Height);
-    // Outer size of a sizeable window; the client area is that less a standard frame.
+    // Outer size of the window; the client area is that less the frame of OuterSize.
     void SetOuterSize(int Width, int Height);
     // Placement at the first showing: centred (left = (screen width - outer width) / 2, top
     // likewise, integer division, negative gives 0) or at the design position.
     void SetPosition(TPosition Position, int DesignLeft = 0, int DesignTop = 0);
+    // The centring rule on a screen of the given size, as the offset of the outer frame.
+    static QPoint ScreenCentre(const QSize& Screen, const QSize& Outer);
+    // The outer size used for placement: the client size plus the frame of the border style
+    // (sizeable: 4 px each side and a 19 px caption; tool window: 3 px each side and a 16 px
+    // caption), since the window system reports the real frame only after the first showing.
+    QSize OuterSize() const;
     void SetBorderStyle(TBorderStyle Style);
     void SetColor(TColor Color);            // background
     void SetFormFont(const TFont& Font);    // default font of the form and its controls
@@ -42,7 +48,7 @@ public:
     std::function<void(TObject* Sender)> OnClick;
     std::function<void(TObject* Sender)> OnDblClick;
 
-    void Show();        // visible and to the front; on a visible form only to the front
+    void Show();        // visible, to the front and active; a visible form is only brought forward
     int ShowModal();    // other windows take no input until it closes; returns mrCancel
     void Close();       // main form: ends the program; any other: hides it
     bool Modal() const;

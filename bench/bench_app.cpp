@@ -1,0 +1,79 @@
+// The windows' handlers against the integration they run, in the same process: a whole Go! run
+// (lists filled) against its 101 interval calls alone, and a click into the phase portrait
+// (picture painted) against the same integration with an empty observer.
+#include <benchmark/benchmark.h>
+
+#include <QMouseEvent>
+#include <QtGlobal>
+
+#include "Application.h"
+#include "DecimalSeparator.h"
+#include "RunLimits.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "Unit5.h"
+
+namespace {
+
+void BM_GoClick(benchmark::State& St) {
+    for (auto _ : St) Form1->BitBtn1->click();
+    St.counters["lines"] = double(Form1->Memo1->LineCount());
+}
+
+void BM_GoIntervalsOnly(benchmark::State& St) {
+    for (auto _ : St) {
+        SystemState s = InitialState;
+        std::uint64_t left = RunPassBudget;
+        for (int i = 0; i <= 100; ++i) SolveInterval(i, i + 1, s, 0.001L, 0.000001L, left);
+        benchmark::DoNotOptimize(s);
+    }
+}
+
+void Send(QWidget* W, QEvent::Type Type) {
+    const QPointF At(5, 5);
+    QMouseEvent E(Type, At, W->mapToGlobal(At), Qt::LeftButton,
+                  Type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(W, &E);
+}
+
+void BM_PortraitClick(benchmark::State& St) {
+    Form5->Show();
+    for (auto _ : St) {
+        Send(Form5, QEvent::MouseButtonPress);
+        Send(Form5, QEvent::MouseButtonRelease);
+        Form5->repaint();
+    }
+}
+
+void BM_PortraitIntegrationOnly(benchmark::State& St) {
+    for (auto _ : St) {
+        SystemState s = InitialState;
+        SolveInterval(0, 500, s, 0.001L, 0.001L, [](Extended, const SystemState&) {});
+        benchmark::DoNotOptimize(s);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_GoClick)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoIntervalsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PortraitClick)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PortraitIntegrationOnly)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication App(argc, argv);
+    App.Initialize();
+    App.SetTitle("Quorvane");
+    App.CreateForm(Form1);
+    App.CreateForm(Form3);
+    App.CreateForm(Form5);
+    Form1->Show();
+    SetDecimalSeparator(',');
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

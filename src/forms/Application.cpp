@@ -1,0 +1,137 @@
+#include "Application.h"
+
+#include <QEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <algorithm>
+#include <clocale>
+#include "DecimalSeparator.h"
+#include "Errors.h"
+#include "Form.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// What the error display says about an error that is no std::exception.
+const char* const UnknownErrorMessage = "Unknown error";
+
+}  // namespace
+
+std::string ErrorBoxText(const std::string& Message) {
+    // Any character outside ASCII ends in a byte of 0x80 or more, so the last byte decides.
+    if (!Message.empty() && static_cast<unsigned char>(Message.back()) > 46) return Message + ".";
+    return Message;
+}
+
+TApplication::TApplication(int& argc, char** argv) : Qt_(std::make_unique<QApplication>(argc, argv)) {
+    Application = this;
+    // Closing a secondary window never ends the program; only the main form does.
+    QApplication::setQuitOnLastWindowClosed(false);
+    std::setlocale(LC_ALL, "");
+    ReadDecimalSeparatorFromLocale();
+    Qt_->installEventFilter(this);
+}
+
+TApplication::~TApplication() {
+    DestroyForms();
+    Qt_->removeEventFilter(this);
+    Qt_.reset();
+    if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize() {}
+
+void TApplication::SetTitle(const std::string& Title) {
+    Title_ = Title;
+    // The name the window system groups the program's windows under.
+    QCoreApplication::setApplicationName(QString::fromStdString(Title));
+}
+
+std::string TApplication::Title() const { return Title_; }
+
+TForm* TApplication::MainForm() const { return MainForm_; }
+
+void TApplication::Adopt(TForm* Form) {
+    Forms_.push_back(Form);
+    if (!MainForm_) MainForm_ = Form;
+    Form->RunCreation();
+}
+
+void TApplication::Forget(TForm* Form) {
+    Forms_.erase(std::remove(Forms_.begin(), Forms_.end(), Form), Forms_.end());
+    if (MainForm_ == Form) MainForm_ = nullptr;
+}
+
+void TApplication::DestroyForms() {
+    std::vector<TForm*> Forms;
+    Forms.swap(Forms_);
+    MainForm_ = nullptr;
+    for (auto It = Forms.rbegin(); It != Forms.rend(); ++It) delete *It;
+    Terminated_ = false;
+}
+
+int TApplication::Run() {
+    int Code = 0;
+    if (MainForm_ && !Terminated_) {
+        MainForm_->Show();
+        if (!Terminated_) {
+            Running_ = true;
+            Code = QApplication::exec();
+            Running_ = false;
+        }
+    }
+    DestroyForms();
+    return Code;
+}
+
+void TApplication::Terminate() {
+    Terminated_ = true;
+    // Outside the loop an exit request would linger and end the next nested loop at once.
+    if (Running_) QCoreApplication::exit(0);
+}
+
+void TApplication::Guard(const std::function<void()>& Fn) noexcept {
+    try {
+        Fn();
+    } catch (const std::exception& E) {
+        ShowSafely(E);
+    } catch (...) {
+        ShowSafely(Exception(UnknownErrorMessage));
+    }
+}
+
+void TApplication::ShowSafely(const std::exception& E) noexcept {
+    try {
+        ShowException(E);
+    } catch (...) {
+        // The error display itself failed; there is nowhere left to report it.
+    }
+}
+
+void TApplication::ShowException(const std::exception& E) {
+    const std::string Text = ErrorBoxText(E.what());
+    if (ErrorBoxHook) {
+        const auto Hook = ErrorBoxHook;  // the hook may replace itself
+        Hook(Title_, Text);
+        return;
+    }
+    QPointer<QWidget> Previous = QApplication::activeWindow();
+    QMessageBox Box(QMessageBox::Critical, QString::fromStdString(Title_), QString::fromStdString(Text),
+                    QMessageBox::Ok);
+    Box.setTextFormat(Qt::PlainText);
+    Box.setWindowModality(Qt::ApplicationModal);
+    Box.exec();
+    if (Previous && Previous->isVisible()) Previous->activateWindow();
+}
+
+bool TApplication::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() == QEvent::LocaleChange && Watched == Qt_.get()) {
+        Guard([] {
+            // Back to the user's settings as they are now, then the separator follows them.
+            std::setlocale(LC_ALL, "");
+            ReadDecimalSeparatorFromLocale();
+        });
+    }
+    return QObject::eventFilter(Watched, Event);
+}

@@ -1,0 +1,24 @@
+#include "Control.h"
+
+#include <QPalette>
+#include "Fonts.h"
+
+TControl::TControl(QWidget* Self) : Self_(Self) {}
+
+void TControl::SetBounds(int Left, int Top, int Width, int Height) {
+    DesignBounds_ = QRect(Left, Top, Width, Height);
+    Self_->setGeometry(DesignBounds_);
+}
+
+void TControl::SetAnchors(TAnchors Anchors) { Anchors_ = Anchors; }
+
+void TControl::SetTabOrder(int TabOrder) { TabOrder_ = TabOrder; }
+
+void TControl::SetFont(const TFont& Font) {
+    Self_->setFont(ToQFont(Font));
+    QPalette Palette = Self_->palette();
+    Palette.setColor(QPalette::WindowText, ToQColor(Font.Color));
+    Self_->setPalette(Palette);
+}
+
+TControl* TControl::Of(QWidget* Widget) { return dynamic_cast<TControl*>(Widget); }

@@ -1,0 +1,20 @@
+#include <QKeyEvent>
+#include "Controls.h"
+#include "Form.h"
+
+TEdit::TEdit(TForm* Owner) : QLineEdit(Owner), TControl(this) {}
+
+std::string TEdit::Text() const { return text().toStdString(); }
+
+void TEdit::SetText(const std::string& Text) { setText(QString::fromStdString(Text)); }
+
+void TEdit::keyPressEvent(QKeyEvent* Event) {
+    if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) {
+        const TForm* Form = dynamic_cast<const TForm*>(window());
+        TBitBtn* Default = Form ? Form->DefaultButton() : nullptr;
+        if (Default && Default->isEnabled() && Default->isVisible()) Default->click();
+        Event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(Event);
+}

@@ -1,0 +1,10 @@
+#include "Controls.h"
+#include "Form.h"
+
+TLabel::TLabel(TForm* Owner) : QLabel(Owner), TControl(this) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TLabel::SetCaption(const std::string& Caption) { setText(QString::fromStdString(Caption)); }

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# Runs the real program on a virtual X display under a Russian locale and works it as a user
+# would: Go!, reading the y list through the clipboard, Help, the portrait, Exit.
+# Usage: quorvane_e2e.sh PATH_TO_PROGRAM. Exits 77 (skipped) when a tool or the locale is missing.
+set -uo pipefail
+
+APP=${1:?usage: $0 PATH_TO_PROGRAM}
+SKIP=77
+
+for tool in Xvfb xdotool xclip import convert timeout; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $SKIP; }
+done
+if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
+    echo "SKIP: the ru_RU.UTF-8 locale is not generated (scripts/setup.sh makes it)"
+    exit $SKIP
+fi
+[ -x "$APP" ] || { echo "FAIL: no program at $APP"; exit 1; }
+
+WORK=$(mktemp -d)
+XVFB_PID=
+APP_PID=
+cleanup() {
+    # E2E_KEEP=DIR keeps the screenshots and logs for a look afterwards.
+    [ -n "${E2E_KEEP:-}" ] && mkdir -p "$E2E_KEEP" && cp "$WORK"/* "$E2E_KEEP"/ 2>/dev/null
+    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+step() { echo "-- $*"; }
+
+# Waits up to $1 seconds for the command after it to succeed.
+wait_for() {
+    local limit=$1; shift
+    local end=$((SECONDS + limit))
+    until "$@"; do
+        ((SECONDS < end)) || return 1
+        sleep 0.2
+    done
+}
+
+# A display of its own: the server picks a free number and writes it to the file.
+timeout 100 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" \
+    2>"$WORK/xvfb.log" &
+XVFB_PID=$!
+wait_for 15 grep -q '[0-9]' "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+export DISPLAY=":$(tr -dc '0-9' <"$WORK/display")"
+step "display $DISPLAY"
+
+X() { timeout 10 "$@"; }
+window() { X xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
+shown() { [ -n "$(window "$1")" ]; }
+hidden() { [ -z "$(window "$1")" ]; }
+# Left click at client coordinates of a window.
+click() { X xdotool mousemove --sync --window "$1" "$2" "$3" click 1; }
+# Number of pixels of one colour in a picture.
+count_colour() { X convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" \
+    -format '%[fx:round(mean*w*h)]' info:; }
+# The same within the rectangle W x H at (L, T).
+count_colour_in() { X convert "$1" -crop "$3x$4+$5+$6" +repage -fill black +opaque "$2" \
+    -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info:; }
+pixel() { X convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
+
+LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 timeout 100 "$APP" >"$WORK/app.log" 2>&1 &
+APP_PID=$!
+
+MAIN_TITLE='^Метод Рунге-Кутты для системы дифф\. уравнений$'
+PORTRAIT_TITLE='^Фазовый портрет системы$'
+EXAMPLE_TITLE='^Пример$'
+
+step "start-up shows the main window and the portrait window"
+wait_for 20 shown "$MAIN_TITLE" || fail "no main window; log: $(cat "$WORK/app.log")"
+wait_for 10 shown "$PORTRAIT_TITLE" || fail "no portrait window at start-up"
+MAIN=$(window "$MAIN_TITLE")
+PORTRAIT=$(window "$PORTRAIT_TITLE")
+hidden "$EXAMPLE_TITLE" || fail "the example window is visible at start-up"
+
+step "Enter presses Go!, which has the focus"
+X xdotool windowfocus --sync "$MAIN" || fail "cannot focus the main window"
+sleep 0.3
+X xdotool key Return || fail "cannot press Enter"
+sleep 1
+
+# Copies the text of the list at client point (X, Y) of a window into a file, by the clipboard.
+copy_list() {
+    click "$1" "$2" "$3" || fail "cannot click into a list"
+    X xdotool key ctrl+a ctrl+c
+    sleep 0.3
+    X xclip -selection clipboard -o >"$4" 2>/dev/null || fail "nothing on the clipboard"
+}
+
+step "the y list holds y(1) ... y(101) with a comma"
+copy_list "$MAIN" 88 232 "$WORK/memo1.txt"
+tr -d '\r' <"$WORK/memo1.txt" | grep -v '^$' >"$WORK/lines.txt"
+lines=$(wc -l <"$WORK/lines.txt")
+[ "$lines" -eq 101 ] || fail "the y list has $lines lines, not 101: $(head -c 300 "$WORK/memo1.txt")"
+[ "$(sed -n 1p "$WORK/lines.txt")" = "y(1)=0,0264769727841993" ] ||
+    fail "first line: $(sed -n 1p "$WORK/lines.txt")"
+[ "$(sed -n 2p "$WORK/lines.txt")" = "y(2)=-0,344204058636577" ] ||
+    fail "second line: $(sed -n 2p "$WORK/lines.txt")"
+grep -q '^y(101)=' <(sed -n 101p "$WORK/lines.txt") || fail "last line: $(tail -n1 "$WORK/lines.txt")"
+
+step "Help shows the example window; its Close button hides it"
+click "$MAIN" 558 104 || fail "cannot click Help"
+wait_for 10 shown "$EXAMPLE_TITLE" || fail "Help showed no example window"
+EXAMPLE=$(window "$EXAMPLE_TITLE")
+copy_list "$EXAMPLE" 92 144 "$WORK/example.txt"
+[ "$(tr -d '\r' <"$WORK/example.txt" | head -n1)" = "exp(1)=2,71828182845905" ] ||
+    fail "the example list begins: $(head -c 100 "$WORK/example.txt")"
+click "$EXAMPLE" 92 276 || fail "cannot click Close"
+wait_for 10 hidden "$EXAMPLE_TITLE" || fail "Close left the example window open"
+
+step "Portrait brings the portrait window to the front; a click draws the three projections"
+click "$MAIN" 558 64 || fail "cannot click Portrait"
+sleep 0.5
+X import -window "$PORTRAIT" "$WORK/blank.png" || fail "no screenshot of the portrait window"
+[ "$(count_colour "$WORK/blank.png" 'rgb(255,0,0)')" -eq 0 ] || fail "red before any click"
+click "$PORTRAIT" 315 200 || fail "cannot click into the portrait window"
+sleep 2
+X import -window "$PORTRAIT" "$WORK/portrait.png" || fail "no screenshot of the portrait window"
+for colour in 'rgb(255,0,0)' 'rgb(0,0,255)' 'rgb(0,128,0)'; do
+    n=$(count_colour "$WORK/portrait.png" "$colour")
+    echo "   $colour: $n pixels"
+    [ "$n" -gt 200 ] || fail "the portrait shows only $n pixels of $colour"
+done
+# Each projection in its own part of the window.
+[ "$(count_colour_in "$WORK/portrait.png" 'rgb(255,0,0)' 200 423 430 0)" -eq 0 ] ||
+    fail "red right of x = 430"
+[ "$(count_colour_in "$WORK/portrait.png" 'rgb(0,0,255)' 430 423 0 0)" -eq 0 ] ||
+    fail "blue left of x = 430"
+[ "$(count_colour_in "$WORK/portrait.png" 'rgb(0,0,255)' 630 208 0 215)" -eq 0 ] ||
+    fail "blue below y = 215"
+[ "$(count_colour_in "$WORK/portrait.png" 'rgb(0,128,0)' 630 215 0 0)" -eq 0 ] ||
+    fail "green above y = 215"
+# The starting state's pixels, one in each projection.
+[ "$(pixel "$WORK/portrait.png" 290 253)" = "srgb(255,0,0)" ] || fail "no red start pixel"
+[ "$(pixel "$WORK/portrait.png" 542 150)" = "srgb(0,0,255)" ] || fail "no blue start pixel"
+[ "$(pixel "$WORK/portrait.png" 542 342)" = "srgb(0,128,0)" ] || fail "no green start pixel"
+
+step "Exit ends the program with the portrait window open"
+X xdotool windowraise "$MAIN"
+sleep 0.3
+click "$MAIN" 558 312 || fail "cannot click Exit"
+ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
+wait_for 10 ended || fail "the program is still running"
+wait "$APP_PID"
+code=$?
+APP_PID=
+[ "$code" -eq 0 ] || fail "the program ended with code $code; log: $(cat "$WORK/app.log")"
+
+echo "PASS"

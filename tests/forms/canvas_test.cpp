@@ -1,0 +1,115 @@
+// A form's drawing surface: single pixels, kept across repaints while visible, lost on hiding.
+#include <gtest/gtest.h>
+#include <QElapsedTimer>
+#include <QPaintEvent>
+#include <QTest>
+#include "Form.h"
+#include "FormsTesting.h"
+
+namespace {
+
+constexpr TColor Red = RGBColor(255, 0, 0);
+constexpr TColor Blue = RGBColor(0, 0, 255);
+constexpr TColor Green = RGBColor(0, 128, 0);
+
+// Counts the repaints the form receives.
+class CountingForm : public TForm {
+public:
+    int Paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override {
+        ++Paints;
+        TForm::paintEvent(Event);
+    }
+};
+
+class Canvas : public testing::Test {
+protected:
+    void SetUp() override {
+        Form.SetBorderStyle(TForm::bsToolWindow);
+        Form.SetClientSize(630, 423);
+        Form.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+        Background = ToColor(Form.palette().color(QPalette::Window));
+    }
+    static TColor ToColor(const QColor& C) { return RGBColor(C.red(), C.green(), C.blue()); }
+    // What is on the window, read back by repainting it into an image.
+    TColor Shown(int X, int Y) { return ToColor(QColor(Form.grab().toImage().pixel(X, Y))); }
+    CountingForm Form;
+    TColor Background = 0;
+};
+
+TEST_F(Canvas, PixelsAreSetAndReadBack) {
+    Form.Canvas().SetPixel(290, 253, Red);
+    Form.Canvas().SetPixel(0, 0, Blue);
+    Form.Canvas().SetPixel(629, 422, Green);
+    EXPECT_EQ(Form.Canvas().Pixel(290, 253), Red);
+    EXPECT_EQ(Form.Canvas().Pixel(0, 0), Blue);
+    EXPECT_EQ(Form.Canvas().Pixel(629, 422), Green);
+    EXPECT_EQ(Form.Canvas().Pixel(291, 253), Background);
+    EXPECT_EQ(Form.Canvas().Image().size(), QSize(630, 423));
+}
+
+TEST_F(Canvas, PixelsOutsideClientAreaAreSkippedSilently) {
+    const QImage Before = Form.Canvas().Image().copy();
+    for (auto [X, Y] : {std::pair{-1, 0}, {0, -1}, {630, 0}, {0, 423}, {630, 423}, {-2147483647 - 1, 5},
+                        {2147483647, 2147483647}})
+        Form.Canvas().SetPixel(X, Y, Red);
+    EXPECT_EQ(Form.Canvas().Image(), Before);
+}
+
+TEST_F(Canvas, DrawingSurvivesRepaintOfTheWindow) {
+    Form.Canvas().SetPixel(10, 20, Red);
+    Form.Canvas().SetPixel(430, 110, Blue);
+    Form.repaint();
+    EXPECT_EQ(Shown(10, 20), Red);
+    EXPECT_EQ(Shown(430, 110), Blue);
+    EXPECT_EQ(Shown(11, 20), Background);
+}
+
+TEST_F(Canvas, HidingLosesTheDrawing) {
+    Form.Canvas().SetPixel(10, 20, Red);
+    Form.Close();
+    Form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    EXPECT_EQ(Form.Canvas().Pixel(10, 20), Background);
+    EXPECT_EQ(Shown(10, 20), Background);
+    // Drawing again works on the blank surface.
+    Form.Canvas().SetPixel(10, 20, Green);
+    EXPECT_EQ(Shown(10, 20), Green);
+}
+
+TEST_F(Canvas, PixelsSetWhileHiddenAreDropped) {
+    Form.hide();
+    Form.Canvas().SetPixel(5, 5, Red);
+    Form.Show();
+    EXPECT_EQ(Form.Canvas().Pixel(5, 5), Background);
+}
+
+TEST_F(Canvas, BatchOfPixelsAsksForOneRepaintEachTime) {
+    QApplication::processEvents();
+    const int Before = Form.Paints;
+    for (int X = 0; X < 600; ++X) Form.Canvas().SetPixel(X, X % 400, Red);
+    EXPECT_EQ(Form.Paints, Before) << "nothing is painted before control returns to the loop";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form.Paints > Before; }, 2000));
+    const int AfterFirst = Form.Paints;
+    EXPECT_LE(AfterFirst - Before, 2);
+    // A later batch gets its own repaint.
+    Form.Canvas().SetPixel(3, 300, Blue);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form.Paints > AfterFirst; }, 2000));
+    EXPECT_EQ(Shown(3, 300), Blue);
+}
+
+TEST_F(Canvas, EightHundredThousandPixelsTakeWellUnderASecond) {
+    QElapsedTimer Clock;
+    Clock.start();
+    for (int I = 0; I < 800000; ++I) Form.Canvas().SetPixel(I % 640, (I / 7) % 430, (I & 1) ? Red : Blue);
+    const qint64 Elapsed = Clock.elapsed();
+    // A few tens of milliseconds are expected: the portrait sets this many pixels around its
+    // computation, and the whole must stay well under a second.
+    EXPECT_LT(Elapsed, 250) << Elapsed << " ms";
+    RecordProperty("milliseconds", int(Elapsed));
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// The default error display: its text rule, the box it opens, and Guard around handlers.
+#include <gtest/gtest.h>
+#include <ostream>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include "Application.h"
+#include "Errors.h"
+#include "Form.h"
+#include "FormsTesting.h"
+
+namespace {
+
+struct StopCase {
+    const char* Message;
+    const char* Shown;
+};
+void PrintTo(const StopCase& C, std::ostream* Out) { *Out << '"' << C.Message << '"'; }
+
+class ErrorBoxTextTest : public testing::TestWithParam<StopCase> {};
+
+TEST_P(ErrorBoxTextTest, AppendsFullStopOnlyAfterCodesAbove46) {
+    EXPECT_EQ(ErrorBoxText(GetParam().Message), GetParam().Shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ErrorBoxTextTest,
+    testing::Values(StopCase{"", ""},                                        // nothing to end
+                    StopCase{"Floating point overflow", "Floating point overflow."},
+                    StopCase{"Done.", "Done."},                              // 46 itself
+                    StopCase{"a/b/", "a/b/."},                               // 47
+                    StopCase{"Wow!", "Wow!"},                                // 33
+                    StopCase{"x-", "x-"},                                    // 45
+                    StopCase{"'' is not a valid floating point value",
+                             "'' is not a valid floating point value."},
+                    StopCase{"value '", "value '"},                          // 39
+                    StopCase{"2", "2."},                                     // a digit, 50
+                    StopCase{"Ошибка", "Ошибка."},                           // Cyrillic
+                    StopCase{"Итог: ж", "Итог: ж."}));
+
+// Polls for the application's modal box, notes what it shows and presses its OK button; gives up
+// (and closes whatever box there is) after a few seconds so a test can never hang.
+struct BoxSeen {
+    bool Found = false;
+    QString Caption;
+    QString Text;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    QList<QAbstractButton*>::size_type ButtonCount = 0;
+    bool HasOk = false;
+    Qt::WindowModality Modality = Qt::NonModal;
+    int ClicksOnOtherWindow = -1;
+};
+
+class BoxCloser {
+public:
+    BoxCloser(BoxSeen& Seen, std::function<void()> WhileOpen = {}) {
+        QObject::connect(&Poll_, &QTimer::timeout, [this, &Seen, WhileOpen] {
+            auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (Box && Box->isVisible()) {
+                Poll_.stop();
+                Seen.Found = true;
+                Seen.Caption = Box->windowTitle();
+                Seen.Text = Box->text();
+                Seen.Icon = Box->icon();
+                Seen.ButtonCount = Box->buttons().size();
+                Seen.HasOk = Box->button(QMessageBox::Ok) != nullptr;
+                Seen.Modality = Box->windowModality();
+                if (WhileOpen) WhileOpen();
+                if (Seen.HasOk)
+                    Box->button(QMessageBox::Ok)->click();
+                else
+                    Box->hide();
+                return;
+            }
+            if (++Tries_ > 250) {
+                Poll_.stop();
+                for (QWidget* W : QApplication::topLevelWidgets())
+                    if (qobject_cast<QMessageBox*>(W)) W->hide();
+            }
+        });
+        Poll_.start(20);
+    }
+
+private:
+    QTimer Poll_;
+    int Tries_ = 0;
+};
+
+TEST(ErrorDisplay, OpensApplicationModalStopBoxWithTitleAndStopRule) {
+    Application->ErrorBoxHook = nullptr;
+    TForm Other;
+    Other.SetClientSize(200, 120);
+    int Clicks = 0;
+    Other.OnClick = [&](TObject*) { ++Clicks; };
+    Other.Show();
+    ASSERT_TRUE(WaitActive(&Other));
+
+    BoxSeen Seen;
+    BoxCloser Closer(Seen, [&] {
+        // Input to the other window is held back while the box is open.
+        QTest::mouseClick(Other.windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+        Seen.ClicksOnOtherWindow = Clicks;
+    });
+    Application->ShowException(EOverflow());
+
+    ASSERT_TRUE(Seen.Found) << "no modal message box appeared";
+    EXPECT_EQ(Seen.Caption.toStdString(), Application->Title());
+    EXPECT_EQ(Seen.Text.toStdString(), "Floating point overflow.");
+    EXPECT_EQ(Seen.Icon, QMessageBox::Critical);
+    EXPECT_EQ(Seen.ButtonCount, 1);
+    EXPECT_TRUE(Seen.HasOk);
+    EXPECT_EQ(Seen.Modality, Qt::ApplicationModal);
+    EXPECT_EQ(Seen.ClicksOnOtherWindow, 0);
+    // Afterwards the window that was active is active again and takes clicks.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &Other; }, 2000));
+    QTest::mouseClick(Other.windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(Clicks, 1);
+}
+
+TEST(ErrorDisplay, HookReplacesBoxAndGetsCaptionAndText) {
+    ErrorRecorder Errors;
+    Application->ShowException(EConvertError("'abc' is not a valid floating point value"));
+    ASSERT_EQ(Errors.Boxes.size(), 1u);
+    EXPECT_EQ(Errors.Boxes[0].Caption, Application->Title());
+    EXPECT_EQ(Errors.Boxes[0].Text, "'abc' is not a valid floating point value.");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(ErrorDisplay, GuardShowsStdAndForeignErrorsAndReturns) {
+    ErrorRecorder Errors;
+    bool After = false;
+    Application->Guard([] { throw EIntOverflow(); });
+    Application->Guard([] { throw std::runtime_error("plain"); });
+    Application->Guard([] { throw 42; });
+    Application->Guard([&] { After = true; });
+    ASSERT_EQ(Errors.Boxes.size(), 3u);
+    EXPECT_EQ(Errors.Boxes[0].Text, "Integer overflow.");
+    EXPECT_EQ(Errors.Boxes[1].Text, "plain.");
+    EXPECT_FALSE(Errors.Boxes[2].Text.empty());
+    EXPECT_TRUE(After);
+}
+
+TEST(ErrorDisplay, ErrorLeavingClickHandlerIsShownAndWindowStaysUsable) {
+    ErrorRecorder Errors;
+    TForm Form;
+    Form.SetClientSize(200, 120);
+    int Calls = 0;
+    Form.OnClick = [&](TObject*) {
+        ++Calls;
+        throw ERangeError();
+    };
+    Form.Show();
+    ASSERT_TRUE(WaitActive(&Form));
+    QTest::mouseClick(Form.windowHandle(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(Form.windowHandle(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(Calls, 2);
+    ASSERT_EQ(Errors.Boxes.size(), 2u);
+    EXPECT_EQ(Errors.Boxes[0].Text, "Range check error.");
+    EXPECT_TRUE(Form.isVisible());
+}
+
+}  // namespace

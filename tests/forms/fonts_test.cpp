@@ -1,0 +1,118 @@
+// Design fonts and system colours, and the decimal separator following the locale.
+#include <gtest/gtest.h>
+#include <ostream>
+#include <QApplication>
+#include <QEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <clocale>
+#include <cstdlib>
+#include <string>
+#include "Controls.h"
+#include "DecimalSeparator.h"
+#include "Fonts.h"
+#include "Form.h"
+
+namespace {
+
+struct FontCase {
+    TFont Font;
+    int Pixels;
+    bool Bold;
+};
+void PrintTo(const FontCase& C, std::ostream* Out) {
+    *Out << C.Font.Name << " " << C.Font.CharHeight << (C.Font.Bold ? " bold" : "");
+}
+
+class DesignFonts : public testing::TestWithParam<FontCase> {};
+
+TEST_P(DesignFonts, MapToInstalledSansWithCyrillicAtCharHeight) {
+    const QFont Font = ToQFont(GetParam().Font);
+    EXPECT_EQ(Font.pixelSize(), GetParam().Pixels);
+    EXPECT_EQ(Font.bold(), GetParam().Bold);
+    const QFontMetrics Metrics(Font);
+    for (char32_t C : {U'Ж', U'ш', U'ё', U'A'}) EXPECT_TRUE(Metrics.inFontUcs4(C)) << unsigned(C);
+    EXPECT_FALSE(QFontInfo(Font).family().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DesignFonts,
+                         testing::Values(FontCase{TFont{}, 11, false},
+                                         FontCase{TFont{"MS Sans Serif", 13, false, clWindowText}, 13, false},
+                                         FontCase{TFont{"System", 16, true, clInfoText}, 16, true},
+                                         FontCase{TFont{"System", 16, false, clInfoText}, 16, true}));
+
+TEST(SystemColours, ComeFromThePalette) {
+    const QPalette Palette = QApplication::palette();
+    EXPECT_EQ(ToQColor(clWindowText), Palette.color(QPalette::WindowText));
+    EXPECT_EQ(ToQColor(clInfoText), Palette.color(QPalette::ToolTipText));
+    EXPECT_EQ(ToQColor(clBtnFace), Palette.color(QPalette::Button));
+    EXPECT_EQ(ToQColor(RGBColor(0, 128, 0)), QColor(0, 128, 0));
+}
+
+TEST(ControlFonts, FormFontIsInheritedAndControlFontWithColourIsItsOwn) {
+    TForm Form;
+    auto* Plain = new TLabel(&Form);
+    auto* Heading = new TLabel(&Form);
+    Heading->SetFont(TFont{"System", 16, true, clInfoText});
+    EXPECT_EQ(Plain->font().pixelSize(), 11);
+    EXPECT_EQ(Heading->font().pixelSize(), 16);
+    EXPECT_TRUE(Heading->font().bold());
+    EXPECT_EQ(Heading->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::ToolTipText));
+}
+
+TEST(Labels, WrapAtWidthAlignedTopLeft) {
+    TForm Form;
+    auto* Label = new TLabel(&Form);
+    Label->SetCaption("y`(x)=y y(0)=1");
+    EXPECT_TRUE(Label->wordWrap());
+    EXPECT_EQ(Label->alignment(), Qt::AlignLeft | Qt::AlignTop);
+    EXPECT_EQ(Label->text(), QString::fromUtf8("y`(x)=y y(0)=1"));
+}
+
+// Restores the C library locale and LC_ALL however the test ends.
+class LocaleEnvironment {
+public:
+    LocaleEnvironment() {
+        if (const char* Value = std::getenv("LC_ALL")) Saved_ = Value, Had_ = true;
+    }
+    ~LocaleEnvironment() {
+        if (Had_)
+            setenv("LC_ALL", Saved_.c_str(), 1);
+        else
+            unsetenv("LC_ALL");
+        std::setlocale(LC_ALL, "");
+        ReadDecimalSeparatorFromLocale();
+    }
+
+private:
+    std::string Saved_;
+    bool Had_ = false;
+};
+
+void AnnounceLocaleChange() {
+    QEvent Change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(qApp, &Change);
+}
+
+TEST(DecimalSeparator, ReadAgainWhenTheLocaleChanges) {
+    LocaleEnvironment Restore;
+    if (!std::setlocale(LC_ALL, "ru_RU.UTF-8") || !std::setlocale(LC_ALL, "en_US.UTF-8"))
+        GTEST_SKIP() << "the ru_RU and en_US locales are not generated";
+    setenv("LC_ALL", "ru_RU.UTF-8", 1);
+    SetDecimalSeparator('#');
+    AnnounceLocaleChange();
+    EXPECT_EQ(DecimalSeparator(), ',');
+    setenv("LC_ALL", "en_US.UTF-8", 1);
+    AnnounceLocaleChange();
+    EXPECT_EQ(DecimalSeparator(), '.');
+}
+
+TEST(DecimalSeparator, OtherEventsLeaveItAlone) {
+    LocaleEnvironment Restore;
+    SetDecimalSeparator('#');
+    QEvent Other(QEvent::ApplicationFontChange);
+    QCoreApplication::sendEvent(qApp, &Other);
+    EXPECT_EQ(DecimalSeparator(), '#');
+}
+
+}  // namespace
