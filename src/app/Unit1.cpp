@@ -34,6 +34,7 @@ C* Place(C* Control, int Left, int Top, int Width, int Height, TAnchors Anchors,
 
 TLabel* Heading(TLabel* Label, const char* Text) {
     Label->SetFont(HeadingFont);
+    Label->SetWordWrap(true);
     Label->SetCaption(Text);
     return Label;
 }
@@ -76,6 +77,7 @@ TForm1::TForm1() {
     Bevel4->lower();
 
     Label1->SetFont(TitleFont);
+    Label1->SetWordWrap(true);
     Label1->SetCaption(
         "Решние задачи Коши для системы дифференциальных уравнений первого порядка методом "
         "Рунге-Кутты 3-го порядка");

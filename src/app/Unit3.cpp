@@ -23,6 +23,7 @@ TForm3::TForm3() {
     Label6 = new TLabel(this);
     Label6->SetBounds(74, 16, 36, 16);
     Label6->SetFont(TFont{"MS Sans Serif", 13, false, clWindowText});
+    Label6->SetWordWrap(true);
     Label6->SetCaption("exp(x)");
 
     BitBtn1 = new TBitBtn(this);

@@ -7,27 +7,45 @@
 
 namespace {
 
-// Faces with Cyrillic that stand in for the two design names, best first.
+// Faces with Cyrillic that stand in for the two design names, best first. The sans faces have
+// the metrics of the common office sans, close to the design face's widths; the bold title
+// face is a condensed one so that the long title keeps to its four rows.
 const QStringList& SansFaces() {
-    static const QStringList Faces{"DejaVu Sans", "Liberation Sans", "FreeSans", "Noto Sans"};
+    static const QStringList Faces{"Liberation Sans", "Nimbus Sans", "Arimo", "DejaVu Sans"};
     return Faces;
+}
+const QStringList& TitleFaces() {
+    static const QStringList Faces{"DejaVu Sans Condensed", "Liberation Sans Narrow",
+                                   "Nimbus Sans Narrow", "DejaVu Sans"};
+    return Faces;
+}
+
+// Pixel size of the stand-in for a design character height. The design sans face is a bitmap
+// face that grows narrower than its stand-in above its smallest size, and the "System" height
+// counts the whole character cell, not the em.
+int StandInPixelSize(std::string_view Name, int CharHeight) {
+    if (Name == "System") return CharHeight * 13 / 16;
+    if (Name == "MS Sans Serif" && CharHeight > 11) return CharHeight - 1;
+    return CharHeight;
 }
 
 }  // namespace
 
 QFont ToQFont(const TFont& Font) {
     const std::string_view Name = Font.Name ? Font.Name : "";
+    const int CharHeight = Font.CharHeight > 0 ? Font.CharHeight : 11;
     QFont Result;
     bool Bold = Font.Bold;
-    if (Name == "MS Sans Serif" || Name == "System") {
+    if (Name == "MS Sans Serif") {
         Result.setFamilies(SansFaces());
-        // The "System" face is bold at every size.
-        Bold = Bold || Name == "System";
+    } else if (Name == "System") {
+        Result.setFamilies(TitleFaces());
+        Bold = true;  // the "System" face is bold at every size
     } else {
         Result.setFamilies({QString::fromUtf8(Name.data(), qsizetype(Name.size()))});
     }
     Result.setStyleHint(QFont::SansSerif);
-    Result.setPixelSize(Font.CharHeight > 0 ? Font.CharHeight : 11);
+    Result.setPixelSize(StandInPixelSize(Name, CharHeight));
     Result.setBold(Bold);
     return Result;
 }

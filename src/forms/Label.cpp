@@ -3,8 +3,9 @@
 
 TLabel::TLabel(TForm* Owner) : QLabel(Owner), TControl(this) {
     setTextFormat(Qt::PlainText);
-    setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void TLabel::SetCaption(const std::string& Caption) { setText(QString::fromStdString(Caption)); }
+
+void TLabel::SetWordWrap(bool Wrap) { setWordWrap(Wrap); }

@@ -37,9 +37,9 @@ TEST_P(DesignFonts, MapToInstalledSansWithCyrillicAtCharHeight) {
 
 INSTANTIATE_TEST_SUITE_P(Table, DesignFonts,
                          testing::Values(FontCase{TFont{}, 11, false},
-                                         FontCase{TFont{"MS Sans Serif", 13, false, clWindowText}, 13, false},
-                                         FontCase{TFont{"System", 16, true, clInfoText}, 16, true},
-                                         FontCase{TFont{"System", 16, false, clInfoText}, 16, true}));
+                                         FontCase{TFont{"MS Sans Serif", 13, false, clWindowText}, 12, false},
+                                         FontCase{TFont{"System", 16, true, clInfoText}, 13, true},
+                                         FontCase{TFont{"System", 16, false, clInfoText}, 13, true}));
 
 TEST(SystemColours, ComeFromThePalette) {
     const QPalette Palette = QApplication::palette();
@@ -55,15 +55,17 @@ TEST(ControlFonts, FormFontIsInheritedAndControlFontWithColourIsItsOwn) {
     auto* Heading = new TLabel(&Form);
     Heading->SetFont(TFont{"System", 16, true, clInfoText});
     EXPECT_EQ(Plain->font().pixelSize(), 11);
-    EXPECT_EQ(Heading->font().pixelSize(), 16);
+    EXPECT_EQ(Heading->font().pixelSize(), 13);
     EXPECT_TRUE(Heading->font().bold());
     EXPECT_EQ(Heading->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::ToolTipText));
 }
 
-TEST(Labels, WrapAtWidthAlignedTopLeft) {
+TEST(Labels, WrapAtWidthOnlyWhenAskedAlignedTopLeft) {
     TForm Form;
     auto* Label = new TLabel(&Form);
     Label->SetCaption("y`(x)=y y(0)=1");
+    EXPECT_FALSE(Label->wordWrap());
+    Label->SetWordWrap(true);
     EXPECT_TRUE(Label->wordWrap());
     EXPECT_EQ(Label->alignment(), Qt::AlignLeft | Qt::AlignTop);
     EXPECT_EQ(Label->text(), QString::fromUtf8("y`(x)=y y(0)=1"));
