@@ -35,15 +35,18 @@ Extended DerivW(Extended X, Extended Y, Extended Z, Extended W) {
 
 namespace {
 
+// Extended reals are passed through memory, so the stage helpers are forced into the pass.
 // All three right-hand sides at one position and one argument state, each times h.
-SystemState Increment(Extended T, const SystemState& A, Extended H) {
+[[gnu::always_inline]] inline SystemState Increment(Extended T, const SystemState& A,
+                                                    Extended H) {
     return {DerivY(T, A.Y, A.Z, A.W) * H, DerivZ(T, A.Y, A.Z, A.W) * H,
             DerivW(T, A.Y, A.Z, A.W) * H};
 }
 
 // Stages 2 and 3 of a Kutta step of length H from B whose first stage is K1.
-void LaterStages(const SystemState& B, const SystemState& K1, Extended H, Extended Tm,
-                 Extended Te, SystemState& K2, SystemState& K3) {
+[[gnu::always_inline]] inline void LaterStages(const SystemState& B, const SystemState& K1,
+                                               Extended H, Extended Tm, Extended Te,
+                                               SystemState& K2, SystemState& K3) {
     const SystemState A = {K1.Y / 2 + B.Y, K1.Z / 2 + B.Z, K1.W / 2 + B.W};
     K2 = Increment(Tm, A, H);
     const SystemState D = {(B.Y - K1.Y) + K2.Y * 2, (B.Z - K1.Z) + K2.Z * 2,
@@ -52,12 +55,13 @@ void LaterStages(const SystemState& B, const SystemState& K1, Extended H, Extend
 }
 
 // The Kutta weights: ((k2 * 4 + k1) + k3) / 6 + base.
-Extended Combine(Extended K1, Extended K2, Extended K3, Extended Base) {
+[[gnu::always_inline]] inline Extended Combine(Extended K1, Extended K2, Extended K3,
+                                               Extended Base) {
     return ((K2 * 4 + K1) + K3) / 6 + Base;
 }
 
-SystemState KuttaStep(const SystemState& B, const SystemState& K1, Extended H, Extended Tm,
-                      Extended Te) {
+[[gnu::always_inline]] inline SystemState KuttaStep(const SystemState& B, const SystemState& K1,
+                                                    Extended H, Extended Tm, Extended Te) {
     SystemState K2, K3;
     LaterStages(B, K1, H, Tm, Te, K2, K3);
     return {Combine(K1.Y, K2.Y, K3.Y, B.Y), Combine(K1.Z, K2.Z, K3.Z, B.Z),
