@@ -8,17 +8,19 @@
 std::int64_t RoundToInt64(Extended Value)
 {
     // The phase portrait rounds six products per pass, so this stays cheap: one range test,
-    // one truncating conversion, and an exact look at the fraction for ties to even.
+    // one store of the unit's own rounding (no switch of the control word, as a truncating
+    // conversion needs), and an exact look at the rest, so ties go to even in any mode.
     constexpr Extended Limit = 9223372036854775808.0L;  // 2^63
-    if (!(Value >= -Limit && Value < Limit)) throw EInvalidOp();  // NaN fails both tests
-    std::int64_t Whole = static_cast<std::int64_t>(Value);
-    // Value - Whole is exact: both lie within one unit of each other below 2^63.
-    const Extended Fraction = Value - static_cast<Extended>(Whole);
+    // Above 2^63 - 1 only 2^63 - 1/2 is below the limit, and it rounds to 2^63, too large.
+    if (!(Value >= -Limit && Value <= Limit - 1)) throw EInvalidOp();  // NaN fails both tests
+    std::int64_t Whole;
+    asm("fistpll %0" : "=m"(Whole) : "t"(Value) : "st");
+    // Whole lies within one of Value, and both are below 2^63: the rest is exact.
+    const Extended Rest = Value - static_cast<Extended>(Whole);
     const bool Odd = (Whole & 1) != 0;
     int Step = 0;
-    if (Fraction > 0.5L || (Fraction == 0.5L && Odd)) Step = 1;
-    else if (Fraction < -0.5L || (Fraction == -0.5L && Odd)) Step = -1;
-    // 2^63 - 0.5 rounds to 2^63, which no longer fits.
+    if (Rest > 0.5L || (Rest == 0.5L && Odd)) Step = 1;
+    else if (Rest < -0.5L || (Rest == -0.5L && Odd)) Step = -1;
     if (__builtin_add_overflow(Whole, Step, &Whole)) throw EInvalidOp();
     return Whole;
 }
