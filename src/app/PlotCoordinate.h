@@ -5,7 +5,20 @@
 //   EInvalidOp    the product is not a number or does not fit in 64 bits
 //   EIntOverflow  adding the offset overflows 64 bits
 //   ERangeError   the coordinate does not fit in 32 bits
+// Inline: the drawing computes six per pass of the integrator.
+#include <cmath>
 #include <cstdint>
-#include "Extended.h"
 
-std::int32_t PlotCoordinate(Extended Scale, Extended Value, std::int64_t Offset);
+#include "Errors.h"
+#include "Extended.h"
+#include "Rounding.h"
+
+inline std::int32_t PlotCoordinate(Extended Scale, Extended Value, std::int64_t Offset) {
+    const Extended p = Scale * Value;
+    // The arithmetic runs masked, so a product of finite numbers that overflows comes out
+    // infinite; telling it by value keeps the sticky flags out of the drawing's hot path.
+    if (std::isinf(p) && std::isfinite(Scale) && std::isfinite(Value)) throw EOverflow();
+    const std::int64_t r = RoundToInt64(p);
+    const std::int64_t q = AddGuarded(r, Offset);
+    return NarrowToInt32(q);
+}

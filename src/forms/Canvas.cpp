@@ -4,26 +4,16 @@
 #include <QWidget>
 #include "Fonts.h"
 
-namespace {
-
-QRgb ToRgb(TColor Color) {
-    if (Color & 0x80000000u) return ToQColor(Color).rgb();
-    return 0xFF000000u | Color;
-}
-
-}  // namespace
-
 TCanvas::TCanvas(QWidget* Owner) : Owner_(Owner) {}
 
-void TCanvas::SetPixel(int X, int Y, TColor Color) {
-    // One unsigned comparison per axis also rejects negative coordinates.
-    if (unsigned(X) >= unsigned(Image_.width()) || unsigned(Y) >= unsigned(Image_.height())) return;
-    if (!Owner_->isVisible()) return;
-    reinterpret_cast<QRgb*>(Image_.scanLine(Y))[X] = ToRgb(Color);
-    if (!UpdatePending_) {
-        UpdatePending_ = true;
-        Owner_->update();
-    }
+QRgb TCanvas::SystemRgb(TColor Color) { return ToQColor(Color).rgb(); }
+
+void TCanvas::TakeBits() { Bits_ = reinterpret_cast<QRgb*>(Image_.bits()); }
+
+void TCanvas::RequestUpdate() {
+    TakeBits();
+    UpdatePending_ = true;
+    Owner_->update();
 }
 
 TColor TCanvas::Pixel(int X, int Y) const {
@@ -34,10 +24,11 @@ TColor TCanvas::Pixel(int X, int Y) const {
 
 void TCanvas::Clear() {
     Image_.fill(Background_);
+    TakeBits();
     Owner_->update();
 }
 
-const QImage& TCanvas::Image() const { return Image_; }
+QImage TCanvas::Image() const { return Image_.copy(); }
 
 void TCanvas::Resize(int Width, int Height, QRgb Background) {
     Width = qMax(Width, 0);
@@ -51,5 +42,9 @@ void TCanvas::Resize(int Width, int Height, QRgb Background) {
         Painter.drawImage(0, 0, Image_);
     }
     Image_ = std::move(Fresh);
+    TakeBits();
+    Stride_ = Image_.bytesPerLine() / qsizetype(sizeof(QRgb));
+    Width_ = Width;
+    Height_ = Height;
     Background_ = Background;
 }

@@ -4,23 +4,39 @@
 // clears it. A pixel outside the client area, or set while the form is hidden, is skipped.
 // A batch of pixels asks for one repaint, which comes when control returns to the event loop.
 #include <QImage>
+#include <QWidget>
 #include "Types.h"
-
-class QWidget;
 
 class TCanvas {
 public:
     explicit TCanvas(QWidget* Owner);
-    void SetPixel(int X, int Y, TColor Color);
+    // Inline and straight into the image's memory: a drawing sets hundreds of thousands.
+    void SetPixel(int X, int Y, TColor Color) {
+        // One unsigned comparison per axis also rejects negative coordinates.
+        if (unsigned(X) >= unsigned(Width_) || unsigned(Y) >= unsigned(Height_)) return;
+        if (!Owner_->isVisible()) return;
+        if (!UpdatePending_) RequestUpdate();
+        Bits_[qsizetype(Y) * Stride_ + X] = (Color & 0x80000000u) ? SystemRgb(Color)
+                                                                 : 0xFF000000u | Color;
+    }
     TColor Pixel(int X, int Y) const;  // the background colour where nothing was drawn
     void Clear();                      // back to the background colour
-    const QImage& Image() const;
+    QImage Image() const;              // a copy of the picture
 
 private:
     friend class TForm;
     void Resize(int Width, int Height, QRgb Background);
+    void RequestUpdate();
+    void TakeBits();
+    static QRgb SystemRgb(TColor Color);
     QWidget* Owner_;
+    // Bits_ is taken afresh whenever the image may have moved, and at the first pixel after each
+    // repaint, which also unshares the image should anything have shared it meanwhile.
     QImage Image_;
+    QRgb* Bits_ = nullptr;
+    qsizetype Stride_ = 0;  // pixels per row
+    int Width_ = 0;
+    int Height_ = 0;
     QRgb Background_ = 0;
     bool UpdatePending_ = false;
 };

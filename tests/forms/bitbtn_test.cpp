@@ -1,5 +1,6 @@
 // Picture buttons: the picture left of the caption, the stock kinds, names and handlers.
 #include <gtest/gtest.h>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QTest>
 #include <algorithm>
@@ -84,9 +85,10 @@ TEST_F(BitBtnPicture, PictureLeftOfCaptionFourPixelsApartPairCentred) {
     const int Gap = Caption.Left - (Red.Right + 1);
     EXPECT_GE(Gap, 4);
     EXPECT_LE(Gap, 6) << "glyph side bearing allowed, nothing more";
-    const int LeftMargin = Red.Left;
-    const int RightMargin = (Button->width() - 1) - Caption.Right;
-    EXPECT_LE(std::abs(LeftMargin - RightMargin), 3) << LeftMargin << " vs " << RightMargin;
+    // Centred by the caption's advance, not by its ink, whose side bearings depend on the face.
+    const int Advance = QFontMetrics(Button->font()).horizontalAdvance(Button->text());
+    const int Pair = 18 + 4 + Advance;
+    EXPECT_NEAR(Red.Left, (Button->width() - Pair) / 2, 1) << "pair of " << Pair << " px";
 }
 
 TEST_F(BitBtnPicture, DisabledButtonDrawsTheRightImage) {
