@@ -11,21 +11,14 @@
 
 inline std::int64_t RoundToInt64(Extended Value)
 {
-    // One range test, one store of the unit's own rounding (no switch of the control word, as a
-    // truncating conversion needs), and an exact look at the rest, so ties go to even in any
-    // rounding mode.
+    // The unit rounds to nearest with ties to even (InitFloatingPoint sets it, nothing changes
+    // it), so its integer store is the rule itself; a truncating conversion would switch the
+    // control word twice per call, which the phase portrait cannot afford six times a pass.
     constexpr Extended Limit = 9223372036854775808.0L;  // 2^63
     // Above 2^63 - 1 only 2^63 - 1/2 is below the limit, and it rounds to 2^63, too large.
     if (!(Value >= -Limit && Value <= Limit - 1)) throw EInvalidOp();  // NaN fails both tests
     std::int64_t Whole;
     asm("fistpll %0" : "=m"(Whole) : "t"(Value) : "st");
-    // Whole lies within one of Value, and both are below 2^63: the rest is exact.
-    const Extended Rest = Value - static_cast<Extended>(Whole);
-    const bool Odd = (Whole & 1) != 0;
-    int Step = 0;
-    if (Rest > 0.5L || (Rest == 0.5L && Odd)) Step = 1;
-    else if (Rest < -0.5L || (Rest == -0.5L && Odd)) Step = -1;
-    if (__builtin_add_overflow(Whole, Step, &Whole)) throw EInvalidOp();
     return Whole;
 }
 
