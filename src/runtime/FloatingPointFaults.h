@@ -1,7 +1,7 @@
 #pragma once
-// Floating-point faults are detected from the sticky flags of the floating-point unit rather
-// than by traps: the arithmetic runs with every exception masked, and at the points where a
-// result becomes visible the flags are tested and a raised fault becomes its error.
+// Floating-point faults are told from the sticky flags of the floating-point unit rather than
+// by traps: the arithmetic runs with every exception masked; where a result becomes visible the
+// caller notices an infinity or NaN (or tests the flags) and the raised flag names the error.
 // Only invalid operation, division by zero and overflow are faults; underflow and inexact never.
 
 // Sets the x87 control word to 64-bit precision, round to nearest, every exception masked.
