@@ -5,3 +5,6 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cd build
 ctest --output-on-failure -j"$(nproc)"
+cd ..
+scripts/check-sanitizers.sh
+scripts/check-fuzz.sh
