@@ -18,6 +18,12 @@ private:
     std::shared_ptr<const std::string> Message_;  // shared: copying an error never throws
 };
 
+// The user stopped the work: the error display shows nothing for it.
+class EAbort : public Exception {
+public:
+    EAbort();
+};
+
 // Text that is not a number.
 class EConvertError : public Exception {
 public:
