@@ -38,9 +38,9 @@ struct Options {
 
     void AddTo(QCommandLineParser& Parser) const {
         Parser.setApplicationDescription(
-            "Solves the Cauchy problem for a system of three ODEs with third-order Kutta formulas "
-            "and step doubling, and shows the solution as lists and as a phase portrait.\n"
-            "Without options the program opens its windows.");
+            "Solves the Cauchy problem for a system of three ODEs with third-order Kutta\n"
+            "formulas and step doubling, and shows the solution as lists and as a phase\n"
+            "portrait. Without options the program opens its windows.");
         Parser.addOptions({Help, Version, Table, Eps, HMin, Portrait});
         // -platform and the like are the toolkit's, not letters of short options.
         Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -113,8 +113,11 @@ std::string HelpText() {
     const Options O;
     QCommandLineParser Parser;
     O.AddTo(Parser);
-    // Without an application object the parser knows no program name.
-    return Parser.helpText().replace("<executable_name>", "quorvane").toStdString() +
+    // The parser names the program by how it was started, or not at all without an
+    // application object: the first line says how to call it.
+    QString Text = Parser.helpText();
+    Text.replace(0, Text.indexOf('\n'), "Usage: quorvane [options]");
+    return Text.toStdString() +
            "\nExit status: 0 done, 1 the run or the writing failed, 2 a usage error.\n";
 }
 
