@@ -33,7 +33,9 @@ warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "data/quorvane.
 [ -z "$warnings" ] || { echo "FAIL: the manual page renders with warnings:"; echo "$warnings"; exit 1; }
 
 step "lintian"
-lintian --fail-on error,warning --info "$deb" 2>&1 | grep -v '^running with root privileges'
+report=$(lintian --fail-on error,warning --info "$deb" 2>&1) || {
+    echo "$report"; echo "FAIL: lintian finds errors or warnings"; exit 1; }
+grep -v '^running with root privileges' <<<"$report" || true
 
 step "apt-get would install the package"
 apt-get install -s "./$deb" >/dev/null

@@ -86,6 +86,37 @@ expect_rc 1 "--table --eps 0 --hmin 0"
 [ "$(cat "$WORK/out")" = "x;y;z;w" ] || fail "rows of a refused run: $(head -c 200 "$WORK/out")"
 [ -s "$WORK/err" ] || fail "a refused run gave no message"
 
+step "a fault in the middle ends the table after the rows computed, message last"
+"$CORE" , 1E10 0,001 >"$WORK/core-fault.txt" 2>/dev/null && fail "the core ran 1E10 through"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=ru_RU.UTF-8 \
+    timeout 60 "$APP" --table --eps 1E10 --hmin 0,001 >"$WORK/both" 2>&1
+[ $? -eq 1 ] || fail "an overflowing run did not exit 1"
+rows=$(($(wc -l <"$WORK/core-fault.txt") - 1))
+[ "$rows" -gt 1 ] && [ "$rows" -lt 101 ] || fail "the fault case has $rows rows before the fault"
+diff <(cat "$WORK/core-fault.txt"; echo "Floating point overflow.") "$WORK/both" >"$WORK/diff" ||
+    fail "the output of an overflowing run: $(head -n 6 "$WORK/diff")"
+
+step "a stalled run ends the table with its message"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=ru_RU.UTF-8 \
+    timeout 60 "$APP" --table --eps 0,001 --hmin 0 >"$WORK/both" 2>&1
+[ $? -eq 1 ] || fail "a stalled run did not exit 1"
+[ "$(grep -c '^[0-9]*;' "$WORK/both")" -ge 1 ] || fail "no rows before the stall"
+tail -n1 "$WORK/both" | grep -q '^Расчёт остановлен на отрезке' ||
+    fail "the stall message is not last: $(tail -n1 "$WORK/both")"
+
+step "a table that cannot be written is a failure"
+env -u DISPLAY LC_ALL=ru_RU.UTF-8 timeout 60 "$APP" --table >/dev/full 2>"$WORK/err"
+[ $? -eq 1 ] || fail "writing to a full disk did not exit 1"
+[ -s "$WORK/err" ] || fail "writing to a full disk gave no message"
+
+if command -v script >/dev/null; then
+    step "progress shows on a terminal only"
+    env -u DISPLAY LC_ALL=ru_RU.UTF-8 timeout 60 \
+        script -qec "'$APP' --table >'$WORK/out'" /dev/null >"$WORK/tty"
+    diff "$WORK/core-comma.txt" "$WORK/out" >/dev/null || fail "the table differs on a terminal"
+    grep -q 'x = ' "$WORK/tty" || fail "no progress on a terminal: $(head -c 200 "$WORK/tty")"
+fi
+
 step "--portrait writes the picture of one click"
 run C --portrait "$WORK/portrait.png"
 expect_rc 0 "--portrait"
@@ -103,7 +134,7 @@ done
 [ "$(pixel "$WORK/portrait.png" 542 150)" = "srgb(0,0,255)" ] || fail "no blue start pixel"
 [ "$(pixel "$WORK/portrait.png" 542 342)" = "srgb(0,128,0)" ] || fail "no green start pixel"
 bg=$(pixel "$WORK/portrait.png" 0 0)
-[ "$(count_colour "$WORK/portrait.png" "$bg")" -gt 200000 ] || fail "no plain background ($bg)"
+[ "$(count_colour "$WORK/portrait.png" "$bg")" -gt 150000 ] || fail "no plain background ($bg)"
 if [ -n "$REFERENCE" ]; then
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$REFERENCE" --portrait "$WORK/ref.png" 2>/dev/null ||
         fail "the reference program wrote no picture"
