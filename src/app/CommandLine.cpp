@@ -54,17 +54,18 @@ CommandLine Usage(std::string Error) {
     return Line;
 }
 
-}  // namespace
-
-static bool IsToolkitOption(const QString& Name) {
-    // The options the toolkit's application object takes out of the command line itself.
+// The options the toolkit's application object takes out of the command line itself.
+bool IsToolkitOption(const QString& Name) {
     static const QStringList Names{
-        "platform", "platformpluginpath", "platformtheme", "plugin",   "qmljsdebugger",
-        "qwindowgeometry", "qwindowicon", "qwindowtitle", "reverse",  "session",
-        "display",  "geometry",  "name",  "title",  "visual",  "style",  "stylesheet",
-        "widgetcount", "nograb", "dograb", "sync",  "dialogs", "fontengine"};
+        "platform", "platformpluginpath", "platformtheme", "plugin",     "qmljsdebugger",
+        "qwindowgeometry", "qwindowicon", "qwindowtitle",  "reverse",    "session",
+        "display",  "geometry",           "name",          "title",      "visual",
+        "style",    "stylesheet",         "widgetcount",   "nograb",     "dograb",
+        "sync",     "dialogs",            "fontengine"};
     return Names.contains(Name);
 }
+
+}  // namespace
 
 CommandLine ParseCommandLine(const QStringList& Arguments, bool ToolkitOptionsLeft) {
     const Options O;

@@ -7,11 +7,11 @@
 #include <string>
 #include <unistd.h>
 #include "Application.h"
+#include "Errors.h"
 #include "GoRun.h"
 #include "RealToText.h"
 #include "Rounding.h"
 #include "RunLimits.h"
-#include "Errors.h"
 
 namespace {
 
@@ -58,7 +58,8 @@ int RunTable(const std::string& EpsText, const std::string& HMinText, std::FILE*
     // rather than a table reported complete.
     class EWriteFailed : public Exception {
     public:
-        EWriteFailed() : Exception(std::string("Cannot write the table: ") + std::strerror(errno)) {}
+        EWriteFailed()
+            : Exception(std::string("Cannot write the table: ") + std::strerror(errno)) {}
     };
     const auto Write = [Out](const std::string& Text) {
         if (std::fputs(Text.c_str(), Out) < 0 || std::fflush(Out) != 0) throw EWriteFailed();
