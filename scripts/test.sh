@@ -5,3 +5,5 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cd build
 ctest --output-on-failure -j"$(nproc)"
+cd ..
+scripts/check-install.sh build
