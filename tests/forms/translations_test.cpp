@@ -1,6 +1,7 @@
 // The toolkit's own texts follow the user's language; the program's texts stay as they are set.
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QCoreApplication>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
@@ -27,13 +28,13 @@ QStringList ContextMenuTexts(TMemo* Memo) {
     return Texts;
 }
 
-// Back to the toolkit's English however the test ends.
-struct EnglishAfterwards {
-    ~EnglishAfterwards() { Application->LoadToolkitTranslations(QLocale::c()); }
+// Back to the texts of start-up however the test ends.
+struct StartUpTextsAfterwards {
+    ~StartUpTextsAfterwards() { Application->LoadToolkitTranslations(QLocale::system()); }
 };
 
 TEST(ToolkitTexts, RussianLocaleGivesRussianContextMenuAndStandardButtons) {
-    EnglishAfterwards Restore;
+    StartUpTextsAfterwards Restore;
     TForm Form;
     auto* Memo = new TMemo(&Form);
     Memo->SetText("y(1)=0,5");
@@ -57,6 +58,18 @@ TEST(ToolkitTexts, RussianLocaleGivesRussianContextMenuAndStandardButtons) {
 
     EXPECT_FALSE(Application->LoadToolkitTranslations(QLocale::c()));
     EXPECT_EQ(ContextMenuTexts(Memo), English);
+}
+
+// ctest runs this under a Russian locale too; elsewhere the toolkit keeps its English.
+TEST(ToolkitTexts, AtStartUpFollowTheUsersLanguage) {
+    const QString Undo = QCoreApplication::translate("QWidgetTextControl", "&Undo");
+    RecordProperty("locale", QLocale::system().name().toStdString());
+    const QLocale::Language Language = QLocale::system().language();
+    if (Language == QLocale::Russian) {
+        EXPECT_TRUE(HasCyrillic(Undo)) << Undo.toStdString();
+    } else if (Language == QLocale::English || Language == QLocale::C) {
+        EXPECT_EQ(Undo, QStringLiteral("&Undo"));
+    }
 }
 
 }  // namespace
