@@ -60,6 +60,7 @@ QFont ToQFont(const TFont& Font) {
 QFont ToListQFont(const TFont& Font) {
     QFont Result = ToQFont(Font);
     if (Font.Name && std::string_view(Font.Name) == "MS Sans Serif") Result.setFamilies(ListFaces());
+    // Numbers need no shaping; skipping it makes laying out a list's lines cheaper.
     Result.setStyleStrategy(QFont::PreferNoShaping);
     return Result;
 }
