@@ -78,6 +78,12 @@ MAIN=$(window "$MAIN_TITLE")
 PORTRAIT=$(window "$PORTRAIT_TITLE")
 hidden "$EXAMPLE_TITLE" || fail "the example window is visible at start-up"
 
+# "LEFT,TOP" of a window (with no window manager, the client area is the whole window).
+position() { X xdotool getwindowgeometry --shell "$1" | sed -n 's/^[XY]=//p' | paste -sd,; }
+step "at scale 1 the windows open centred or at their design position"
+[ "$(position "$MAIN")" = "329,325" ] || fail "the main window opened at $(position "$MAIN")"
+[ "$(position "$PORTRAIT")" = "322,289" ] || fail "the portrait window opened at $(position "$PORTRAIT")"
+
 step "Enter presses Go!, which has the focus"
 X xdotool windowfocus --sync "$MAIN" || fail "cannot focus the main window"
 sleep 0.3
@@ -132,6 +138,7 @@ step "Help shows the example window; its Close button hides it"
 click "$MAIN" 558 104 || fail "cannot click Help"
 wait_for 10 shown "$EXAMPLE_TITLE" || fail "Help showed no example window"
 EXAMPLE=$(window "$EXAMPLE_TITLE")
+[ "$(position "$EXAMPLE")" = "598,195" ] || fail "the example window opened at $(position "$EXAMPLE")"
 copy_list "$EXAMPLE" 92 144 "$WORK/example.txt"
 [ "$(tr -d '\r' <"$WORK/example.txt" | head -n1)" = "exp(1)=2,71828182845905" ] ||
     fail "the example list begins: $(head -c 100 "$WORK/example.txt")"
