@@ -118,7 +118,7 @@ row_after_downs() {
     X xdotool key ctrl+Home
     (($4 == 0)) || X xdotool key --delay 0 --repeat "$4" Down
     X xdotool key Home shift+End ctrl+c
-    sleep 0.3
+    sleep 0.5
     X xclip -selection clipboard -o 2>/dev/null | tr -d '\r'
 }
 
