@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Runs the real program on a virtual X display under a Russian locale and works it as a user
-# would: Go!, reading the y list through the clipboard, Help, the portrait, Exit.
-# Usage: quorvane_e2e.sh PATH_TO_PROGRAM. Exits 77 (skipped) when a tool or the locale is missing.
+# would: Go!, reading the y list through the clipboard, Help, the portrait, a long run with its
+# progress window, Exit.
+# Usage: quorvane_e2e.sh PATH_TO_PROGRAM PATH_TO_CORE_TABLE. Exits 77 (skipped) when a tool or
+# the locale is missing.
 set -uo pipefail
 
-APP=${1:?usage: $0 PATH_TO_PROGRAM}
+APP=${1:?usage: $0 PATH_TO_PROGRAM PATH_TO_CORE_TABLE}
+CORE_TABLE=${2:?usage: $0 PATH_TO_PROGRAM PATH_TO_CORE_TABLE}
 SKIP=77
 
 for tool in Xvfb xdotool xclip import convert timeout; do
@@ -192,6 +195,32 @@ done
 [ "$(pixel "$WORK/portrait.png" 290 253)" = "srgb(255,0,0)" ] || fail "no red start pixel"
 [ "$(pixel "$WORK/portrait.png" 542 150)" = "srgb(0,0,255)" ] || fail "no blue start pixel"
 [ "$(pixel "$WORK/portrait.png" 542 342)" = "srgb(0,128,0)" ] || fail "no green start pixel"
+
+step "a long run shows its progress window and ends with every line as the core computes it"
+# Accuracy 0,000001 with minimum step 0,000005: about 16.5 million passes, a few seconds.
+"$CORE_TABLE" , 0,000001 0,000005 >"$WORK/core_long.txt" 2>&1 &
+CORE_PID=$!
+X xdotool windowraise "$MAIN"
+click "$MAIN" 557 250 || fail "cannot click into the minimum-step box"
+X xdotool key ctrl+a
+X xdotool type --delay 0 "0,000005"
+click "$MAIN" 558 24 || fail "cannot click Go!"
+PROGRESS_TITLE='^Quorvane$'
+wait_for 10 shown "$PROGRESS_TITLE" || fail "no progress window during the long run"
+started=$SECONDS
+wait_for 55 hidden "$PROGRESS_TITLE" || fail "the long run did not end within a minute"
+echo "   the progress window closed after $((SECONDS - started)) s more"
+wait "$CORE_PID" || fail "the core's table failed: $(cat "$WORK/core_long.txt")"
+IFS=';' read -r n y z w < <(tail -n1 "$WORK/core_long.txt")
+[ "$n" = 101 ] || fail "the core's table ends: $(tail -n1 "$WORK/core_long.txt")"
+for list in "y 88 $y" "z 256 $z" "w 421 $w"; do
+    set -- $list
+    copy_list "$MAIN" "$2" 250 "$WORK/long_$1.txt"
+    list_lines "$WORK/long_$1.txt" "$WORK/long_$1_lines.txt" 101 ||
+        fail "the $1 list holds $(wc -l <"$WORK/long_$1_lines.txt") lines after the long run"
+    [ "$(tail -n1 "$WORK/long_$1_lines.txt")" = "$1(101)=$3" ] ||
+        fail "the $1 list ends '$(tail -n1 "$WORK/long_$1_lines.txt")', the core gives '$3'"
+done
 
 step "Exit ends the program with the portrait window open"
 # The server handles the raise before the click that follows it.
