@@ -6,5 +6,6 @@ scripts/setup.sh
 cd build
 ctest --output-on-failure -j"$(nproc)"
 cd ..
+scripts/check-install.sh build
 scripts/check-sanitizers.sh
 scripts/check-fuzz.sh

@@ -20,7 +20,7 @@ void TGoProgress::Poll(Extended X) {
         Window_.HandleEvents();
     } else {
         LastRefreshMs_ = Now;
-        Window_.Update(Text(X, double(Now) / 1000), Done_, GoIntervals);
+        Window_.Update(Text(X, Now), Done_, GoIntervals);
     }
     if (Window_.Cancelled()) throw EAbort();
 }
@@ -38,16 +38,26 @@ std::string TGoProgress::DurationText(double Seconds) {
     return Text;
 }
 
-std::string TGoProgress::Text(Extended X, double Elapsed) const {
-    std::string Result = "Вычисляется отрезок " + std::to_string(Done_ + 1) + " из " +
-                         std::to_string(GoIntervals) + "\nПрошло: " + DurationText(Elapsed) +
-                         "\nОсталось: ";
-    // The share done counts the intervals written and the part of the one under way.
+void TGoProgress::IntervalDone(int N) {
+    Done_ = N;
+    IntervalStartMs_ = Clock_.elapsed();
+}
+
+double TGoProgress::SecondsLeft(Extended X, qint64 NowMs) const {
     const double Within = std::clamp(double(X) - Done_, 0.0, 1.0);
-    const double Share = (Done_ + Within) / GoIntervals;
-    if (Share > 0.001 && Elapsed >= 1)
-        Result += DurationText(Elapsed * (1 - Share) / Share);
-    else
-        Result += "пока не оценить";
-    return Result;
+    const double InCurrent = double(NowMs - IntervalStartMs_) / 1000;
+    if (Within <= 0 || NowMs < 1000) return -1;
+    // The interval under way at its own pace; each later one at least at the mean pace of
+    // those done, or at the current one's if that is slower (the step shrinks as a run creeps).
+    const double Current = InCurrent / Within;
+    double Each = Current;
+    if (Done_ > 0) Each = std::max(Each, double(IntervalStartMs_) / 1000 / Done_);
+    return (Current - InCurrent) + Each * (GoIntervals - Done_ - 1);
+}
+
+std::string TGoProgress::Text(Extended X, qint64 NowMs) const {
+    const double Left = SecondsLeft(X, NowMs);
+    return "Вычисляется отрезок " + std::to_string(Done_ + 1) + " из " +
+           std::to_string(GoIntervals) + "\nПрошло: " + DurationText(double(NowMs) / 1000) +
+           "\nОсталось: " + (Left < 0 ? std::string("пока не оценить") : DurationText(Left));
 }

@@ -17,7 +17,7 @@ public:
     explicit TGoProgress(TForm* Owner);
     PassWatch& Watch() { return Watch_; }
     // Interval [N - 1, N] is done and written.
-    void IntervalDone(int N) { Done_ = N; }
+    void IntervalDone(int N);
 
     static constexpr int ShowAfterMs = 500;
     static constexpr int RefreshEveryMs = 100;
@@ -27,11 +27,15 @@ public:
 
 private:
     void Poll(Extended X);
-    std::string Text(Extended X, double ElapsedSeconds) const;
+    std::string Text(Extended X, qint64 NowMs) const;
+    // Seconds until the run ends, from the pace of the intervals so far and of the one under
+    // way; negative when there is nothing to go by yet.
+    double SecondsLeft(Extended X, qint64 NowMs) const;
 
     PassWatch Watch_;
     TProgressWindow Window_;
     QElapsedTimer Clock_;
     qint64 LastRefreshMs_ = 0;
     int Done_ = 0;
+    qint64 IntervalStartMs_ = 0;  // when the interval under way began
 };
