@@ -7,3 +7,5 @@ cd build
 ctest --output-on-failure -j"$(nproc)"
 cd ..
 scripts/check-install.sh build
+scripts/check-sanitizers.sh
+scripts/check-fuzz.sh

@@ -131,7 +131,8 @@ void TApplication::ShowSafely(const std::exception& E) noexcept {
 }
 
 void TApplication::ShowException(const std::exception& E) {
-    const std::string Text = ErrorBoxText(E.what());
+    const auto* Own = dynamic_cast<const Exception*>(&E);
+    const std::string Text = ErrorBoxText(Own ? Own->Message() : std::string(E.what()));
     if (ErrorBoxHook) {
         const auto Hook = ErrorBoxHook;  // the hook may replace itself
         Hook(Title_, Text);

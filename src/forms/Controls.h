@@ -26,7 +26,7 @@ public:
     explicit TBevel(TForm* Owner);
 };
 
-// A single-line input box; Enter presses the form's default button.
+// A single-line input box of unlimited length; Enter presses the form's default button.
 class TEdit : public QLineEdit, public TControl {
 public:
     explicit TEdit(TForm* Owner);

@@ -1,8 +1,12 @@
 #include <QKeyEvent>
+#include <limits>
 #include "Controls.h"
 #include "Form.h"
 
-TEdit::TEdit(TForm* Owner) : QLineEdit(Owner), TControl(this) {}
+TEdit::TEdit(TForm* Owner) : QLineEdit(Owner), TControl(this) {
+    // The toolkit's default limit would cut a long text silently into another number.
+    setMaxLength(std::numeric_limits<int>::max());
+}
 
 std::string TEdit::Text() const { return text().toStdString(); }
 

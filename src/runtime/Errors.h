@@ -1,13 +1,21 @@
 #pragma once
 // Every failure of the program is an exception of one of these kinds, carrying the message that
 // the default error display shows. Messages are UTF-8.
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(const std::string& Message) : std::runtime_error(Message) {}
-    std::string Message() const { return what(); }
+    explicit Exception(const std::string& Message)
+        : std::runtime_error(Message), Message_(std::make_shared<const std::string>(Message)) {}
+    // The whole message: a typed text quoted in it may hold NUL characters, so it is never
+    // read back as a C string. what() points at the same characters, Message().size() of them.
+    std::string Message() const { return *Message_; }
+    const char* what() const noexcept override { return Message_->c_str(); }
+
+private:
+    std::shared_ptr<const std::string> Message_;  // shared: copying an error never throws
 };
 
 // The user stopped the work: the error display shows nothing for it.

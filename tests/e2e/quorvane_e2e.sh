@@ -51,6 +51,8 @@ timeout 100 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/disp
 XVFB_PID=$!
 wait_for 15 grep -q '[0-9]' "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
 export DISPLAY=":$(tr -dc '0-9' <"$WORK/display")"
+# The program must talk to that display, whatever platform the caller chose for its own tests.
+export QT_QPA_PLATFORM=xcb
 step "display $DISPLAY"
 
 X() { timeout 10 "$@"; }

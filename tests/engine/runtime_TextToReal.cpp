@@ -186,6 +186,21 @@ TEST(TextToRealMessage, KeepsTheTextUnchanged)
     EXPECT_THROW(TextToReal(std::string("1\0", 2), ','), EConvertError);
 }
 
+TEST(TextToRealMessage, KeepsATextWithNulWhole)
+{
+    const std::string Text("0,000001\0x", 10);
+    const std::string Whole = "'" + Text + "' is not a valid floating point value";
+    try {
+        TextToReal(Text, ',');
+        ADD_FAILURE() << "converted";
+    } catch (const Exception& Error) {
+        EXPECT_EQ(Error.Message(), Whole);
+        EXPECT_EQ(std::string(Error.what(), Whole.size()), Whole);  // what() holds every character
+        const Exception Copy = Error;
+        EXPECT_EQ(Copy.Message(), Whole);
+    }
+}
+
 class TextToRealCurrentSeparator : public testing::Test {
 protected:
     void SetUp() override { Saved = DecimalSeparator(); }

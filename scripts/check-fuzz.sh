@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of the two number conversions (clang, AddressSanitizer, UBSan)
+# into build-fuzz/, checks their exact oracle, then runs each target for FUZZ_SECONDS seconds
+# (60 unless set) from the seed corpus in fuzz/corpus. A finding is written to
+# build-fuzz/findings/ and fails the script. Run after scripts/setup.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${FUZZ_SECONDS:-60}
+
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DQUORVANE_FUZZ=ON -DQUORVANE_GUI=OFF -DQUORVANE_BENCHMARKS=OFF >/dev/null
+cmake --build build-fuzz -j"${JOBS:-$(nproc)}" --target exact_oracle_test text_to_real_fuzzer real_to_text_fuzzer
+build-fuzz/fuzz/exact_oracle_test --gtest_brief=1
+
+mkdir -p build-fuzz/findings
+for target in text_to_real_fuzzer real_to_text_fuzzer; do
+    # New inputs go to a scratch folder; the committed seeds stay as they are.
+    work=build-fuzz/corpus/$target
+    mkdir -p "$work"
+    dict=()
+    [ "$target" = text_to_real_fuzzer ] && dict=(-dict=fuzz/numbers.dict)
+    echo "== $target for $seconds s"
+    log=build-fuzz/$target.log
+    if ! build-fuzz/fuzz/$target -max_total_time="$seconds" -print_final_stats=1 "${dict[@]}" \
+        -artifact_prefix="build-fuzz/findings/$target-" "$work" "fuzz/corpus/$target" >"$log" 2>&1; then
+        tail -n 60 "$log"
+        echo "FAIL: $target found an input that breaks the conversion (see build-fuzz/findings/)"
+        exit 1
+    fi
+    grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log"
+done

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the whole project with AddressSanitizer and UndefinedBehaviorSanitizer into
+# build-sanitize/ and runs every test there, the end-to-end test included. Any report stops the
+# process that made it, so it fails its test. Run after scripts/setup.sh (packages, locales).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=ON >/dev/null
+cmake --build build-sanitize -j"${JOBS:-$(nproc)}"
+cd build-sanitize
+ctest --output-on-failure -j"${JOBS:-$(nproc)}"
