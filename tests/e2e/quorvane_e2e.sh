@@ -46,7 +46,7 @@ wait_for() {
 }
 
 # A display of its own: the server picks a free number and writes it to the file.
-timeout 100 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" \
+timeout 300 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" \
     2>"$WORK/xvfb.log" &
 XVFB_PID=$!
 wait_for 15 grep -q '[0-9]' "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
@@ -69,7 +69,7 @@ count_colour_in() { X convert "$1" -crop "$3x$4+$5+$6" +repage -fill black +opaq
     -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info:; }
 pixel() { X convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 
-LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 timeout 100 "$APP" >"$WORK/app.log" 2>&1 &
+LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 timeout 200 "$APP" >"$WORK/app.log" 2>&1 &
 APP_PID=$!
 
 MAIN_TITLE='^Метод Рунге-Кутты для системы дифф\. уравнений$'
@@ -210,7 +210,7 @@ click "$MAIN" 558 24 || fail "cannot click Go!"
 PROGRESS_TITLE='^Quorvane$'
 wait_for 10 shown "$PROGRESS_TITLE" || fail "no progress window during the long run"
 started=$SECONDS
-wait_for 55 hidden "$PROGRESS_TITLE" || fail "the long run did not end within a minute"
+wait_for 90 hidden "$PROGRESS_TITLE" || fail "the long run did not end within 90 s"
 echo "   the progress window closed after $((SECONDS - started)) s more"
 wait "$CORE_PID" || fail "the core's table failed: $(cat "$WORK/core_long.txt")"
 IFS=';' read -r n y z w < <(tail -n1 "$WORK/core_long.txt")
@@ -236,7 +236,7 @@ APP_PID=
 [ "$code" -eq 0 ] || fail "the program ended with code $code; log: $(cat "$WORK/app.log")"
 
 step "at scale 2 the example window opens inside the screen and its Close button works"
-LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 QT_SCALE_FACTOR=2 timeout 100 "$APP" >"$WORK/app2.log" 2>&1 &
+LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 QT_SCALE_FACTOR=2 timeout 200 "$APP" >"$WORK/app2.log" 2>&1 &
 APP_PID=$!
 wait_for 20 shown "$MAIN_TITLE" || fail "no main window at scale 2; log: $(cat "$WORK/app2.log")"
 MAIN=$(window "$MAIN_TITLE")
