@@ -22,6 +22,7 @@ inline Extended Abs(Extended X) { return std::fabs(X); }
 inline bool IsFinite(Extended X) { return std::isfinite(X); }
 inline bool IsInf(Extended X) { return std::isinf(X); }
 inline bool IsNaN(Extended X) { return std::isnan(X); }
+inline bool SignBit(Extended X) { return std::signbit(X); }
 // fmax: the larger one, a NaN giving way to a number.
 inline Extended Max(Extended A, Extended B) { return std::fmax(A, B); }
 
@@ -44,6 +45,7 @@ inline constexpr bool IsFinite(Extended X)
 }
 inline constexpr bool IsInf(Extended X) { return SoftExtended::KindOf(X) == SoftExtended::Kind::Infinite; }
 inline constexpr bool IsNaN(Extended X) { return SoftExtended::KindOf(X) >= SoftExtended::Kind::QNaN; }
+inline constexpr bool SignBit(Extended X) { return X.Negative(); }
 inline constexpr Extended Max(Extended A, Extended B)
 {
     if (IsNaN(A)) return B;

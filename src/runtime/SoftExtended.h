@@ -57,6 +57,19 @@ public:
     {
     }
 
+    // Volatile copies (the tests keep operands from being folded away). Templates, so that
+    // the type keeps its trivial copies and travels in registers.
+    template <std::same_as<SoftExtended> T>
+    SoftExtended(const volatile T& Other) : Significand(Other.Significand), SignExponent(Other.SignExponent)
+    {
+    }
+    template <std::same_as<SoftExtended> T>
+    void operator=(const T& Other) volatile
+    {
+        Significand = Other.Significand;
+        SignExponent = Other.SignExponent;
+    }
+
     static constexpr SoftExtended FromBits(std::uint16_t SignExponent, std::uint64_t Significand)
     {
         SoftExtended R;
