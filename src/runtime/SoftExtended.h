@@ -483,10 +483,15 @@ private:
             int E = 0;
             std::uint64_t M = 0;
             Normalise(A, E, M);
-            // Binary128 reaches far below the extended range: every value is normal there.
-            const U128 Bits = SignBit | (U128(static_cast<unsigned>(E + 16383)) << 112) |
-                              ((U128(M) << 49) & ((U128(1) << 112) - 1));
-            return std::bit_cast<long double>(Bits);
+            if (E + 16383 > 0)
+                return std::bit_cast<long double>(SignBit |
+                                                  (U128(static_cast<unsigned>(E + 16383)) << 112) |
+                                                  ((U128(M) << 49) & ((U128(1) << 112) - 1)));
+            // Below the normal range both formats share, a denormal of binary128 holds it
+            // exactly: M x 2^(E - 63) = F x 2^-16494.
+            const int Shift = E + 16431;
+            const U128 F = Shift >= 0 ? U128(M) << Shift : U128(M) >> -Shift;
+            return std::bit_cast<long double>(SignBit | F);
         }
     }
 };

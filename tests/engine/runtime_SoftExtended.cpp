@@ -3,6 +3,39 @@
 // QUORVANE_SOFT_OPERATIONS sets the number of operations (a long run uses 10^8).
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
+#include "SoftExtended.h"
+
+namespace {
+
+// The host's long double holds every extended value, denormals included: there and back is
+// exact on every platform (the tests print and measure through it).
+TEST(SoftExtendedHostLongDouble, EveryValueGoesThereAndBackExactly)
+{
+    constexpr std::uint64_t I63 = SoftExtended::IntegerBit;
+    const SoftExtended Values[] = {
+        SoftExtended::FromBits(16383, I63),              // 1
+        SoftExtended::FromBits(0x8000 | 16382, I63 | 0x5555),
+        SoftExtended::FromBits(0x7FFE, ~std::uint64_t{0}),  // the largest
+        SoftExtended::FromBits(1, I63),                  // the least normal
+        SoftExtended::FromBits(0, I63 - 1),              // the largest denormal
+        SoftExtended::FromBits(0x8000, 0x12345),
+        SoftExtended::FromBits(0, 1),                    // the least denormal
+        SoftExtended::FromBits(0x8000, 0),
+        SoftExtended::FromBits(0xFFFF, I63),             // -infinity
+    };
+    for (const SoftExtended V : Values) {
+        const SoftExtended Back(static_cast<long double>(V));
+        EXPECT_EQ(Back.SignExponent, V.SignExponent) << V;
+        EXPECT_EQ(Back.Significand, V.Significand) << V;
+    }
+    // 0.1 in the host's format (it may have more bits) is rounded once to the nearest.
+    EXPECT_EQ(SoftExtended(0.1L).Significand, 0xCCCCCCCCCCCCCCCDu);
+}
+
+}  // namespace
+
 #if defined(__x86_64__) || defined(__i386__)
 
 #include <cfenv>
