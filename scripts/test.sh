@@ -5,3 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cd build
 ctest --output-on-failure -j"$(nproc)"
+../scripts/cross-aarch64.sh  # the runtime and the core on 64-bit ARM, under emulation
