@@ -82,10 +82,10 @@ public:
     explicit operator long double() const { return ToLongDouble(*this); }
     explicit operator double() const { return static_cast<double>(ToLongDouble(*this)); }
 
-    friend constexpr SoftExtended operator+(SoftExtended A, SoftExtended B) { return Add(A, B, false); }
-    friend constexpr SoftExtended operator-(SoftExtended A, SoftExtended B) { return Add(A, B, true); }
-    friend constexpr SoftExtended operator*(SoftExtended A, SoftExtended B) { return Mul(A, B); }
-    friend constexpr SoftExtended operator/(SoftExtended A, SoftExtended B) { return Div(A, B); }
+    [[gnu::always_inline]] friend constexpr SoftExtended operator+(SoftExtended A, SoftExtended B) { return Add(A, B, false); }
+    [[gnu::always_inline]] friend constexpr SoftExtended operator-(SoftExtended A, SoftExtended B) { return Add(A, B, true); }
+    [[gnu::always_inline]] friend constexpr SoftExtended operator*(SoftExtended A, SoftExtended B) { return Mul(A, B); }
+    [[gnu::always_inline]] friend constexpr SoftExtended operator/(SoftExtended A, SoftExtended B) { return Div(A, B); }
     friend constexpr SoftExtended operator-(SoftExtended A)
     {
         A.SignExponent ^= 0x8000u;
@@ -115,7 +115,18 @@ public:
     }
 
     // -1, 0, 1, or 2 for unordered.
-    static constexpr int Compare(SoftExtended A, SoftExtended B, bool Signalling)
+    [[gnu::always_inline]] static constexpr int Compare(SoftExtended A, SoftExtended B, bool Signalling)
+    {
+        if (IsNormal(A) && IsNormal(B)) {
+            const bool SA = A.Negative();
+            if (SA != B.Negative()) return SA ? -1 : 1;
+            const int M = CompareMagnitude(A, B);
+            return SA ? -M : M;
+        }
+        return CompareSpecial(A, B, Signalling);
+    }
+
+    [[gnu::noinline]] static constexpr int CompareSpecial(SoftExtended A, SoftExtended B, bool Signalling)
     {
         const Kind KA = KindOf(A), KB = KindOf(B);
         if (KA >= Kind::QNaN || KB >= Kind::QNaN) {
@@ -208,6 +219,12 @@ public:
 
     enum class Kind { Zero, Finite, Infinite, QNaN, SNaN, Rejected };
 
+    // Normal numbers: the fast paths of the arithmetic.
+    static constexpr bool IsNormal(SoftExtended A)
+    {
+        return A.Biased() - 1u < 0x7FFEu && (A.Significand & IntegerBit) != 0;
+    }
+
     static constexpr Kind KindOf(SoftExtended A)
     {
         const unsigned B = A.Biased();
@@ -287,7 +304,16 @@ private:
         return R;
     }
 
-    static constexpr SoftExtended Add(SoftExtended A, SoftExtended B, bool Subtract)
+    [[gnu::always_inline]] static constexpr SoftExtended Add(SoftExtended A, SoftExtended B, bool Subtract)
+    {
+        if (IsNormal(A) && IsNormal(B)) {
+            if (Subtract) B.SignExponent ^= 0x8000u;
+            return AddFinite(A, B);
+        }
+        return AddSpecial(A, B, Subtract);
+    }
+
+    [[gnu::noinline]] static constexpr SoftExtended AddSpecial(SoftExtended A, SoftExtended B, bool Subtract)
     {
         using soft_extended_detail::U128;
         const Kind KA = KindOf(A), KB = KindOf(B);
@@ -304,7 +330,14 @@ private:
         if (KA == Kind::Zero && KB == Kind::Zero) return FromBits(SA && SB ? 0x8000u : 0, 0);
         if (KA == Kind::Zero) return RoundPack(SB, ExpOf(B) + 1, U128(B.Significand) << 63, false);
         if (KB == Kind::Zero) return RoundPack(SA, ExpOf(A) + 1, U128(A.Significand) << 63, false);
+        return AddFinite(A, B);
+    }
 
+    // Both finite and nonzero, B's sign already that of the term added.
+    static constexpr SoftExtended AddFinite(SoftExtended A, SoftExtended B)
+    {
+        using soft_extended_detail::U128;
+        const bool SA = A.Negative(), SB = B.Negative();
         int EA = ExpOf(A), EB = ExpOf(B);
         std::uint64_t MA = A.Significand, MB = B.Significand;
         bool SignA = SA, SignB = SB;
@@ -335,7 +368,16 @@ private:
         return static_cast<int>(A.Biased() == 0 ? 1 : A.Biased()) - Bias;
     }
 
-    static constexpr SoftExtended Mul(SoftExtended A, SoftExtended B)
+    [[gnu::always_inline]] static constexpr SoftExtended Mul(SoftExtended A, SoftExtended B)
+    {
+        using soft_extended_detail::U128;
+        if (IsNormal(A) && IsNormal(B))
+            return RoundPack(A.Negative() != B.Negative(), ExpOf(A) + ExpOf(B) + 1,
+                             U128(A.Significand) * B.Significand, false);
+        return MulSpecial(A, B);
+    }
+
+    [[gnu::noinline]] static constexpr SoftExtended MulSpecial(SoftExtended A, SoftExtended B)
     {
         using soft_extended_detail::U128;
         const Kind KA = KindOf(A), KB = KindOf(B);
@@ -356,7 +398,20 @@ private:
         return RoundPack(Sign, EA + EB + 1, U128(MA) * MB, false);
     }
 
-    static constexpr SoftExtended Div(SoftExtended A, SoftExtended B)
+    [[gnu::always_inline]] static constexpr SoftExtended Div(SoftExtended A, SoftExtended B)
+    {
+        using soft_extended_detail::U128;
+        if (IsNormal(A) && IsNormal(B)) {
+            const bool Sign = A.Negative() != B.Negative();
+            // A power of two divides exactly (unless the result leaves the range).
+            if (B.Significand == IntegerBit)
+                return RoundPack(Sign, ExpOf(A) - ExpOf(B) + 1, U128(A.Significand) << 63, false);
+            return DivFinite(Sign, ExpOf(A), A.Significand, ExpOf(B), B.Significand);
+        }
+        return DivSpecial(A, B);
+    }
+
+    [[gnu::noinline]] static constexpr SoftExtended DivSpecial(SoftExtended A, SoftExtended B)
     {
         using soft_extended_detail::U128;
         const Kind KA = KindOf(A), KB = KindOf(B);
@@ -383,6 +438,13 @@ private:
         std::uint64_t MA = 0, MB = 0;
         Normalise(A, EA, MA);
         Normalise(B, EB, MB);
+        return DivFinite(Sign, EA, MA, EB, MB);
+    }
+
+    // MA x 2^(EA - 63) / MB x 2^(EB - 63), both significands with the integer bit set.
+    static constexpr SoftExtended DivFinite(bool Sign, int EA, std::uint64_t MA, int EB, std::uint64_t MB)
+    {
+        using soft_extended_detail::U128;
         // MA / MB lies in (1/2, 2): 65 quotient bits give the rounding bit, the rest is sticky.
         const U128 Numerator = U128(MA) << 64;
         U128 Quotient = Numerator / MB;

@@ -1,0 +1,34 @@
+// The integrator and its fault flags compiled once more with the software extended real, every
+// name that depends on the type renamed, next to the long double build of the same sources.
+#ifndef QUORVANE_SOFT_EXTENDED
+#define QUORVANE_SOFT_EXTENDED
+#endif
+#define SystemState SoftSystemState
+#define InitialState SoftInitialState
+#define DerivY SoftDerivY
+#define DerivZ SoftDerivZ
+#define DerivW SoftDerivW
+#define SolveInterval SoftSolveInterval
+#define StepObserver SoftStepObserver
+#define PassWatch SoftPassWatch
+#define InitFloatingPoint SoftInitFloatingPoint
+#define ClearFaults SoftClearFaults
+#define FaultRaised SoftFaultRaised
+#define RaisePendingFault SoftRaisePendingFault
+
+#include "../src/core/Unit2.cpp"
+#include "../src/runtime/FloatingPointFaults.cpp"
+
+#include "SoftCore.h"
+
+std::uint64_t SoftSolveFromStart(long double X1, long double HMin, long double Eps, bool Observe)
+{
+    SoftSystemState S = SoftInitialState;
+    std::uint64_t Passes = 0;
+    if (Observe)
+        SoftSolveInterval(0, X1, S, HMin, Eps, [&Passes](Extended, const SoftSystemState&) { ++Passes; });
+    else
+        SoftSolveInterval(0, X1, S, HMin, Eps);
+    asm volatile("" : : "r"(&S) : "memory");
+    return Passes;
+}
