@@ -8,7 +8,7 @@
 
 #include "Application.h"
 #include "DecimalSeparator.h"
-#include "RunLimits.h"
+#include "GoProgress.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -21,11 +21,26 @@ void BM_GoClick(benchmark::State& St) {
     St.counters["lines"] = double(Form1->Memo1->LineCount());
 }
 
+// The bare 101 calls, without the stall check and the progress hook.
 void BM_GoIntervalsOnly(benchmark::State& St) {
     for (auto _ : St) {
         SystemState s = InitialState;
-        std::uint64_t left = RunPassBudget;
-        for (int i = 0; i <= 100; ++i) SolveInterval(i, i + 1, s, 0.001L, 0.000001L, left);
+        for (int i = 0; i <= 100; ++i) SolveInterval(i, i + 1, s, 0.001L, 0.000001L);
+        benchmark::DoNotOptimize(s);
+    }
+}
+
+// The same calls under the Go! window's watch: the stall check on every pass and its progress
+// hook polled every few thousand passes (the progress window itself stays away: the run ends
+// long before it would show).
+void BM_GoIntervalsWatched(benchmark::State& St) {
+    for (auto _ : St) {
+        TGoProgress Progress(Form1);
+        SystemState s = InitialState;
+        for (int i = 0; i <= 100; ++i) {
+            SolveInterval(i, i + 1, s, 0.001L, 0.000001L, Progress.Watch());
+            Progress.IntervalDone(i + 1);
+        }
         benchmark::DoNotOptimize(s);
     }
 }
@@ -59,6 +74,7 @@ void BM_PortraitIntegrationOnly(benchmark::State& St) {
 
 BENCHMARK(BM_GoClick)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoIntervalsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoIntervalsWatched)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PortraitClick)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PortraitIntegrationOnly)->Unit(benchmark::kMillisecond);
 

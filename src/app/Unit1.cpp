@@ -1,14 +1,12 @@
 #include "Unit1.h"
 
 #include <QPixmap>
-#include <cstdint>
 #include <string>
 
+#include "GoProgress.h"
+#include "GoRun.h"
 #include "RealToText.h"
 #include "Rounding.h"
-#include "RunLimits.h"
-#include "TextToReal.h"
-#include "Unit2.h"
 #include "Unit3.h"
 #include "Unit5.h"
 
@@ -124,27 +122,15 @@ void TForm1::BitBtn1Click(TObject*) {
     Memo1->Clear();
     Memo2->Clear();
     Memo3->Clear();
-    SystemState State = InitialState;
-
-    // No event is handled during a run, so the texts converted here are those of every pass;
-    // an accuracy and minimum step that can never finish an interval are refused before any.
-    {
-        const Extended Eps = TextToReal(Edit1->Text());
-        const Extended HMin = TextToReal(Edit2->Text());
-        RefuseEndlessRun(Eps, HMin, 0, 101);
-    }
-    // A tiny positive accuracy with no minimum step would take too long: one budget for the run.
-    std::uint64_t Left = RunPassBudget;
-
-    for (int i = 0; i <= 100; ++i) {
-        const Extended Eps = TextToReal(Edit1->Text());
-        const Extended HMin = TextToReal(Edit2->Text());
-        SolveInterval(i, i + 1, State, HMin, Eps, Left);
-        const std::string N = IntToText(i + 1);
-        Memo1->SetLine(i, "y(" + N + ")=" + RealToText(State.Y) + "\r\n");
-        Memo2->SetLine(i, "z(" + N + ")=" + RealToText(State.Z) + "\r\n");
-        Memo3->SetLine(i, "w(" + N + ")=" + RealToText(State.W) + "\r\n");
-    }
+    // A long run shows its progress and can be cancelled; the lines written so far stay.
+    TGoProgress Progress(this);
+    GoRun(Edit1->Text(), Edit2->Text(), Progress.Watch(), [&](int N, const SystemState& State) {
+        const std::string Number = IntToText(N);
+        Memo1->SetLine(N - 1, "y(" + Number + ")=" + RealToText(State.Y) + "\r\n");
+        Memo2->SetLine(N - 1, "z(" + Number + ")=" + RealToText(State.Z) + "\r\n");
+        Memo3->SetLine(N - 1, "w(" + Number + ")=" + RealToText(State.W) + "\r\n");
+        Progress.IntervalDone(N);
+    });
 }
 
 void TForm1::BitBtn3Click(TObject*) {

@@ -3,13 +3,16 @@
 #include <cmath>
 #include <string>
 
-ETooManyPasses::ETooManyPasses()
-    : Exception("Расчёт остановлен после " + std::to_string(RunPassBudget) +
-                " шагов: с такими точностью и мин. шагом он длился бы слишком долго. "
-                "Задайте большую точность или больший мин. шаг") {}
+#include "RealToText.h"
+
+EStalled::EStalled(Extended X0, Extended X1, Extended X)
+    : Exception("Расчёт остановлен на отрезке [" + RealToText(X0) + "; " + RealToText(X1) +
+                "]: шаг стал так мал, что больше не сдвигает x около x = " + RealToText(X) +
+                ". Задайте больший мин. шаг") {}
 
 EndlessReason WhyEndless(Extended Eps, Extended HMin, Extended XFrom, Extended XTo) {
-    // A positive tolerance lets the error test accept passes; the pass budget covers the rest.
+    // A positive tolerance lets the error test accept passes; the watch of the run covers
+    // steps that shrink until they no longer move x.
     if (Eps > 0) return EndlessReason::None;
     // Otherwise only the minimum-step test accepts a pass, once the half step is no longer
     // than HMin; with HMin <= 0 that needs a zero step, which never moves x.

@@ -1,7 +1,9 @@
 #pragma once
-// Inputs for which an integration can never finish, and the bound for those that would take
-// too long. Messages are in Russian, for the user.
+// Inputs for which an integration can never finish: those refused before a run, and the watch
+// that stops a run whose step no longer moves x and lets its caller look in now and then (for
+// the time, or a cancel request). Messages are in Russian, for the user.
 #include <cstdint>
+#include <functional>
 #include "Errors.h"
 #include "Extended.h"
 
@@ -11,10 +13,10 @@ public:
     using Exception::Exception;
 };
 
-// A run gave up after its budget of passes.
-class ETooManyPasses : public Exception {
+// A run stopped in [X0, X1] because x stood still near X for too many passes.
+class EStalled : public Exception {
 public:
-    ETooManyPasses();
+    EStalled(Extended X0, Extended X1, Extended X);
 };
 
 enum class EndlessReason {
@@ -30,5 +32,29 @@ EndlessReason WhyEndless(Extended Eps, Extended HMin, Extended XFrom, Extended X
 // Raises ENeverEnds with a message naming the reason when WhyEndless is not None.
 void RefuseEndlessRun(Extended Eps, Extended HMin, Extended XFrom, Extended XTo);
 
-// The passes one run of the main window may make (about two seconds' work) before it stops.
-inline constexpr std::uint64_t RunPassBudget = 10'000'000;
+// Passes in a row without a change of x after which a run counts as stalled.
+//
+// Runs that finish never come near it: over a sweep of 1,053 accuracy/minimum-step pairs (27
+// accuracies from 1 down to 6.7E-4942, zero and negative, against 39 minimum steps from 0 to
+// 10), the 331 runs that completed all 101 intervals stood still for at most 12 passes in a
+// row. The longest wait a run that still moves on can have is the halving of the step from 0.1
+// down into the denormals before the minimum-step test accepts it: about 16,400 rejected passes
+// (16,407 measured with a minimum step of 1E-4940). Stalled runs, in turn, stand still for
+// millions of passes. 100,000 is six times that longest halving and costs about 25 ms.
+inline constexpr std::uint64_t StallPassLimit = 100'000;
+
+// How often a watched run calls its poll: rare enough to cost nothing per pass, often enough
+// (about a millisecond of work) for a responsive cancel.
+inline constexpr std::uint64_t DefaultPollEvery = 4096;
+
+// Shared by the calls of one run (see the watched SolveInterval in Unit2.h).
+struct PassWatch {
+    // Called with the position reached after every PollEvery-th pass of the run (counted over
+    // all the calls sharing the watch); it may throw, EAbort to cancel. Empty: never called.
+    std::function<void(Extended X)> Poll;
+    std::uint64_t PollEvery = DefaultPollEvery;
+    // A call raises EStalled once x has not changed for this many passes in a row (at least 1).
+    std::uint64_t StallLimit = StallPassLimit;
+    // Passes made so far by the calls sharing the watch.
+    std::uint64_t Passes = 0;
+};

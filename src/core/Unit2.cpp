@@ -1,6 +1,7 @@
 #include "Unit2.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "FloatingPointFaults.h"
 #include "RunLimits.h"
@@ -77,18 +78,21 @@ namespace {
     throw EInvalidOp();  // no flag: a NaN came in with the arguments
 }
 
-template <bool Bounded>
+template <bool Watched>
 void Integrate(Extended X0, Extended X1, SystemState& State, Extended HMin, Extended Eps,
-               std::uint64_t* PassesLeft, const StepObserver& Observer) {
+               PassWatch* Watch, const StepObserver& Observer) {
     // The flags classify this call's faults only; whatever earlier work left must not count.
     ClearFaults();
     Extended x = X0;
     Extended h = 0.1L;
+    // The poll falls on every PollEvery-th pass of the whole run, not of this call.
+    std::uint64_t nextPoll = UINT64_MAX, still = 0;
+    if constexpr (Watched) {
+        if (Watch->PollEvery != 0 && Watch->Poll)
+            nextPoll = (Watch->Passes / Watch->PollEvery + 1) * Watch->PollEvery;
+    }
     do {
-        if constexpr (Bounded) {
-            if (*PassesLeft == 0) throw ETooManyPasses();
-            --*PassesLeft;
-        }
+        [[maybe_unused]] const Extended xBefore = x;
         const SystemState s = State;
 
         SystemState k1 = Increment(x, s, h);
@@ -127,6 +131,15 @@ void Integrate(Extended X0, Extended X1, SystemState& State, Extended HMin, Exte
         }
 
         if (Observer) Observer(x, State);
+        if constexpr (Watched) {
+            ++Watch->Passes;
+            still = x == xBefore ? still + 1 : 0;
+            if (still >= Watch->StallLimit) throw EStalled(X0, X1, x);
+            if (Watch->Passes == nextPoll) {
+                nextPoll += Watch->PollEvery;
+                Watch->Poll(x);
+            }
+        }
     } while (X1 > x);
 }
 
@@ -138,6 +151,6 @@ void SolveInterval(Extended X0, Extended X1, SystemState& State, Extended HMin, 
 }
 
 void SolveInterval(Extended X0, Extended X1, SystemState& State, Extended HMin, Extended Eps,
-                   std::uint64_t& PassesLeft, const StepObserver& Observer) {
-    Integrate<true>(X0, X1, State, HMin, Eps, &PassesLeft, Observer);
+                   PassWatch& Watch, const StepObserver& Observer) {
+    Integrate<true>(X0, X1, State, HMin, Eps, &Watch, Observer);
 }

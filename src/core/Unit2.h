@@ -35,8 +35,12 @@ using StepObserver = std::function<void(Extended X, const SystemState& State)>;
 void SolveInterval(Extended X0, Extended X1, SystemState& State, Extended HMin, Extended Eps,
                    const StepObserver& Observer = {});
 
-// The same integration with a budget: PassesLeft is decreased by one for every pass, and when it
-// is zero before a pass begins the call raises ETooManyPasses instead, State holding the last
-// accepted pass. One budget can be shared by the calls of a run.
+struct PassWatch;
+
+// The same integration under a watch (RunLimits.h): every pass is counted in Watch.Passes;
+// after the observer, every Watch.PollEvery-th pass of the run calls Watch.Poll with x; once x
+// has not changed for Watch.StallLimit passes in a row the call raises EStalled. Either way the
+// call ends after a whole pass, State holding the last accepted one. Without a stall and with a
+// poll that returns, the passes and the result are those of the plain form.
 void SolveInterval(Extended X0, Extended X1, SystemState& State, Extended HMin, Extended Eps,
-                   std::uint64_t& PassesLeft, const StepObserver& Observer = {});
+                   PassWatch& Watch, const StepObserver& Observer = {});

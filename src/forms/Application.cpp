@@ -94,6 +94,8 @@ void TApplication::Terminate() {
 void TApplication::Guard(const std::function<void()>& Fn) noexcept {
     try {
         Fn();
+    } catch (const EAbort&) {
+        // Stopped by the user, who needs no box to say so.
     } catch (const std::exception& E) {
         ShowSafely(E);
     } catch (...) {

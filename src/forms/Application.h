@@ -40,7 +40,8 @@ public:
     // Destroys every form created by CreateForm; the next form created becomes the main form.
     void DestroyForms();
 
-    // Runs Fn; any error it raises goes to the default error display.
+    // Runs Fn; any error it raises goes to the default error display, but for EAbort, which
+    // ends Fn silently.
     void Guard(const std::function<void()>& Fn) noexcept;
 
     // The default error display: a modal stop box, caption Title(), text ErrorBoxText(message).

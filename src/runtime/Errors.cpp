@@ -1,5 +1,7 @@
 #include "Errors.h"
 
+EAbort::EAbort() : Exception("Operation aborted") {}
+
 EInvalidOp::EInvalidOp() : EMathError("Invalid floating point operation") {}
 EZeroDivide::EZeroDivide() : EMathError("Floating point division by zero") {}
 EOverflow::EOverflow() : EMathError("Floating point overflow") {}

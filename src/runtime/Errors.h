@@ -10,6 +10,12 @@ public:
     std::string Message() const { return what(); }
 };
 
+// The user stopped the work: the error display shows nothing for it.
+class EAbort : public Exception {
+public:
+    EAbort();
+};
+
 // Text that is not a number.
 class EConvertError : public Exception {
 public:

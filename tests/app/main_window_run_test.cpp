@@ -173,16 +173,21 @@ INSTANTIATE_TEST_SUITE_P(Limits, MainWindowEndless,
                              return std::string(Info.param.Name);
                          });
 
-TEST_F(MainWindow, ARunBeyondItsPassBudgetStopsWithItsMessage) {
-    // A positive accuracy far below the steps it allows, and no minimum step: the run would
-    // need far more passes than the budget holds.
-    Form1->Edit1->SetText("1E-15");
+TEST_F(MainWindow, AStalledRunStopsWithItsMessageAndKeepsTheLinesBefore) {
+    // With no minimum step the step of [1, 2] shrinks until it no longer moves x.
+    Form1->Edit1->SetText("0,01");
     Form1->Edit2->SetText("0");
     FillListsWithStaleText();
     Go();
     ASSERT_EQ(ErrorBoxes().size(), 1u);
-    EXPECT_EQ(ErrorBoxes()[0].Text, ErrorBoxText(ETooManyPasses().Message()));
-    EXPECT_TRUE(ListsEmpty());
+    const std::string& Text = ErrorBoxes()[0].Text;
+    EXPECT_EQ(Text.rfind("Расчёт остановлен на отрезке [1; 2]", 0), 0u) << Text;
+    EXPECT_NE(Text.find("Задайте больший мин. шаг."), std::string::npos) << Text;
+    for (const TMemo* Memo : {Form1->Memo1, Form1->Memo2, Form1->Memo3}) {
+        const auto Lines = LinesOf(Memo);
+        ASSERT_EQ(Lines.size(), 2u);
+        EXPECT_EQ(Lines[0].substr(1, 4), "(1)=");
+    }
 }
 
 }  // namespace

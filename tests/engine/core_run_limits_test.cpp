@@ -1,4 +1,4 @@
-// Inputs that can never finish are refused before the run; the rest are bounded by a budget.
+// Inputs that can never finish are refused before the run.
 #include <gtest/gtest.h>
 
 #include "RunLimits.h"
@@ -43,44 +43,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Endless, StepLostNear101ReallyDoesNotMove) {
     // The refusal is not a guess: the integrator's position stops changing near 101.
     SystemState s = InitialState;
-    std::uint64_t left = 2000;
+    PassWatch watch;
+    watch.StallLimit = 2000;
     Extended lastX = 0;
-    EXPECT_THROW(SolveInterval(100.5L, 101, s, 1e-18L, 0, left,
+    EXPECT_THROW(SolveInterval(100.5L, 101, s, 1e-18L, 0, watch,
                                [&](Extended x, const SystemState&) { lastX = x; }),
-                 ETooManyPasses);
+                 EStalled);
     EXPECT_EQ(lastX, 100.5L);
-}
-
-TEST(PassBudget, StopsAfterTheBudgetWithTheLastAcceptedState) {
-    SystemState s = InitialState;
-    std::uint64_t left = 1000;
-    int calls = 0;
-    SystemState seen{};
-    try {
-        SolveInterval(0, 1, s, 1e-12L, 0, left, [&](Extended, const SystemState& st) {
-            ++calls;
-            seen = st;
-        });
-        FAIL() << "the budget did not stop the run";
-    } catch (const ETooManyPasses& e) {
-        EXPECT_NE(e.Message().find("10000000"), std::string::npos) << e.Message();
-    }
-    EXPECT_EQ(calls, 1000);
-    EXPECT_EQ(left, 0u);
-    EXPECT_TRUE(s.Y == seen.Y && s.Z == seen.Z && s.W == seen.W);
-}
-
-TEST(PassBudget, DoesNotChangeAnOrdinaryRun) {
-    SystemState bounded = InitialState, plain = InitialState;
-    std::uint64_t left = RunPassBudget;
-    std::uint64_t passes = 0;
-    for (int i = 0; i < 3; ++i) {
-        SolveInterval(i, i + 1, bounded, 0.001L, 0.000001L, left);
-        SolveInterval(i, i + 1, plain, 0.001L, 0.000001L,
-                      [&](Extended, const SystemState&) { ++passes; });
-    }
-    EXPECT_TRUE(bounded.Y == plain.Y && bounded.Z == plain.Z && bounded.W == plain.W);
-    EXPECT_EQ(RunPassBudget - left, passes);
+    EXPECT_EQ(watch.Passes, 2000u);
 }
 
 }  // namespace

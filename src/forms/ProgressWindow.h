@@ -1,0 +1,34 @@
+#pragma once
+// A small modal window for work that runs inside an event handler: a line of text, a bar and
+// a Cancel button ("Отмена"; Escape and the close box do the same). While it is up the other
+// windows take no input; events are handled only when the work calls Update. Once shown, the
+// window going away by any means counts as Cancel.
+#include <memory>
+#include <string>
+
+class TForm;
+class QProgressDialog;
+
+class TProgressWindow {
+public:
+    explicit TProgressWindow(TForm* Owner, const std::string& Caption);
+    ~TProgressWindow();  // closes the window if it is up
+    TProgressWindow(const TProgressWindow&) = delete;
+    TProgressWindow& operator=(const TProgressWindow&) = delete;
+
+    // Shows the window (the first time), sets its text and the bar to Done of Total, and lets
+    // the pending events run, the user's Cancel among them.
+    void Update(const std::string& Text, int Done, int Total);
+    // Lets pending events run without changing what is shown.
+    void HandleEvents();
+    bool Shown() const;  // has been shown (it may have been closed since)
+    bool Cancelled() const;
+    QProgressDialog* Dialog() const;  // null until shown
+
+private:
+    TForm* Owner_;
+    std::string Caption_;
+    std::unique_ptr<QProgressDialog> Dialog_;
+    bool Shown_ = false;
+    bool Cancelled_ = false;
+};
