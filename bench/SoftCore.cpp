@@ -1,5 +1,6 @@
-// The integrator and its fault flags compiled once more with the software extended real, every
-// name that depends on the type renamed, next to the long double build of the same sources.
+// The integrator, its run limits, its fault flags and the number text compiled once more with
+// the software extended real, every name that depends on the type renamed, so that they link
+// next to the library's build of the same sources.
 #ifndef QUORVANE_SOFT_EXTENDED
 #define QUORVANE_SOFT_EXTENDED
 #endif
@@ -11,13 +12,19 @@
 #define SolveInterval SoftSolveInterval
 #define StepObserver SoftStepObserver
 #define PassWatch SoftPassWatch
+#define EStalled SoftEStalled
+#define WhyEndless SoftWhyEndless
+#define RefuseEndlessRun SoftRefuseEndlessRun
+#define RealToText SoftRealToText
 #define InitFloatingPoint SoftInitFloatingPoint
 #define ClearFaults SoftClearFaults
 #define FaultRaised SoftFaultRaised
 #define RaisePendingFault SoftRaisePendingFault
 
 #include "../src/core/Unit2.cpp"
+#include "../src/core/RunLimits.cpp"
 #include "../src/runtime/FloatingPointFaults.cpp"
+#include "../src/runtime/RealToText.cpp"
 
 #include "SoftCore.h"
 
