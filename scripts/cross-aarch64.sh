@@ -25,4 +25,5 @@ cmake -S . -B "$out/project" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_T
     -DQUORVANE_GUI=OFF -DQUORVANE_BENCHMARKS=OFF -DGTest_DIR="$PWD/$out/gtest/lib/cmake/GTest" >/dev/null
 cmake --build "$out/project" -j"$jobs"
 cd "$out/project"
-ctest --output-on-failure -j"$jobs"
+# The 16.5-million-pass run is left to the native builds: emulated, it alone would take minutes.
+ctest --output-on-failure -j"$jobs" -E "GoRunSlow"
