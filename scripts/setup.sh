@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing, generates the locales the tests use, then
 # configures and builds into build/. Safe to run again.
+#   scripts/setup.sh        everything: the program, the tests and the benchmarks
+#   scripts/setup.sh run    only what the program needs, and only the program
 set -euo pipefail
 cd "$(dirname "$0")/.."
+what=${1:-all}
+lists=(scripts/packages-run.txt)
+[ "$what" = run ] || lists+=(scripts/packages.txt)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -14,7 +19,7 @@ while read -r pkg; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
         missing+=("$pkg")
     fi
-done < scripts/packages.txt
+done < <(cat "${lists[@]}")
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
     as_root apt-get update -qq
@@ -34,5 +39,12 @@ if ((${#need_locales[@]})); then
     as_root locale-gen >/dev/null
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+if [ "$what" = run ]; then
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+        -DQUORVANE_BENCHMARKS=OFF >/dev/null
+    cmake --build build -j"$(nproc)" --target Quorvane
+else
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+        -DQUORVANE_BENCHMARKS=ON >/dev/null
+    cmake --build build -j"$(nproc)"
+fi

@@ -5,4 +5,6 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cd build
 ctest --output-on-failure -j"$(nproc)"
-../scripts/cross-aarch64.sh  # the runtime and the core on 64-bit ARM, under emulation
+cd ..
+scripts/check-install.sh build
+scripts/cross-aarch64.sh  # the runtime and the core on 64-bit ARM, under emulation

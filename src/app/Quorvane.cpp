@@ -1,6 +1,8 @@
 // Quorvane: the Cauchy problem for a system of three ODEs, solved with third-order Kutta
 // formulas under step doubling, shown as lists and as a phase portrait.
+#include <QGuiApplication>
 #include "Application.h"
+#include "CommandLine.h"
 #include "FloatingPointFaults.h"
 #include "Unit1.h"
 #include "Unit3.h"
@@ -8,7 +10,18 @@
 
 int main(int argc, char** argv) {
     InitFloatingPoint();
+    QStringList Arguments;
+    for (int i = 0; i < argc; ++i) Arguments << QString::fromLocal8Bit(argv[i]);
+    // The options that print or write a result run before anything could open a display.
+    const CommandLine Early = ParseCommandLine(Arguments, true);
+    if (Early.Mode != CommandLine::Windows) return RunCommandLine(Early);
+
     TApplication App(argc, argv);
+    // The toolkit has taken its own options out by now; anything left over is a mistake.
+    const CommandLine Line = ParseCommandLine(QCoreApplication::arguments());
+    if (Line.Mode != CommandLine::Windows) return RunCommandLine(Line);
+    // The desktop entry's name: docks show the program's name and icon for its windows.
+    QGuiApplication::setDesktopFileName("org.quorvane.Quorvane");
     Application->Initialize();
     Application->SetTitle("Quorvane");
     Application->CreateForm(Form1);

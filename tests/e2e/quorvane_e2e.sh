@@ -78,23 +78,35 @@ MAIN=$(window "$MAIN_TITLE")
 PORTRAIT=$(window "$PORTRAIT_TITLE")
 hidden "$EXAMPLE_TITLE" || fail "the example window is visible at start-up"
 
+focused() { [ "$(X xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
 step "Enter presses Go!, which has the focus"
 X xdotool windowfocus --sync "$MAIN" || fail "cannot focus the main window"
-sleep 0.3
+wait_for 10 focused "$MAIN" || fail "the main window does not take the focus"
 X xdotool key Return || fail "cannot press Enter"
-sleep 1
 
-# Copies the text of the list at client point (X, Y) of a window into a file, by the clipboard.
+# Copies the text of the list at client point (X, Y) of a window into a file, by the clipboard:
+# a marker goes onto the clipboard first, and the copy is there once the marker is gone.
+MARK='-- nothing copied --'
+copied() {
+    X xclip -selection clipboard -o >"$1" 2>/dev/null && [ -s "$1" ] &&
+        [ "$(cat "$1")" != "$MARK" ]
+}
 copy_list() {
+    printf '%s' "$MARK" | X xclip -selection clipboard -i || fail "cannot set the clipboard"
     click "$1" "$2" "$3" || fail "cannot click into a list"
     X xdotool key ctrl+a ctrl+c
-    sleep 0.3
-    X xclip -selection clipboard -o >"$4" 2>/dev/null || fail "nothing on the clipboard"
+    wait_for 10 copied "$4" || fail "nothing on the clipboard"
 }
+# Copies the list until it holds N lines (a run fills the lists when its handler ends).
+list_lines() { tr -d '\r' <"$1" | grep -v '^$' >"$2"; [ "$(wc -l <"$2")" -eq "$3" ]; }
 
 step "the y list holds y(1) ... y(101) with a comma"
-copy_list "$MAIN" 88 232 "$WORK/memo1.txt"
-tr -d '\r' <"$WORK/memo1.txt" | grep -v '^$' >"$WORK/lines.txt"
+filled() {
+    copy_list "$MAIN" 88 232 "$WORK/memo1.txt"
+    list_lines "$WORK/memo1.txt" "$WORK/lines.txt" 101
+}
+wait_for 20 filled
 lines=$(wc -l <"$WORK/lines.txt")
 [ "$lines" -eq 101 ] || fail "the y list has $lines lines, not 101: $(head -c 300 "$WORK/memo1.txt")"
 [ "$(sed -n 1p "$WORK/lines.txt")" = "y(1)=0,0264769727841993" ] ||
@@ -115,11 +127,19 @@ wait_for 10 hidden "$EXAMPLE_TITLE" || fail "Close left the example window open"
 
 step "Portrait brings the portrait window to the front; a click draws the three projections"
 click "$MAIN" 558 64 || fail "cannot click Portrait"
-sleep 0.5
-X import -window "$PORTRAIT" "$WORK/blank.png" || fail "no screenshot of the portrait window"
-[ "$(count_colour "$WORK/blank.png" 'rgb(255,0,0)')" -eq 0 ] || fail "red before any click"
+# In front and not yet drawn on, the window shows its background alone.
+blank() {
+    X import -window "$PORTRAIT" "$WORK/blank.png" &&
+        [ "$(X convert "$WORK/blank.png" -format '%k' info:)" -eq 1 ]
+}
+wait_for 10 blank || fail "the portrait window is not in front, or not blank, before any click"
 click "$PORTRAIT" 315 200 || fail "cannot click into the portrait window"
-sleep 2
+# The handler draws the whole trajectory before the window repaints once.
+drawn() {
+    X import -window "$PORTRAIT" "$WORK/portrait.png" &&
+        [ "$(count_colour "$WORK/portrait.png" 'rgb(0,128,0)')" -gt 200 ]
+}
+wait_for 20 drawn || fail "the click drew nothing"
 X import -window "$PORTRAIT" "$WORK/portrait.png" || fail "no screenshot of the portrait window"
 for colour in 'rgb(255,0,0)' 'rgb(0,0,255)' 'rgb(0,128,0)'; do
     n=$(count_colour "$WORK/portrait.png" "$colour")
@@ -141,8 +161,8 @@ done
 [ "$(pixel "$WORK/portrait.png" 542 342)" = "srgb(0,128,0)" ] || fail "no green start pixel"
 
 step "Exit ends the program with the portrait window open"
+# The server handles the raise before the click that follows it.
 X xdotool windowraise "$MAIN"
-sleep 0.3
 click "$MAIN" 558 312 || fail "cannot click Exit"
 ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
 wait_for 10 ended || fail "the program is still running"

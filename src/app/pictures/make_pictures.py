@@ -4,6 +4,8 @@
 go.png        Go! button: two 18 x 19 images side by side (normal, disabled)
 portrait.png  Portrait button: two 18 x 18 images side by side (normal, disabled)
 icon.png      window icon, 32 x 32
+and the same icon at every size of the desktop's icon theme, as
+data/icons/hicolor/<size>x<size>/apps/<desktop id>.png
 
 Run it again after changing a drawing; the PNG files are kept in the repository.
 """
@@ -20,6 +22,9 @@ PALETTE = [
     (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255),
 ]
 CLEAR, BLACK, GREEN, GREY, SILVER, RED, LIME, BLUE, WHITE, NAVY = 13, 0, 2, 8, 7, 9, 10, 12, 15, 4
+
+DESKTOP_ID = 'org.quorvane.Quorvane'
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
 KEY = {'.': CLEAR, 'K': BLACK, 'G': GREEN, 'L': LIME, 'W': WHITE, 'R': RED, 'B': BLUE,
        'S': SILVER, 'D': GREY}
@@ -94,22 +99,36 @@ def side_by_side(a, b):
     return [ra + rb for ra, rb in zip(a, b)]
 
 
-def icon():
-    size = 32
+def icon(size=32):
+    """The program's icon at size x size; the 32 px drawing is the design, other sizes scale
+    it with strokes about as thick as one design pixel."""
+    k = size / 32
+    pen = max(1, round(k))
     img = [[SILVER] * size for _ in range(size)]
+
+    def dot(cx, cy, colour):
+        # A pen-wide square whose top left pixel is where the design pixel would be.
+        for y in range(cy, cy + pen):
+            for x in range(cx, cx + pen):
+                if 0 <= x < size and 0 <= y < size:
+                    img[y][x] = colour
+
     for i in range(size):
-        img[0][i] = img[size - 1][i] = img[i][0] = img[i][size - 1] = NAVY
-    for i in range(2, size - 2):
-        img[16][i] = GREY
-        img[i][16] = GREY
+        for j in range(pen):
+            img[j][i] = img[size - 1 - j][i] = img[i][j] = img[i][size - 1 - j] = NAVY
+    centre = size // 2
+    for i in range(2 * pen, size - 2 * pen):
+        for j in range(pen):
+            img[centre + j - pen // 2][i] = GREY
+            img[i][centre + j - pen // 2] = GREY
     # A spiral winding in towards a closed loop, like the portrait's trajectories.
     t = 0.0
     while t < 6 * math.pi:
-        r = 5 + 8 * math.exp(-0.12 * t)
-        x = round(16 + r * math.cos(t))
-        y = round(16 + r * math.sin(t) * 0.8)
-        img[y][x] = RED if t < 3 * math.pi else BLUE
-        t += 0.02
+        r = k * (5 + 8 * math.exp(-0.12 * t))
+        x = round(centre + r * math.cos(t))
+        y = round(centre + r * math.sin(t) * 0.8)
+        dot(x - pen // 2, y - pen // 2, RED if t < 3 * math.pi else BLUE)
+        t += 0.02 / k
     return img
 
 
@@ -145,6 +164,11 @@ def main():
     write_png(os.path.join(here, 'go.png'), side_by_side(go, disabled(go)), True)
     write_png(os.path.join(here, 'portrait.png'), side_by_side(portrait, disabled(portrait)), True)
     write_png(os.path.join(here, 'icon.png'), icon(), False)
+    themes = os.path.join(here, '..', '..', '..', 'data', 'icons', 'hicolor')
+    for size in ICON_SIZES:
+        folder = os.path.join(themes, f'{size}x{size}', 'apps')
+        os.makedirs(folder, exist_ok=True)
+        write_png(os.path.join(folder, DESKTOP_ID + '.png'), icon(size), False)
 
 
 if __name__ == '__main__':

@@ -1,0 +1,150 @@
+#include "CommandLine.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include "DecimalSeparator.h"
+#include "PortraitImage.h"
+#include "TableRun.h"
+
+#ifndef QUORVANE_VERSION
+#error "QUORVANE_VERSION is set by the build"
+#endif
+
+namespace {
+
+struct Options {
+    QCommandLineOption Help{{"h", "help"}, "Show this help and exit."};
+    QCommandLineOption Version{{"v", "version"}, "Show the program's version and exit."};
+    QCommandLineOption Table{
+        "table",
+        "Run Go! without windows: print the header x;y;z;w and one row per interval x = 1 ... "
+        "101, each row as soon as it is computed."};
+    QCommandLineOption Eps{
+        "eps",
+        "With --table: the accuracy, read like the \"Точность:\" box, with the locale's decimal "
+        "separator (default 0,000001).",
+        "TEXT"};
+    QCommandLineOption HMin{
+        "hmin",
+        "With --table: the minimum step, read like the \"Мин. шаг:\" box (default 0,001).",
+        "TEXT"};
+    QCommandLineOption Portrait{
+        "portrait",
+        "Write the picture of one click in the phase portrait window (630 x 423) to FILE as PNG.",
+        "FILE.png"};
+
+    void AddTo(QCommandLineParser& Parser) const {
+        Parser.setApplicationDescription(
+            "Solves the Cauchy problem for a system of three ODEs with third-order Kutta\n"
+            "formulas and step doubling, and shows the solution as lists and as a phase\n"
+            "portrait. Without options the program opens its windows.");
+        Parser.addOptions({Help, Version, Table, Eps, HMin, Portrait});
+        // -platform and the like are the toolkit's, not letters of short options.
+        Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    }
+};
+
+CommandLine Usage(std::string Error) {
+    CommandLine Line;
+    Line.Mode = CommandLine::UsageError;
+    Line.Error = std::move(Error);
+    return Line;
+}
+
+// The options the toolkit's application object takes out of the command line itself.
+bool IsToolkitOption(const QString& Name) {
+    static const QStringList Names{
+        "platform", "platformpluginpath", "platformtheme", "plugin",     "qmljsdebugger",
+        "qwindowgeometry", "qwindowicon", "qwindowtitle",  "reverse",    "session",
+        "display",  "geometry",           "name",          "title",      "visual",
+        "style",    "stylesheet",         "widgetcount",   "nograb",     "dograb",
+        "sync",     "dialogs",            "fontengine"};
+    return Names.contains(Name);
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const QStringList& Arguments, bool ToolkitOptionsLeft) {
+    const Options O;
+    QCommandLineParser Parser;
+    O.AddTo(Parser);
+    const bool Parsed = Parser.parse(Arguments);
+    const bool OwnOption = !Parser.optionNames().isEmpty();
+    if (ToolkitOptionsLeft && !OwnOption) {
+        // The toolkit's options, and the values after them, are judged once it has taken its
+        // own out.
+        const QStringList Unknown = Parser.unknownOptionNames();
+        if (!Unknown.isEmpty() && std::all_of(Unknown.begin(), Unknown.end(), IsToolkitOption))
+            return CommandLine{};
+    }
+    if (!Parsed) return Usage(Parser.errorText().toStdString());
+    if (Parser.isSet(O.Help)) {
+        CommandLine Line;
+        Line.Mode = CommandLine::Help;
+        return Line;
+    }
+    if (!Parser.positionalArguments().isEmpty())
+        return Usage("Unexpected argument: " + Parser.positionalArguments().first().toStdString());
+    if (Parser.isSet(O.Version)) {
+        CommandLine Line;
+        Line.Mode = CommandLine::Version;
+        return Line;
+    }
+    const bool Table = Parser.isSet(O.Table), Portrait = Parser.isSet(O.Portrait);
+    if (Table && Portrait) return Usage("--table and --portrait cannot be used together.");
+    if (!Table && (Parser.isSet(O.Eps) || Parser.isSet(O.HMin)))
+        return Usage("--eps and --hmin go with --table.");
+    CommandLine Line;
+    if (Table) {
+        Line.Mode = CommandLine::Table;
+        if (Parser.isSet(O.Eps)) Line.EpsText = Parser.value(O.Eps).toStdString();
+        if (Parser.isSet(O.HMin)) Line.HMinText = Parser.value(O.HMin).toStdString();
+    } else if (Portrait) {
+        Line.Mode = CommandLine::Portrait;
+        Line.PortraitFile = Parser.value(O.Portrait);
+        if (Line.PortraitFile.isEmpty()) return Usage("--portrait needs a file name.");
+    }
+    return Line;
+}
+
+std::string HelpText() {
+    const Options O;
+    QCommandLineParser Parser;
+    O.AddTo(Parser);
+    // The parser names the program by how it was started, or not at all without an
+    // application object: the first line says how to call it.
+    QString Text = Parser.helpText();
+    Text.replace(0, Text.indexOf('\n'), "Usage: quorvane [options]");
+    return Text.toStdString() +
+           "\nExit status: 0 done, 1 the run or the writing failed, 2 a usage error.\n";
+}
+
+std::string VersionText() { return std::string("Quorvane ") + QUORVANE_VERSION; }
+
+int RunCommandLine(const CommandLine& Line) {
+    switch (Line.Mode) {
+    case CommandLine::Help:
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    case CommandLine::Version:
+        std::printf("%s\n", VersionText().c_str());
+        return 0;
+    case CommandLine::UsageError:
+        std::fprintf(stderr, "quorvane: %s\nTry 'quorvane --help' for the options.\n",
+                     Line.Error.c_str());
+        return ExitUsage;
+    case CommandLine::Table:
+        // The boxes read their texts with the separator of the user's locale.
+        std::setlocale(LC_ALL, "");
+        ReadDecimalSeparatorFromLocale();
+        return RunTable(Line.EpsText, Line.HMinText, stdout, stderr);
+    case CommandLine::Portrait:
+        return WritePortrait(Line.PortraitFile, stderr);
+    case CommandLine::Windows:
+        break;
+    }
+    return 0;
+}

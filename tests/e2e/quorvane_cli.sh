@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# The command line of the program, without any display: --help, --version, usage errors,
+# --table against the integrator's own table, --portrait.
+# Usage: quorvane_cli.sh PROGRAM CORE_TABLE VERSION [REFERENCE_PROGRAM]
+#   CORE_TABLE         the tool printing the integrator's table (tests/e2e/core_table.cpp)
+#   REFERENCE_PROGRAM  a build of the program whose --portrait picture must be matched exactly
+# Exits 77 (skipped) when a tool or a locale is missing.
+set -uo pipefail
+
+APP=${1:?usage: $0 PROGRAM CORE_TABLE VERSION [REFERENCE_PROGRAM]}
+CORE=${2:?core table tool}
+VERSION=${3:?version}
+REFERENCE=${4:-}
+SKIP=77
+
+for tool in convert identify compare timeout; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $SKIP; }
+done
+for loc in ru_RU.utf8 en_US.utf8; do
+    locale -a 2>/dev/null | grep -qix "$loc" ||
+        { echo "SKIP: the $loc locale is not generated (scripts/setup.sh makes it)"; exit $SKIP; }
+done
+[ -x "$APP" ] || { echo "FAIL: no program at $APP"; exit 1; }
+
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+step() { echo "-- $*"; }
+
+# The program with no display to open and no toolkit platform chosen for it.
+run() {
+    local loc=$1; shift
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL="$loc" LANG="$loc" \
+        timeout 60 "$APP" "$@" >"$WORK/out" 2>"$WORK/err"
+    echo $? >"$WORK/rc"
+}
+rc() { cat "$WORK/rc"; }
+expect_rc() { [ "$(rc)" -eq "$1" ] || fail "$2: exit status $(rc), not $1; stderr: $(head -c 300 "$WORK/err")"; }
+
+step "--help and --version print and exit 0"
+run C --help
+expect_rc 0 "--help"
+for word in --table --eps --hmin --portrait --version; do
+    grep -q -- "$word" "$WORK/out" || fail "--help does not mention $word"
+done
+[ ! -s "$WORK/err" ] || fail "--help wrote to stderr: $(cat "$WORK/err")"
+run C --version
+expect_rc 0 "--version"
+[ "$(cat "$WORK/out")" = "Quorvane $VERSION" ] || fail "--version says: $(cat "$WORK/out")"
+
+step "usage errors exit 2 with a message and print nothing"
+for args in "--bogus" "stray" "--eps 0,001" "--hmin 0,001" "--table --portrait $WORK/x.png" \
+            "--table --eps" "--portrait"; do
+    # shellcheck disable=SC2086
+    run C $args
+    expect_rc 2 "$args"
+    [ -s "$WORK/err" ] || fail "$args: no message"
+    [ ! -s "$WORK/out" ] || fail "$args: printed $(head -c 100 "$WORK/out")"
+done
+[ ! -e "$WORK/x.png" ] || fail "a usage error wrote the picture"
+
+step "--table under a comma locale prints the integrator's table"
+"$CORE" , >"$WORK/core-comma.txt" || fail "the core table tool failed"
+run ru_RU.UTF-8 --table
+expect_rc 0 "--table"
+[ ! -s "$WORK/err" ] || fail "--table wrote to stderr: $(head -c 300 "$WORK/err")"
+[ "$(wc -l <"$WORK/out")" -eq 102 ] || fail "--table printed $(wc -l <"$WORK/out") lines"
+[ "$(sed -n 2p "$WORK/out")" = "1;0,0264769727841993;0,344778574932769;0,688027789468426" ] ||
+    fail "first row: $(sed -n 2p "$WORK/out")"
+diff "$WORK/core-comma.txt" "$WORK/out" >"$WORK/diff" || fail "--table differs: $(head -n 6 "$WORK/diff")"
+
+step "--table under a point locale reads and writes points"
+"$CORE" . >"$WORK/core-point.txt" || fail "the core table tool failed"
+run en_US.UTF-8 --table --eps 0.000001 --hmin=0.001
+expect_rc 0 "--table --eps 0.000001 --hmin=0.001"
+diff "$WORK/core-point.txt" "$WORK/out" >"$WORK/diff" || fail "--table differs: $(head -n 6 "$WORK/diff")"
+
+step "a text the boxes refuse ends the table with the box's message and status 1"
+run en_US.UTF-8 --table
+expect_rc 1 "--table with the comma defaults under a point locale"
+[ "$(cat "$WORK/out")" = "x;y;z;w" ] || fail "rows before the error: $(head -c 200 "$WORK/out")"
+[ "$(cat "$WORK/err")" = "'0,000001' is not a valid floating point value." ] ||
+    fail "message: $(cat "$WORK/err")"
+run ru_RU.UTF-8 --table --eps 0 --hmin 0
+expect_rc 1 "--table --eps 0 --hmin 0"
+[ "$(cat "$WORK/out")" = "x;y;z;w" ] || fail "rows of a refused run: $(head -c 200 "$WORK/out")"
+[ -s "$WORK/err" ] || fail "a refused run gave no message"
+
+step "a fault in the middle ends the table after the rows computed, message last"
+"$CORE" , 1E10 0,001 >"$WORK/core-fault.txt" 2>/dev/null && fail "the core ran 1E10 through"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=ru_RU.UTF-8 \
+    timeout 60 "$APP" --table --eps 1E10 --hmin 0,001 >"$WORK/both" 2>&1
+[ $? -eq 1 ] || fail "an overflowing run did not exit 1"
+rows=$(($(wc -l <"$WORK/core-fault.txt") - 1))
+[ "$rows" -gt 1 ] && [ "$rows" -lt 101 ] || fail "the fault case has $rows rows before the fault"
+diff <(cat "$WORK/core-fault.txt"; echo "Floating point overflow.") "$WORK/both" >"$WORK/diff" ||
+    fail "the output of an overflowing run: $(head -n 6 "$WORK/diff")"
+
+step "a stalled run ends the table with its message"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=ru_RU.UTF-8 \
+    timeout 60 "$APP" --table --eps 0,001 --hmin 0 >"$WORK/both" 2>&1
+[ $? -eq 1 ] || fail "a stalled run did not exit 1"
+[ "$(grep -c '^[0-9]*;' "$WORK/both")" -ge 1 ] || fail "no rows before the stall"
+tail -n1 "$WORK/both" | grep -q '^Расчёт остановлен на отрезке' ||
+    fail "the stall message is not last: $(tail -n1 "$WORK/both")"
+
+step "a table that cannot be written is a failure"
+env -u DISPLAY LC_ALL=ru_RU.UTF-8 timeout 60 "$APP" --table >/dev/full 2>"$WORK/err"
+[ $? -eq 1 ] || fail "writing to a full disk did not exit 1"
+[ -s "$WORK/err" ] || fail "writing to a full disk gave no message"
+
+if command -v script >/dev/null; then
+    step "progress shows on a terminal only"
+    env -u DISPLAY LC_ALL=ru_RU.UTF-8 timeout 60 \
+        script -qec "'$APP' --table >'$WORK/out'" /dev/null >"$WORK/tty"
+    diff "$WORK/core-comma.txt" "$WORK/out" >/dev/null || fail "the table differs on a terminal"
+    grep -q 'x = ' "$WORK/tty" || fail "no progress on a terminal: $(head -c 200 "$WORK/tty")"
+fi
+
+step "--portrait writes the picture of one click"
+run C --portrait "$WORK/portrait.png"
+expect_rc 0 "--portrait"
+[ "$(identify -format '%m %wx%h' "$WORK/portrait.png")" = "PNG 630x423" ] ||
+    fail "the picture is $(identify -format '%m %wx%h' "$WORK/portrait.png")"
+count_colour() { convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" \
+    -format '%[fx:round(mean*w*h)]' info:; }
+pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
+for colour in 'rgb(255,0,0)' 'rgb(0,0,255)' 'rgb(0,128,0)'; do
+    n=$(count_colour "$WORK/portrait.png" "$colour")
+    [ "$n" -gt 200 ] || fail "the picture has only $n pixels of $colour"
+done
+# The starting state's pixels, and the background in a corner nothing is drawn in.
+[ "$(pixel "$WORK/portrait.png" 290 253)" = "srgb(255,0,0)" ] || fail "no red start pixel"
+[ "$(pixel "$WORK/portrait.png" 542 150)" = "srgb(0,0,255)" ] || fail "no blue start pixel"
+[ "$(pixel "$WORK/portrait.png" 542 342)" = "srgb(0,128,0)" ] || fail "no green start pixel"
+bg=$(pixel "$WORK/portrait.png" 0 0)
+[ "$(count_colour "$WORK/portrait.png" "$bg")" -gt 150000 ] || fail "no plain background ($bg)"
+if [ -n "$REFERENCE" ]; then
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$REFERENCE" --portrait "$WORK/ref.png" 2>/dev/null ||
+        fail "the reference program wrote no picture"
+    d=$(compare -metric AE "$WORK/ref.png" "$WORK/portrait.png" null: 2>&1)
+    [ "$d" = 0 ] || fail "the picture differs from the reference program's in $d pixels"
+fi
+run C --portrait "$WORK/no such folder/portrait.png"
+expect_rc 1 "--portrait into a missing folder"
+[ -s "$WORK/err" ] || fail "a failed write gave no message"
+
+echo "PASS"
