@@ -165,6 +165,26 @@ public:
         return static_cast<std::int64_t>(Negative() ? 0 - Whole : Whole);
     }
 
+    // RoundPack for a Wide whose leading bit is bit 127 or 126, without shifts by a variable
+    // count when the result is normal: the common case of products, sums and quotients.
+    [[gnu::always_inline]] static constexpr SoftExtended RoundWide(bool Sign, int Exponent,
+                                                                   soft_extended_detail::U128 Wide,
+                                                                   bool Sticky)
+    {
+        const bool Top = (Wide >> 127) != 0;
+        int B = Exponent + Bias - (Top ? 0 : 1);
+        if (static_cast<unsigned>(B - 1) >= 0x7FFDu) return RoundPack(Sign, Exponent, Wide, Sticky);
+        std::uint64_t Keep = static_cast<std::uint64_t>(Top ? Wide >> 64 : Wide >> 63);
+        const std::uint64_t Rest = static_cast<std::uint64_t>(Top ? Wide : Wide << 1);
+        if ((Rest >> 63) && ((Rest << 1) != 0 || Sticky || (Keep & 1))) {
+            if (++Keep == 0) {
+                Keep = IntegerBit;
+                ++B;
+            }
+        }
+        return FromBits(static_cast<std::uint16_t>((Sign ? 0x8000u : 0) | static_cast<unsigned>(B)), Keep);
+    }
+
     // value = (-1)^Sign x Wide x 2^(Exponent - 127) (+ a nonzero rest below when Sticky),
     // rounded to nearest even; overflow gives an infinity, tiny results denormals.
     static constexpr SoftExtended RoundPack(bool Sign, int Exponent, soft_extended_detail::U128 Wide,
@@ -356,7 +376,10 @@ private:
             WB >>= D;
             if (Lost) WB |= 1;
         }
-        if (SignA == SignB) return RoundPack(SignA, EA + 1, WA + WB, false);
+        if (SignA == SignB) {
+            if (MA & IntegerBit) return RoundWide(SignA, EA + 1, WA + WB, false);
+            return RoundPack(SignA, EA + 1, WA + WB, false);  // two denormals
+        }
         const U128 Difference = WA - WB;
         if (Difference == 0) return FromBits(0, 0);  // exact cancellation is +0 to nearest
         return RoundPack(SignA, EA + 1, Difference, false);
@@ -372,7 +395,7 @@ private:
     {
         using soft_extended_detail::U128;
         if (IsNormal(A) && IsNormal(B))
-            return RoundPack(A.Negative() != B.Negative(), ExpOf(A) + ExpOf(B) + 1,
+            return RoundWide(A.Negative() != B.Negative(), ExpOf(A) + ExpOf(B) + 1,
                              U128(A.Significand) * B.Significand, false);
         return MulSpecial(A, B);
     }
@@ -446,20 +469,32 @@ private:
     {
         using soft_extended_detail::U128;
         // MA / MB lies in (1/2, 2): 65 quotient bits give the rounding bit, the rest is sticky.
-        const U128 Numerator = U128(MA) << 64;
-        U128 Quotient = Numerator / MB;
-        U128 Remainder = Numerator % MB;
+        U128 Quotient;
+        std::uint64_t Remainder;
         int Shift = 64;
-        if ((Quotient >> 64) == 0) {
-            Remainder <<= 1;
-            Quotient <<= 1;
-            if (Remainder >= MB) {
-                Remainder -= MB;
-                Quotient |= 1;
-            }
+        const bool Above = MA >= MB;
+        // MA x 2^64 / MB = 2^64 (when MA >= MB) + (MA mod MB) x 2^64 / MB, a 64-bit quotient.
+        const std::uint64_t High = Above ? MA - MB : MA;
+        std::uint64_t Low = 0;
+#if defined(__x86_64__)
+        if (!std::is_constant_evaluated()) {
+            asm("divq %[d]" : "=a"(Low), "=d"(Remainder) : "a"(std::uint64_t{0}), "d"(High), [d] "r"(MB) : "cc");
+        } else
+#endif
+        {
+            const U128 Numerator = U128(High) << 64;
+            Low = static_cast<std::uint64_t>(Numerator / MB);
+            Remainder = static_cast<std::uint64_t>(Numerator % MB);
+        }
+        Quotient = (Above ? U128(1) << 64 : U128(0)) | Low;
+        if (!Above) {
+            // One more quotient bit: twice the remainder against the divisor.
+            const bool Bit = Remainder >= MB - Remainder;
+            Remainder = Bit ? Remainder - (MB - Remainder) : Remainder * 2;
+            Quotient = (Quotient << 1) | (Bit ? 1 : 0);
             Shift = 65;
         }
-        return RoundPack(Sign, EA - EB - Shift + 127, Quotient, Remainder != 0);
+        return RoundWide(Sign, EA - EB - Shift + 64, Quotient << 63, Remainder != 0);
     }
 
     static constexpr SoftExtended FromLongDouble(long double V)
