@@ -328,9 +328,68 @@ private:
     {
         if (IsNormal(A) && IsNormal(B)) {
             if (Subtract) B.SignExponent ^= 0x8000u;
-            return AddFinite(A, B);
+            return AddNormal(A, B);
         }
         return AddSpecial(A, B, Subtract);
+    }
+
+    // Both normal, B's sign already that of the term added.
+    static constexpr SoftExtended AddNormal(SoftExtended A, SoftExtended B)
+    {
+        using soft_extended_detail::U128;
+        if (A.Biased() < B.Biased() || (A.Biased() == B.Biased() && A.Significand < B.Significand))
+            std::swap(A, B);
+        const int D = static_cast<int>(A.Biased() - B.Biased());
+        const bool Sign = A.Negative();
+        const std::uint64_t MA = A.Significand, MB = B.Significand;
+        if (Sign == B.Negative()) {
+            // B below half a unit in A's last place leaves A.
+            if (D >= 65) return A;
+            std::uint64_t Shifted = MB, Guard = 0;
+            if (D == 64) {
+                Shifted = 0;
+                Guard = MB;
+            } else if (D > 0) {
+                Shifted = MB >> D;
+                Guard = MB << (64 - D);
+            }
+            std::uint64_t Sum = MA + Shifted;
+            unsigned Biased = A.Biased();
+            bool Sticky = false;
+            if (Sum < MA) {  // carry: one place to the right
+                Sticky = (Guard & 1) != 0;
+                Guard = (Guard >> 1) | (Sum << 63);
+                Sum = (Sum >> 1) | IntegerBit;
+                ++Biased;
+            }
+            if ((Guard >> 63) && ((Guard << 1) != 0 || Sticky || (Sum & 1))) {
+                if (++Sum == 0) {
+                    Sum = IntegerBit;
+                    ++Biased;
+                }
+            }
+            if (Biased >= 0x7FFFu) {
+                Raise(SoftOverflow);
+                return Infinity(Sign);
+            }
+            return FromBits(static_cast<std::uint16_t>((Sign ? 0x8000u : 0) | Biased), Sum);
+        }
+        // B below half a unit in the last place below A leaves A, a power of two included.
+        if (D >= 66) return A;
+        if (D < 2) return AddFinite(A, B);  // cancellation: any number of places lost
+        const U128 WA = U128(MA) << 63;
+        U128 WB = U128(MB) << 63;
+        const bool Lost = (WB << (128 - D)) != 0;
+        WB >>= D;
+        if (Lost) WB |= 1;
+        // The difference exceeds 2^125: its leading bit is 126 or 125.
+        U128 Difference = WA - WB;
+        int Exponent = static_cast<int>(A.Biased()) - Bias + 1;
+        if ((Difference >> 126) == 0) {
+            Difference <<= 1;
+            --Exponent;
+        }
+        return RoundWide(Sign, Exponent, Difference, false);
     }
 
     [[gnu::noinline]] static constexpr SoftExtended AddSpecial(SoftExtended A, SoftExtended B, bool Subtract)
