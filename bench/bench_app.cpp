@@ -1,9 +1,11 @@
 // The windows' handlers against the integration they run, in the same process: a whole Go! run
-// (lists filled) against its 101 interval calls alone, and a click into the phase portrait
+// (lists filled, their views caught up and repainted) against its 101 interval calls alone, and a click into the phase portrait
 // (picture painted) against the same integration with an empty observer.
 #include <benchmark/benchmark.h>
 
 #include <QMouseEvent>
+#include <algorithm>
+#include <vector>
 #include <QtGlobal>
 
 #include "Application.h"
@@ -17,7 +19,11 @@
 namespace {
 
 void BM_GoClick(benchmark::State& St) {
-    for (auto _ : St) Form1->BitBtn1->click();
+    for (auto _ : St) {
+        Form1->BitBtn1->click();
+        // What the event loop does next: the lists' views catch up and the window repaints.
+        QCoreApplication::sendPostedEvents();
+    }
     St.counters["lines"] = double(Form1->Memo1->LineCount());
 }
 
@@ -70,11 +76,16 @@ void BM_PortraitIntegrationOnly(benchmark::State& St) {
     }
 }
 
+// On a shared machine the fastest repetition is the figure least disturbed by other work.
+double Fastest(const std::vector<double>& Times) {
+    return Times.empty() ? 0.0 : *std::min_element(Times.begin(), Times.end());
+}
+
 }  // namespace
 
-BENCHMARK(BM_GoClick)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GoIntervalsOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GoIntervalsWatched)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoClick)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_GoIntervalsOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_GoIntervalsWatched)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_PortraitClick)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PortraitIntegrationOnly)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,8 @@
 #include "Unit3.h"
 
+#include <QIcon>
+#include <QPixmap>
+
 #include "Exponential.h"
 #include "RealToText.h"
 #include "Rounding.h"
@@ -13,6 +16,8 @@ TForm3::TForm3() {
     SetPosition(poDesigned, 598, 195);
     SetColor(clBtnFace);
     SetFormFont(TFont{});
+    SetIcon(QIcon(QPixmap(":/pictures/icon.png")));
+    SetAccessibleDialog(true);
 
     Memo1 = new TMemo(this);
     Memo1->SetBounds(16, 48, 153, 193);

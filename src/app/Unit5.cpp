@@ -1,5 +1,9 @@
 #include "Unit5.h"
 
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
 #include "PortraitDrawing.h"
 
 TForm5* Form5 = nullptr;
@@ -12,6 +16,12 @@ TForm5::TForm5() {
     SetColor(clBtnFace);
     SetFormFont(TFont{});
     SetDesignVisible(true);
+    SetIcon(QIcon(QPixmap(":/pictures/icon.png")));
+    // The picture has no text of its own to read out.
+    setAccessibleDescription(QString::fromUtf8(
+        "Фазовый портрет системы: траектория из начального состояния в трёх проекциях — y-z "
+        "(красная), w-y (синяя) и w-z (зелёная). Щелчок в окне рисует портрет, двойной щелчок "
+        "закрывает окно."));
 
     OnClick = [this](TObject* Sender) { FormClick(Sender); };
     OnDblClick = [this](TObject* Sender) { FormDblClick(Sender); };

@@ -1,8 +1,11 @@
 #include "Application.h"
 
 #include <QEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTranslator>
 #include <algorithm>
 #include <clocale>
 #include "DecimalSeparator.h"
@@ -30,17 +33,33 @@ TApplication::TApplication(int& argc, char** argv) : Qt_(std::make_unique<QAppli
     QApplication::setQuitOnLastWindowClosed(false);
     std::setlocale(LC_ALL, "");
     ReadDecimalSeparatorFromLocale();
+    LoadToolkitTranslations(QLocale::system());
     Qt_->installEventFilter(this);
 }
 
 TApplication::~TApplication() {
     DestroyForms();
+    if (Translator_) QCoreApplication::removeTranslator(Translator_.get());
+    Translator_.reset();
     Qt_->removeEventFilter(this);
     Qt_.reset();
     if (Application == this) Application = nullptr;
 }
 
 void TApplication::Initialize() {}
+
+bool TApplication::LoadToolkitTranslations(const QLocale& Locale) {
+    if (Translator_) QCoreApplication::removeTranslator(Translator_.get());
+    Translator_.reset();
+    auto Loaded = std::make_unique<QTranslator>();
+    // Tries the locale's languages in turn, e.g. qtbase_ru_RU.qm, then qtbase_ru.qm.
+    if (!Loaded->load(Locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::installTranslator(Loaded.get());
+    Translator_ = std::move(Loaded);
+    return true;
+}
 
 void TApplication::SetTitle(const std::string& Title) {
     Title_ = Title;

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+class QLocale;
+class QTranslator;
 class TForm;
 
 class TApplication : public QObject {
 public:
-    // Creates the toolkit's application object (which applies the user's locale) and reads the
-    // decimal separator from it.
+    // Creates the toolkit's application object (which applies the user's locale), reads the
+    // decimal separator from it and loads the toolkit's own texts in the user's language.
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 
@@ -52,6 +54,12 @@ public:
 
     QApplication& Qt() { return *Qt_; }
 
+    // The toolkit's own texts (context menus, standard buttons) in the language of Locale, from
+    // the toolkit's installed translations; the texts the program sets are left as they are.
+    // Replaces the texts loaded before; false, with the toolkit's English, when there is no
+    // translation for Locale.
+    bool LoadToolkitTranslations(const QLocale& Locale);
+
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;  // locale changes
 
@@ -61,6 +69,7 @@ private:
     void Forget(TForm* Form);  // a form being destroyed
     void ShowSafely(const std::exception& E) noexcept;
     std::unique_ptr<QApplication> Qt_;
+    std::unique_ptr<QTranslator> Translator_;
     std::vector<TForm*> Forms_;
     TForm* MainForm_ = nullptr;
     std::string Title_;

@@ -1,6 +1,7 @@
 #include "Control.h"
 
 #include <QPalette>
+#include <QPlainTextEdit>
 #include "Fonts.h"
 
 TControl::TControl(QWidget* Self) : Self_(Self) {}
@@ -15,7 +16,8 @@ void TControl::SetAnchors(TAnchors Anchors) { Anchors_ = Anchors; }
 void TControl::SetTabOrder(int TabOrder) { TabOrder_ = TabOrder; }
 
 void TControl::SetFont(const TFont& Font) {
-    Self_->setFont(ToQFont(Font));
+    // A list takes the narrow stand-in of the sans design face.
+    Self_->setFont(qobject_cast<QPlainTextEdit*>(Self_) ? ToListQFont(Font) : ToQFont(Font));
     QPalette Palette = Self_->palette();
     Palette.setColor(QPalette::WindowText, ToQColor(Font.Color));
     Self_->setPalette(Palette);

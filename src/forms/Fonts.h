@@ -8,5 +8,9 @@
 // is asked for as it is. The size is in pixels (CharHeight), so it does not depend on the dpi.
 QFont ToQFont(const TFont& Font);
 
+// The same for a list: the sans design face becomes a narrow face, so that the numbers the
+// lists show keep to one row.
+QFont ToListQFont(const TFont& Font);
+
 // System colours come from the application palette; any other value is 0x00RRGGBB.
 QColor ToQColor(TColor Color);

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <vector>
+#include "Accessibility.h"
 #include "Application.h"
 #include "Controls.h"
 #include "Fonts.h"
@@ -33,6 +34,7 @@ struct TForm::Impl {
     QSize DesignClient;  // invalid until a size is set
     TColor Color = clBtnFace;
     bool DesignVisible = false;
+    bool AccessibleDialog = false;
     bool Created = false;
     bool Placed = false;
     bool PressedInside = false;  // a left press inside the client area awaits its release
@@ -44,16 +46,20 @@ struct TForm::Impl {
         if (Placed) return;
         Placed = true;
         QPoint Where = DesignPosition;
+        const QScreen* Screen = QGuiApplication::primaryScreen();
         if (Position == poScreenCenter) {
-            const QScreen* Screen = QGuiApplication::primaryScreen();
             const QRect Area = Screen ? Screen->geometry() : QRect();
             Where = Area.topLeft() + ScreenCentre(Area.size(), Self->OuterSize());
+        } else if (const QScreen* Designed = QGuiApplication::screenAt(Where)) {
+            Screen = Designed;
         }
+        if (Screen) Where = KeepInside(Screen->availableGeometry(), Where, Self->OuterSize());
         Self->move(Where);
     }
 };
 
 TForm::TForm() : QWidget(nullptr, Qt::Window), D(new Impl(this)) {
+    InstallAccessibility();
     SetColor(clBtnFace);
     SetFormFont(TFont{});
 }
@@ -97,6 +103,16 @@ QPoint TForm::ScreenCentre(const QSize& Screen, const QSize& Outer) {
                   std::max(0, (Screen.height() - Outer.height()) / 2));
 }
 
+QPoint TForm::KeepInside(const QRect& Area, const QPoint& Where, const QSize& Outer) {
+    if (!Area.isValid()) return Where;
+    const auto Axis = [](int At, int Length, int First, int Room) {
+        At = std::min(At, First + Room - Length);  // back from the far edge ...
+        return std::max(At, First);                // ... but never past the near one
+    };
+    return QPoint(Axis(Where.x(), Outer.width(), Area.left(), Area.width()),
+                  Axis(Where.y(), Outer.height(), Area.top(), Area.height()));
+}
+
 void TForm::SetBorderStyle(TBorderStyle Style) {
     D->Border = Style;
     const QSize Size = D->DesignClient.isValid() ? D->DesignClient : size();
@@ -134,6 +150,10 @@ void TForm::SetDesignVisible(bool Visible) { D->DesignVisible = Visible; }
 bool TForm::DesignVisible() const { return D->DesignVisible; }
 
 void TForm::SetIcon(const QIcon& Icon) { setWindowIcon(Icon); }
+
+void TForm::SetAccessibleDialog(bool Dialog) { D->AccessibleDialog = Dialog; }
+
+bool TForm::AccessibleDialog() const { return D->AccessibleDialog; }
 
 void TForm::SetDefaultButton(TBitBtn* Button) { D->DefaultButton = Button; }
 
@@ -182,9 +202,11 @@ int TForm::ShowModal() {
     setWindowModality(Qt::ApplicationModal);
     QEventLoop Loop;
     D->ModalLoop = &Loop;
+    AnnounceModalChange(this);
     Show();
     if (isVisible()) Loop.exec(QEventLoop::DialogExec);
     D->ModalLoop = nullptr;
+    AnnounceModalChange(this);
     hide();
     setWindowModality(Qt::NonModal);
     if (Previous && Previous != this && Previous->isVisible()) Previous->activateWindow();

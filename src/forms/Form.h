@@ -32,6 +32,11 @@ public:
     void SetPosition(TPosition Position, int DesignLeft = 0, int DesignTop = 0);
     // The centring rule on a screen of the given size, as the offset of the outer frame.
     static QPoint ScreenCentre(const QSize& Screen, const QSize& Outer);
+    // Where a window of outer size Outer wanted at Where goes so that it lies inside Area: moved
+    // only as far as needed, and with its top left corner inside when it is larger than Area.
+    // Applied at the first showing to the design or centred position, on the available area of
+    // the screen (without panels), so that a window at a large scale stays within reach.
+    static QPoint KeepInside(const QRect& Area, const QPoint& Where, const QSize& Outer);
     // The outer size used for placement: the client size plus the frame of the border style
     // (sizeable: 4 px each side and a 19 px caption; tool window: 3 px each side and a 16 px
     // caption), since the window system reports the real frame only after the first showing.
@@ -42,6 +47,10 @@ public:
     void SetDesignVisible(bool Visible);    // shown at the end of its creation
     bool DesignVisible() const;
     void SetIcon(const QIcon& Icon);
+    // Exposed to assistive technology as a dialog instead of a frame; modal while ShowModal
+    // shows it either way.
+    void SetAccessibleDialog(bool Dialog);
+    bool AccessibleDialog() const;
     void SetDefaultButton(TBitBtn* Button); // pressed by Enter in an input box
 
     std::function<void(TObject* Sender)> OnCreate;

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Runs the real program on a virtual X display under a Russian locale and works it as a user
-# would: Go!, reading the y list through the clipboard, Help, the portrait, Exit.
-# Usage: quorvane_e2e.sh PATH_TO_PROGRAM. Exits 77 (skipped) when a tool or the locale is missing.
+# would: Go!, reading the y list through the clipboard, Help, the portrait, a long run with its
+# progress window, Exit.
+# Usage: quorvane_e2e.sh PATH_TO_PROGRAM PATH_TO_CORE_TABLE. Exits 77 (skipped) when a tool or
+# the locale is missing.
 set -uo pipefail
 
-APP=${1:?usage: $0 PATH_TO_PROGRAM}
+APP=${1:?usage: $0 PATH_TO_PROGRAM PATH_TO_CORE_TABLE}
+CORE_TABLE=${2:?usage: $0 PATH_TO_PROGRAM PATH_TO_CORE_TABLE}
 SKIP=77
 
 for tool in Xvfb xdotool xclip import convert timeout; do
@@ -79,6 +82,11 @@ PORTRAIT=$(window "$PORTRAIT_TITLE")
 hidden "$EXAMPLE_TITLE" || fail "the example window is visible at start-up"
 
 focused() { [ "$(X xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+# "LEFT,TOP" of a window (with no window manager, the client area is the whole window).
+position() { X xdotool getwindowgeometry --shell "$1" | sed -n 's/^[XY]=//p' | paste -sd,; }
+step "at scale 1 the windows open centred or at their design position"
+[ "$(position "$MAIN")" = "329,325" ] || fail "the main window opened at $(position "$MAIN")"
+[ "$(position "$PORTRAIT")" = "322,289" ] || fail "the portrait window opened at $(position "$PORTRAIT")"
 
 step "Enter presses Go!, which has the focus"
 X xdotool windowfocus --sync "$MAIN" || fail "cannot focus the main window"
@@ -115,13 +123,41 @@ lines=$(wc -l <"$WORK/lines.txt")
     fail "second line: $(sed -n 2p "$WORK/lines.txt")"
 grep -q '^y(101)=' <(sed -n 101p "$WORK/lines.txt") || fail "last line: $(tail -n1 "$WORK/lines.txt")"
 
+# The row of list text at the caret after Ctrl+Home and N presses of Down: a press of Down
+# moves one display row, so this is line N + 1 only if none of the lines above it wraps, and
+# Home ... Shift+End copies the whole line only if it takes one row itself. (The pointer must
+# move between two clicks: a move to where it already is never ends.)
+row_after_downs() {
+    click "$1" "$2" "$3" || fail "cannot click into a list"
+    X xdotool key ctrl+Home
+    (($4 == 0)) || X xdotool key --delay 0 --repeat "$4" Down
+    X xdotool key Home shift+End ctrl+c
+    sleep 0.5
+    X xclip -selection clipboard -o 2>/dev/null | tr -d '\r'
+}
+
+step "no line of the three lists wraps"
+for list in "y 88" "z 256" "w 421"; do
+    set -- $list
+    copy_list "$MAIN" "$2" 250 "$WORK/list_$1.txt"
+    last=$(tr -d '\r' <"$WORK/list_$1.txt" | grep -v '^$' | sed -n 101p)
+    case "$last" in "$1(101)="*) ;; *) fail "the $1 list ends: $last" ;; esac
+    row=$(row_after_downs "$MAIN" "$2" 160 100)
+    [ "$row" = "$last" ] || fail "the $1 list wraps: the 101st row reads '$row', not '$last'"
+    first=$(row_after_downs "$MAIN" "$2" 200 0)
+    [ "$first" = "$(tr -d '\r' <"$WORK/list_$1.txt" | head -n1)" ] || fail "the $1 list's first row: '$first'"
+done
+
 step "Help shows the example window; its Close button hides it"
 click "$MAIN" 558 104 || fail "cannot click Help"
 wait_for 10 shown "$EXAMPLE_TITLE" || fail "Help showed no example window"
 EXAMPLE=$(window "$EXAMPLE_TITLE")
+[ "$(position "$EXAMPLE")" = "598,195" ] || fail "the example window opened at $(position "$EXAMPLE")"
 copy_list "$EXAMPLE" 92 144 "$WORK/example.txt"
 [ "$(tr -d '\r' <"$WORK/example.txt" | head -n1)" = "exp(1)=2,71828182845905" ] ||
     fail "the example list begins: $(head -c 100 "$WORK/example.txt")"
+row=$(row_after_downs "$EXAMPLE" 92 200 9)
+[ "$row" = "exp(10)=22026,4657948067" ] || fail "the example list wraps: its tenth row reads '$row'"
 click "$EXAMPLE" 92 276 || fail "cannot click Close"
 wait_for 10 hidden "$EXAMPLE_TITLE" || fail "Close left the example window open"
 
@@ -160,6 +196,32 @@ done
 [ "$(pixel "$WORK/portrait.png" 542 150)" = "srgb(0,0,255)" ] || fail "no blue start pixel"
 [ "$(pixel "$WORK/portrait.png" 542 342)" = "srgb(0,128,0)" ] || fail "no green start pixel"
 
+step "a long run shows its progress window and ends with every line as the core computes it"
+# Accuracy 0,000001 with minimum step 0,000005: about 16.5 million passes, a few seconds.
+"$CORE_TABLE" , 0,000001 0,000005 >"$WORK/core_long.txt" 2>&1 &
+CORE_PID=$!
+X xdotool windowraise "$MAIN"
+click "$MAIN" 557 250 || fail "cannot click into the minimum-step box"
+X xdotool key ctrl+a
+X xdotool type --delay 0 "0,000005"
+click "$MAIN" 558 24 || fail "cannot click Go!"
+PROGRESS_TITLE='^Quorvane$'
+wait_for 10 shown "$PROGRESS_TITLE" || fail "no progress window during the long run"
+started=$SECONDS
+wait_for 55 hidden "$PROGRESS_TITLE" || fail "the long run did not end within a minute"
+echo "   the progress window closed after $((SECONDS - started)) s more"
+wait "$CORE_PID" || fail "the core's table failed: $(cat "$WORK/core_long.txt")"
+IFS=';' read -r n y z w < <(tail -n1 "$WORK/core_long.txt")
+[ "$n" = 101 ] || fail "the core's table ends: $(tail -n1 "$WORK/core_long.txt")"
+for list in "y 88 $y" "z 256 $z" "w 421 $w"; do
+    set -- $list
+    copy_list "$MAIN" "$2" 250 "$WORK/long_$1.txt"
+    list_lines "$WORK/long_$1.txt" "$WORK/long_$1_lines.txt" 101 ||
+        fail "the $1 list holds $(wc -l <"$WORK/long_$1_lines.txt") lines after the long run"
+    [ "$(tail -n1 "$WORK/long_$1_lines.txt")" = "$1(101)=$3" ] ||
+        fail "the $1 list ends '$(tail -n1 "$WORK/long_$1_lines.txt")', the core gives '$3'"
+done
+
 step "Exit ends the program with the portrait window open"
 # The server handles the raise before the click that follows it.
 X xdotool windowraise "$MAIN"
@@ -170,5 +232,31 @@ wait "$APP_PID"
 code=$?
 APP_PID=
 [ "$code" -eq 0 ] || fail "the program ended with code $code; log: $(cat "$WORK/app.log")"
+
+step "at scale 2 the example window opens inside the screen and its Close button works"
+LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 QT_SCALE_FACTOR=2 timeout 100 "$APP" >"$WORK/app2.log" 2>&1 &
+APP_PID=$!
+wait_for 20 shown "$MAIN_TITLE" || fail "no main window at scale 2; log: $(cat "$WORK/app2.log")"
+MAIN=$(window "$MAIN_TITLE")
+X xdotool windowraise "$MAIN"
+sleep 0.3
+click "$MAIN" $((558 * 2)) $((104 * 2)) || fail "cannot click Help at scale 2"
+wait_for 10 shown "$EXAMPLE_TITLE" || fail "Help showed no example window at scale 2"
+EXAMPLE=$(window "$EXAMPLE_TITLE")
+geometry=$(X xdotool getwindowgeometry --shell "$EXAMPLE")
+field() { sed -n "s/^$1=//p" <<<"$geometry"; }
+left=$(field X) top=$(field Y) width=$(field WIDTH) height=$(field HEIGHT)
+echo "   example window at $left,$top size ${width}x$height"
+((left >= 0 && top >= 0 && left + width <= 1280 && top + height <= 1024)) ||
+    fail "the example window lies outside the screen: $left,$top ${width}x$height"
+X import -window root "$WORK/scale2.png" 2>/dev/null
+click "$EXAMPLE" $((92 * 2)) $((276 * 2)) || fail "cannot click Close at scale 2"
+wait_for 10 hidden "$EXAMPLE_TITLE" || fail "Close left the example window open at scale 2"
+click "$MAIN" $((558 * 2)) $((312 * 2)) || fail "cannot click Exit at scale 2"
+wait_for 10 ended || fail "the program at scale 2 is still running"
+wait "$APP_PID"
+code=$?
+APP_PID=
+[ "$code" -eq 0 ] || fail "the program at scale 2 ended with code $code"
 
 echo "PASS"

@@ -35,6 +35,39 @@ INSTANTIATE_TEST_SUITE_P(
                     CentreCase{{600, 300}, {621, 373}, {0, 0}},       // negative gives 0
                     CentreCase{{620, 1000}, {621, 373}, {0, 313}}));  // -1/2 is 0, not -1
 
+struct InsideCase {
+    const char* Name;
+    QRect Area;
+    QPoint Wanted;
+    QSize Outer;
+    QPoint Expected;
+};
+void PrintTo(const InsideCase& C, std::ostream* Out) { *Out << C.Name; }
+
+class KeepInsideRule : public testing::TestWithParam<InsideCase> {};
+
+TEST_P(KeepInsideRule, MovesOnlyAsFarAsNeeded) {
+    const InsideCase& C = GetParam();
+    EXPECT_EQ(TForm::KeepInside(C.Area, C.Wanted, C.Outer), C.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeepInsideRule,
+    testing::Values(
+        // The example window's design position on a 1280 x 1024 screen: kept exactly.
+        InsideCase{"FitsStays", {0, 0, 1280, 1024}, {598, 195}, {190, 330}, {598, 195}},
+        InsideCase{"TouchingTheEdgesStays", {0, 0, 1280, 1024}, {1090, 694}, {190, 330}, {1090, 694}},
+        // The same at scale 2, a 640 x 512 screen: back from the right and the bottom edges.
+        InsideCase{"PastRightAndBottom", {0, 0, 640, 512}, {598, 195}, {190, 330}, {450, 182}},
+        InsideCase{"PastRightOnly", {0, 0, 640, 1024}, {598, 195}, {190, 330}, {450, 195}},
+        InsideCase{"AboveAndLeftOf", {0, 0, 1280, 1024}, {-40, -5}, {190, 330}, {0, 0}},
+        // A panel on the top and left: the free area starts further in.
+        InsideCase{"PanelsTakeRoom", {60, 30, 1220, 994}, {10, 10}, {190, 330}, {60, 30}},
+        // Larger than the area: the caption's corner stays within reach.
+        InsideCase{"LargerThanTheArea", {0, 0, 600, 300}, {100, 100}, {621, 373}, {0, 0}},
+        InsideCase{"SecondScreen", {1280, 0, 1024, 768}, {2200, 700}, {190, 330}, {2114, 438}}),
+    [](const testing::TestParamInfo<InsideCase>& Info) { return std::string(Info.param.Name); });
+
 TEST(FormSize, OuterSizeOfSizeableWindowLeavesClientLessStandardFrame) {
     TForm Form;
     Form.SetOuterSize(621, 373);
@@ -85,6 +118,22 @@ TEST(FormPlacement, DesignPositionAtFirstShowing) {
     Form.SetPosition(TForm::poDesigned, 98, 95);
     Form.Show();
     EXPECT_EQ(Form.pos(), QPoint(98, 95));
+}
+
+TEST(FormPlacement, DesignPositionPastTheScreenIsMovedInside) {
+    const QRect Area = QGuiApplication::primaryScreen()->availableGeometry();
+    TForm Form;
+    Form.SetBorderStyle(TForm::bsToolWindow);
+    Form.SetClientSize(184, 308);
+    Form.SetPosition(TForm::poDesigned, Area.right() - 50, Area.top() + 10);
+    Form.Show();
+    EXPECT_EQ(Form.pos(), QPoint(Area.right() + 1 - (184 + 6), Area.top() + 10));
+    // Once placed, it stays wherever it is moved.
+    Form.move(Area.right() - 20, Area.top() + 10);
+    QApplication::processEvents();
+    Form.Close();
+    Form.Show();
+    EXPECT_EQ(Form.pos(), QPoint(Area.right() - 20, Area.top() + 10));
 }
 
 TEST(FormAppearance, CaptionAndButtonFaceBackground) {

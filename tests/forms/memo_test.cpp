@@ -145,6 +145,36 @@ TEST_F(MemoLines, RunOfWritesAppendsAndKeepsCaretLineInView) {
         << "the caret's line must be scrolled into view";
 }
 
+// Writes leave the view to catch up once; whatever comes next sees it up to date.
+TEST_F(MemoLines, ViewCatchesUpBeforeTheListsNextEventAndBeforeClear) {
+    for (int I = 0; I <= 100; ++I) Memo->SetLine(I, "y(" + std::to_string(I + 1) + ")=1\r\n");
+    // A key typed before control returns to the event loop lands at the caret, after the view
+    // has caught up with the writes.
+    QTest::keyClicks(Memo, "X");
+    EXPECT_EQ(Memo->Line(101), "X");
+    EXPECT_GT(Memo->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(Memo->viewport()->rect().contains(Memo->cursorRect()));
+
+    for (int I = 0; I <= 100; ++I) Memo->SetLine(I, "z\r\n");
+    Memo->Clear();
+    for (int I = 0; I <= 2; ++I) Memo->SetLine(I, "w\r\n");
+    QApplication::processEvents();
+    EXPECT_EQ(Memo->Text(), "w\r\nw\r\nw\r\n");
+    EXPECT_EQ(Memo->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(Memo->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(Caret(), std::make_pair(3, 0));
+}
+
+TEST_F(MemoLines, WritesToAHiddenListShowWhenItIsShown) {
+    Form.hide();
+    for (int I = 0; I <= 40; ++I) Memo->SetLine(I, "exp(" + std::to_string(I + 1) + ")=2\r\n");
+    Form.Show();
+    QApplication::processEvents();
+    EXPECT_GT(Memo->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(Memo->verticalScrollBar()->value(), Memo->verticalScrollBar()->maximum());
+    EXPECT_TRUE(Memo->viewport()->rect().contains(Memo->cursorRect()));
+}
+
 TEST(MemoSpeed, ThreeListsOfOneHundredOneLinesAreWrittenQuickly) {
     TForm Form;
     Form.SetClientSize(613, 346);
