@@ -1,6 +1,7 @@
 // Cost of the integrator per pass: the main window's first interval and the portrait's call.
 #include <benchmark/benchmark.h>
 
+#include "SoftCore.h"
 #include "Unit2.h"
 
 namespace {
@@ -33,8 +34,22 @@ void BM_FirstIntervalNoObserver(benchmark::State& St) {
         647, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The same calls with the software extended real, for the ratio between the two forms.
+void SolveSoft(benchmark::State& St, long double X1, long double HMin, long double Eps) {
+    std::uint64_t passes = 0;
+    for (auto _ : St) passes = SoftSolveFromStart(X1, HMin, Eps, true);
+    St.counters["passes"] = double(passes);
+    St.counters["per_pass"] = benchmark::Counter(
+        double(passes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_FirstIntervalSoft(benchmark::State& St) { SolveSoft(St, 1, 0.001L, 0.000001L); }
+void BM_PortraitCallSoft(benchmark::State& St) { SolveSoft(St, 500, 0.001L, 0.001L); }
+
 }  // namespace
 
 BENCHMARK(BM_FirstInterval)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstIntervalNoObserver)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PortraitCall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstIntervalSoft)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PortraitCallSoft)->Unit(benchmark::kMillisecond);

@@ -9,3 +9,4 @@ cd ..
 scripts/check-install.sh build
 scripts/check-sanitizers.sh
 scripts/check-fuzz.sh
+scripts/cross-aarch64.sh  # the runtime and the core on 64-bit ARM, under emulation

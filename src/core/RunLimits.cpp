@@ -26,7 +26,7 @@ EndlessReason WhyEndless(Extended Eps, Extended HMin, Extended XFrom, Extended X
     const Extended full = h * 2;
 
     // Steps that vanish when added to the largest x of the run never reach the end.
-    const Extended xMax = std::fmax(std::fabs(XFrom), std::fabs(XTo));
+    const Extended xMax = Max(Abs(XFrom), Abs(XTo));
     if (xMax + full == xMax) return EndlessReason::StepDoesNotMoveX;
     return EndlessReason::None;
 }

@@ -112,12 +112,12 @@ void Integrate(Extended X0, Extended X1, SystemState& State, Extended HMin, Exte
                                  Combine(k1.W, k2.W, k3.W, half.W)};
 
         const Extended tol = Eps * h;
-        const Extended eY = std::fabs(two.Y - full.Y);
-        const Extended eZ = std::fabs(two.Z - full.Z);
-        const Extended eW = std::fabs(two.W - full.W);
+        const Extended eY = Abs(two.Y - full.Y);
+        const Extended eZ = Abs(two.Z - full.Z);
+        const Extended eW = Abs(two.W - full.W);
 
         // Nothing of a faulty pass may reach the state or the observer.
-        if (!(std::isfinite(eY) && std::isfinite(eZ) && std::isfinite(eW) && std::isfinite(tol)))
+        if (!(IsFinite(eY) && IsFinite(eZ) && IsFinite(eW) && IsFinite(tol)))
             RaiseFaultOfPass();
 
         if ((eY < tol && eZ < tol && eW < tol) || HMin >= h) {
@@ -127,7 +127,7 @@ void Integrate(Extended X0, Extended X1, SystemState& State, Extended HMin, Exte
             const Extended tol7 = tol / 7;
             if (eY < tol7 && eZ < tol7 && eW < tol7) h = h * 2;
             if (x + h > X1) h = X1 - x;
-            if (!(std::isfinite(x) && std::isfinite(h))) RaiseFaultOfPass();
+            if (!(IsFinite(x) && IsFinite(h))) RaiseFaultOfPass();
         }
 
         if (Observer) Observer(x, State);

@@ -3,18 +3,23 @@
 #include <cfenv>
 
 #include "Errors.h"
+#include "Extended.h"
 
 namespace {
-constexpr int FaultFlags = FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO;
+[[maybe_unused]] constexpr int FaultFlags = FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO;
 }
 
 void InitFloatingPoint()
 {
+#if defined(__x86_64__) || defined(__i386__)
     // Precision control 11 (64-bit significand), rounding control 00 (nearest), the six
     // exception masks set. The SSE unit keeps its own defaults.
     const unsigned short ControlWord = 0x037F;
     asm volatile("fldcw %0" : : "m"(ControlWord));
+#endif
 }
+
+#if QUORVANE_EXTENDED_IS_LONG_DOUBLE
 
 void ClearFaults()
 {
@@ -35,3 +40,28 @@ void RaisePendingFault()
     if (Raised & FE_INVALID) throw EInvalidOp();
     throw EZeroDivide();
 }
+
+#else
+
+// The software extended real keeps its own flags.
+void ClearFaults()
+{
+    SoftFaultFlags &= ~(SoftInvalid | SoftZeroDivide | SoftOverflow);
+}
+
+bool FaultRaised()
+{
+    return (SoftFaultFlags & (SoftInvalid | SoftZeroDivide | SoftOverflow)) != 0;
+}
+
+void RaisePendingFault()
+{
+    const unsigned Raised = SoftFaultFlags & (SoftInvalid | SoftZeroDivide | SoftOverflow);
+    if (Raised == 0) return;
+    ClearFaults();
+    if (Raised & SoftOverflow) throw EOverflow();
+    if (Raised & SoftInvalid) throw EInvalidOp();
+    throw EZeroDivide();
+}
+
+#endif

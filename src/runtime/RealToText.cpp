@@ -8,6 +8,7 @@
 
 #include "ConversionSupport.h"
 #include "DecimalSeparator.h"
+#include "ExactConversion.h"
 
 namespace {
 
@@ -22,6 +23,12 @@ struct Decimal18 {
 // expansion in the current rounding mode, which the scope makes to-nearest-even.
 Decimal18 RoundTo18Digits(Extended Magnitude)
 {
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+    // The C library would convert the host's long double, not this format.
+    Decimal18 Exact{};
+    ExtendedTo18Digits(Magnitude, Exact.Digits, Exact.N);
+    return Exact;
+#else
     char Text[48];
     {
         ConversionScope Scope;
@@ -35,6 +42,7 @@ Decimal18 RoundTo18Digits(Extended Magnitude)
     std::memcpy(Result.Digits + 1, Text + 2, 17);
     Result.N = static_cast<int>(std::strtol(Text + 20, nullptr, 10)) + 1;
     return Result;
+#endif
 }
 
 }  // namespace
@@ -58,7 +66,7 @@ std::string RealToText(Extended Value, char Separator)
     // Without the integer bit the unit rejects the encoding as an operand.
     if ((Significand & IntegerBit) == 0) return "NAN";
 
-    Decimal18 Rounded = RoundTo18Digits(std::fabs(Value));
+    Decimal18 Rounded = RoundTo18Digits(Abs(Value));
     char* Digits = Rounded.Digits;
     int Count = ShownDigits;
     int N = Rounded.N;

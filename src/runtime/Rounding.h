@@ -17,9 +17,13 @@ inline std::int64_t RoundToInt64(Extended Value)
     constexpr Extended Limit = 9223372036854775808.0L;  // 2^63
     // Above 2^63 - 1 only 2^63 - 1/2 is below the limit, and it rounds to 2^63, too large.
     if (!(Value >= -Limit && Value <= Limit - 1)) throw EInvalidOp();  // NaN fails both tests
+#if QUORVANE_EXTENDED_IS_LONG_DOUBLE
     std::int64_t Whole;
     asm("fistpll %0" : "=m"(Whole) : "t"(Value) : "st");
     return Whole;
+#else
+    return Value.RoundToNearestInteger();
+#endif
 }
 
 inline std::int64_t AddGuarded(std::int64_t A, std::int64_t B)

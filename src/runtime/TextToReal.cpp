@@ -5,6 +5,7 @@
 
 #include "ConversionSupport.h"
 #include "DecimalSeparator.h"
+#include "ExactConversion.h"
 #include "Errors.h"
 
 namespace {
@@ -63,6 +64,14 @@ Extended TextToReal(const std::string& Text, char Separator)
     while (P < End && Text[P] == ' ') ++P;
     if (P != End) Invalid(Text);
 
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+    // The C library would round to the host's long double first and then again to this format.
+    const std::string Digits = Text.substr(IntegerStart, IntegerEnd - IntegerStart) +
+                               Text.substr(FractionStart, FractionEnd - FractionStart);
+    const long Exponent10 = (NegativeExponent ? -Exponent : Exponent) -
+                            static_cast<long>(FractionEnd - FractionStart);
+    const Extended Value = DecimalToExtended(!Plain.empty(), Digits, Exponent10);
+#else
     if (IntegerEnd == IntegerStart) Plain += '0';
     Plain.append(Text, IntegerStart, IntegerEnd - IntegerStart);
     Plain += '.';
@@ -77,7 +86,8 @@ Extended TextToReal(const std::string& Text, char Separator)
         ConversionScope Scope;
         Value = strtold_l(Plain.c_str(), nullptr, ClassicLocale());
     }
-    if (std::isinf(Value)) Invalid(Text);
+#endif
+    if (IsInf(Value)) Invalid(Text);
     return Value;
 }
 

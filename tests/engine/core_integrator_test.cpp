@@ -9,6 +9,8 @@
 
 #include "DecimalSeparator.h"
 #include "Errors.h"
+#include "ExtendedTesting.h"
+#include "FloatingPointFaults.h"
 #include "RealToText.h"
 #include "RunLimits.h"
 #include "Unit2.h"
@@ -33,7 +35,7 @@ bool Same(const SystemState& A, const SystemState& B) {
 }
 
 bool SameOrBothNaN(const SystemState& A, const SystemState& B) {
-    auto same = [](Extended a, Extended b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    auto same = [](Extended a, Extended b) { return a == b || (IsNaN(a) && IsNaN(b)); };
     return same(A.Y, B.Y) && same(A.Z, B.Z) && same(A.W, B.W);
 }
 
@@ -89,8 +91,8 @@ TEST(MainWindowRun, PortraitCallPassCount) {
     EXPECT_LT(r.Passes.size(), 270000u);
     EXPECT_EQ(r.Passes.back().X, 500);
     for (const Pass& p : r.Passes) {
-        ASSERT_LE(std::fabs(p.State.Y), 0.68L);
-        ASSERT_LE(std::fabs(p.State.Z), 0.68L);
+        ASSERT_LE(Abs(p.State.Y), 0.68L);
+        ASSERT_LE(Abs(p.State.Z), 0.68L);
         ASSERT_TRUE(p.State.W >= 0.15L && p.State.W <= 0.85L);
     }
 }
@@ -111,7 +113,7 @@ TEST(Faults, OverflowDuringInterval21KeepsTheLastAcceptedPass) {
     }
     EXPECT_EQ(reached, 21);
     EXPECT_TRUE(Same(s, lastSeen));
-    EXPECT_TRUE(std::isfinite(s.Y) && std::isfinite(s.Z) && std::isfinite(s.W));
+    EXPECT_TRUE(IsFinite(s.Y) && IsFinite(s.Z) && IsFinite(s.W));
 }
 
 struct FaultCase {
@@ -132,7 +134,7 @@ TEST_P(FaultFromState, FirstPassFailsAndLeavesTheStateAlone) {
         EXPECT_THROW(SolveInterval(0, 1, s, 1, 1, r.Observer()), EInvalidOp);
     EXPECT_TRUE(SameOrBothNaN(s, c.Start)) << "the state changed";
     EXPECT_TRUE(r.Passes.empty()) << "the observer saw a faulty pass";
-    EXPECT_FALSE(std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO));
+    EXPECT_FALSE(FaultRaised());
 }
 
 const Extended Inf = std::numeric_limits<Extended>::infinity();
@@ -152,7 +154,7 @@ TEST(Faults, FlagLeftBeforeTheCallDoesNotCount) {
     volatile Extended zero = 0;
     volatile Extended nan = zero / zero;  // raises invalid operation
     (void)nan;
-    ASSERT_TRUE(std::fetestexcept(FE_INVALID));
+    ASSERT_TRUE(FaultRaised());
     SystemState s = InitialState;
     EXPECT_NO_THROW(SolveInterval(0, 1, s, DefaultHMin, DefaultEps));
 }
@@ -215,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
         // the first half step is 0.1/2, exactly; the HMin test is not strict
         SinglePassCase{"HalfStepEqualToHMinAccepts", InitialState, 0.1L / 2, 0, true},
         SinglePassCase{"HalfStepAboveHMinRejects", InitialState,
-                       std::nextafter(0.1L / 2, 0.0L), 0, false},
+                       NextTowardZero(Extended(0.1L) / 2), 0, false},
         SinglePassCase{"BackwardsIntervalStillOnePass", InitialState, 1, 1, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 

@@ -59,7 +59,10 @@ protected:
 // Other tests change the setting, so the default is seen in a freshly started copy of the program.
 TEST(SeparatorDefault, IsTheFullStopBeforeAnyReading)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A re-executed child is surely fresh. Under user-mode emulation a foreign program cannot be
+    // re-executed; there ctest's process for this one test is fresh already, and a forked child
+    // inherits nothing else.
+    if (std::getenv("QUORVANE_NO_REEXEC") == nullptr) GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(DecimalSeparator() == '.' ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 

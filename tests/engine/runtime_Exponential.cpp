@@ -52,10 +52,12 @@ struct ExpAccuracyCase {
 };
 
 // Units in the last place of the extended format between Value and Exact.
-Extended UlpsApart(Extended Value, Extended Exact)
+long double UlpsApart(Extended Value, Extended Exact)
 {
-    const Extended Ulp = std::ldexp(1.0L, std::ilogb(Exact) - 63);
-    return std::fabs(Value - Exact) / Ulp;
+    // In the host's long double, which holds every extended value.
+    const long double E = static_cast<long double>(Exact);
+    const long double Ulp = std::ldexp(1.0L, std::ilogb(E) - 63);
+    return std::fabs(static_cast<long double>(Value) - E) / Ulp;
 }
 
 std::ostream& operator<<(std::ostream& Out, const ExpAccuracyCase& Case)
@@ -87,7 +89,7 @@ TEST(Exp, OverflowIsAFaultUnderflowIsNot)
 {
     InitFloatingPoint();
     ClearFaults();
-    EXPECT_TRUE(std::isinf(Exp(12000.0L)));
+    EXPECT_TRUE(IsInf(Exp(12000.0L)));
     EXPECT_THROW(RaisePendingFault(), EOverflow);
 
     EXPECT_EQ(Exp(-12000.0L), 0.0L);

@@ -4,7 +4,9 @@
 #include <ostream>
 #include <limits>
 #include <string>
+#if defined(__x86_64__) || defined(__i386__)
 #include <xmmintrin.h>
+#endif
 
 #include "Errors.h"
 #include "Extended.h"
@@ -14,6 +16,7 @@ namespace {
 
 using Limits = std::numeric_limits<Extended>;
 
+#if defined(__x86_64__) || defined(__i386__)
 unsigned short ControlWord()
 {
     unsigned short Word;
@@ -26,16 +29,24 @@ void LoadControlWord(unsigned short Word)
     asm volatile("fldcw %0" : : "m"(Word));
 }
 
+#endif
+
 class FloatingPointFaults : public testing::Test {
 protected:
     void SetUp() override
     {
         InitFloatingPoint();
         std::feclearexcept(FE_ALL_EXCEPT);
+        ClearFaults();
     }
-    void TearDown() override { std::feclearexcept(FE_ALL_EXCEPT); }
+    void TearDown() override
+    {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        ClearFaults();
+    }
 };
 
+#if defined(__x86_64__) || defined(__i386__)
 TEST_F(FloatingPointFaults, InitSetsExtendedPrecisionNearestAllMasked)
 {
     const unsigned Mxcsr = _mm_getcsr();
@@ -52,6 +63,7 @@ TEST_F(FloatingPointFaults, InitSetsExtendedPrecisionNearestAllMasked)
     volatile Extended Third = One / Three;  // nearest lies above 1/3 here
     EXPECT_EQ(Third, 0x1.5555555555555556p-2L);
 }
+#endif
 
 struct FaultCase {
     const char* Name;
@@ -140,7 +152,9 @@ TEST_F(FloatingPointFaults, ClearFaultsLeavesTheOtherFlags)
     ASSERT_TRUE(FaultRaised());
     ClearFaults();
     EXPECT_FALSE(FaultRaised());
-    EXPECT_TRUE(std::fetestexcept(FE_UNDERFLOW));
+    if (!ExtendedIsSoftware) {  // software keeps no underflow flag
+        EXPECT_TRUE(std::fetestexcept(FE_UNDERFLOW));
+    }
     EXPECT_NO_THROW(RaisePendingFault());
 }
 

@@ -49,7 +49,7 @@ TEST_P(TextToRealValid, GivesTheNearestExtended)
     const ValidCase& Case = GetParam();
     const Extended Value = TextToReal(Case.Text, Case.Separator);
     EXPECT_EQ(Value, Case.Value);
-    EXPECT_EQ(std::signbit(Value), std::signbit(Case.Value));
+    EXPECT_EQ(SignBit(Value), SignBit(Case.Value));
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, TextToRealValid, testing::Values(

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Cross-builds the runtime and the core for 64-bit ARM Linux (where long double is not the x87
+# format, so the software extended real is in use) and runs their tests under emulation.
+# GoogleTest is built for the target from Debian's sources. Everything goes to build-aarch64/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+if ((jobs > 4)); then jobs=4; fi
+out=build-aarch64
+toolchain=$PWD/cmake/aarch64-linux-gnu.cmake
+
+for tool in aarch64-linux-gnu-g++ qemu-aarch64; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)" >&2; exit 1; }
+done
+
+if [ ! -f "$out/gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
+    cmake -S /usr/src/googletest -B "$out/gtest-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON \
+        -DCMAKE_INSTALL_PREFIX="$PWD/$out/gtest" >/dev/null
+    cmake --build "$out/gtest-build" -j"$jobs" >/dev/null
+    cmake --install "$out/gtest-build" >/dev/null
+fi
+
+cmake -S . -B "$out/project" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUORVANE_GUI=OFF -DQUORVANE_BENCHMARKS=OFF -DGTest_DIR="$PWD/$out/gtest/lib/cmake/GTest" >/dev/null
+cmake --build "$out/project" -j"$jobs"
+cd "$out/project"
+# The 16.5-million-pass run is left to the native builds: emulated, it alone would take minutes.
+ctest --output-on-failure -j"$jobs" -E "GoRunSlow"

@@ -1,0 +1,383 @@
+#include "ExactConversion.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using soft_extended_detail::U128;
+
+// Unsigned integers of any size, 32-bit limbs, least significant first, no leading zero limb.
+class Big {
+public:
+    Big() = default;
+    explicit Big(std::uint64_t V)
+    {
+        while (V != 0) {
+            Limbs.push_back(static_cast<std::uint32_t>(V));
+            V >>= 32;
+        }
+    }
+
+    bool IsZero() const { return Limbs.empty(); }
+
+    int BitLength() const
+    {
+        if (Limbs.empty()) return 0;
+        return static_cast<int>(Limbs.size() - 1) * 32 + 32 - __builtin_clz(Limbs.back());
+    }
+
+    void MulAddSmall(std::uint32_t Factor, std::uint32_t Addend)
+    {
+        std::uint64_t Carry = Addend;
+        for (std::uint32_t& L : Limbs) {
+            const std::uint64_t T = std::uint64_t{L} * Factor + Carry;
+            L = static_cast<std::uint32_t>(T);
+            Carry = T >> 32;
+        }
+        if (Carry != 0) Limbs.push_back(static_cast<std::uint32_t>(Carry));
+        Trim();
+    }
+
+    std::uint32_t DivSmall(std::uint32_t Divisor)
+    {
+        std::uint64_t Rest = 0;
+        for (std::size_t I = Limbs.size(); I-- > 0;) {
+            const std::uint64_t T = (Rest << 32) | Limbs[I];
+            Limbs[I] = static_cast<std::uint32_t>(T / Divisor);
+            Rest = T % Divisor;
+        }
+        Trim();
+        return static_cast<std::uint32_t>(Rest);
+    }
+
+    void ShiftLeft(int Bits)
+    {
+        if (Limbs.empty() || Bits == 0) return;
+        const int Whole = Bits / 32, Part = Bits % 32;
+        if (Part != 0) {
+            std::uint32_t Carry = 0;
+            for (std::uint32_t& L : Limbs) {
+                const std::uint32_t Next = L >> (32 - Part);
+                L = (L << Part) | Carry;
+                Carry = Next;
+            }
+            if (Carry != 0) Limbs.push_back(Carry);
+        }
+        Limbs.insert(Limbs.begin(), static_cast<std::size_t>(Whole), 0u);
+    }
+
+    // Shifts right; true when a nonzero bit was shifted out.
+    bool ShiftRight(int Bits)
+    {
+        if (Bits <= 0) return false;
+        const std::size_t Whole = static_cast<std::size_t>(Bits / 32);
+        const int Part = Bits % 32;
+        bool Lost = false;
+        for (std::size_t I = 0; I < std::min(Whole, Limbs.size()); ++I) Lost = Lost || Limbs[I] != 0;
+        if (Whole >= Limbs.size()) {
+            Limbs.clear();
+            return Lost;
+        }
+        Limbs.erase(Limbs.begin(), Limbs.begin() + static_cast<std::ptrdiff_t>(Whole));
+        if (Part != 0) {
+            Lost = Lost || (Limbs[0] & ((1u << Part) - 1)) != 0;
+            for (std::size_t I = 0; I < Limbs.size(); ++I) {
+                const std::uint32_t High = I + 1 < Limbs.size() ? Limbs[I + 1] : 0;
+                Limbs[I] = (Limbs[I] >> Part) | (High << (32 - Part));
+            }
+        }
+        Trim();
+        return Lost;
+    }
+
+    static int Compare(const Big& A, const Big& B)
+    {
+        if (A.Limbs.size() != B.Limbs.size()) return A.Limbs.size() < B.Limbs.size() ? -1 : 1;
+        for (std::size_t I = A.Limbs.size(); I-- > 0;)
+            if (A.Limbs[I] != B.Limbs[I]) return A.Limbs[I] < B.Limbs[I] ? -1 : 1;
+        return 0;
+    }
+
+    void Subtract(const Big& B)  // *this >= B
+    {
+        std::int64_t Borrow = 0;
+        for (std::size_t I = 0; I < Limbs.size(); ++I) {
+            std::int64_t T = std::int64_t{Limbs[I]} - Borrow - (I < B.Limbs.size() ? B.Limbs[I] : 0);
+            Borrow = T < 0;
+            if (T < 0) T += std::int64_t{1} << 32;
+            Limbs[I] = static_cast<std::uint32_t>(T);
+        }
+        Trim();
+    }
+
+    void Add(const Big& B)
+    {
+        if (Limbs.size() < B.Limbs.size()) Limbs.resize(B.Limbs.size(), 0);
+        std::uint64_t Carry = 0;
+        for (std::size_t I = 0; I < Limbs.size(); ++I) {
+            const std::uint64_t T = std::uint64_t{Limbs[I]} + (I < B.Limbs.size() ? B.Limbs[I] : 0) + Carry;
+            Limbs[I] = static_cast<std::uint32_t>(T);
+            Carry = T >> 32;
+        }
+        if (Carry != 0) Limbs.push_back(static_cast<std::uint32_t>(Carry));
+    }
+
+    static Big Multiply(const Big& A, const Big& B)
+    {
+        Big R;
+        if (A.IsZero() || B.IsZero()) return R;
+        R.Limbs.assign(A.Limbs.size() + B.Limbs.size(), 0);
+        for (std::size_t I = 0; I < A.Limbs.size(); ++I) {
+            std::uint64_t Carry = 0;
+            for (std::size_t J = 0; J < B.Limbs.size(); ++J) {
+                const std::uint64_t T = std::uint64_t{A.Limbs[I]} * B.Limbs[J] + R.Limbs[I + J] + Carry;
+                R.Limbs[I + J] = static_cast<std::uint32_t>(T);
+                Carry = T >> 32;
+            }
+            R.Limbs[I + B.Limbs.size()] = static_cast<std::uint32_t>(Carry);
+        }
+        R.Trim();
+        return R;
+    }
+
+    // The top 128 bits (the number shifted so that its leading bit is bit 127) and whether
+    // any bit below them is set; Shift receives how far it was shifted right.
+    U128 Top128(int& Shift, bool& Sticky) const
+    {
+        Big Copy = *this;
+        Shift = BitLength() - 128;
+        if (Shift > 0) {
+            Sticky = Copy.ShiftRight(Shift);
+        } else {
+            Sticky = false;
+            Copy.ShiftLeft(-Shift);
+        }
+        U128 V = 0;
+        for (std::size_t I = Copy.Limbs.size(); I-- > 0;) V = (V << 32) | Copy.Limbs[I];
+        return V;
+    }
+
+    static Big PowerOf(std::uint32_t Base, long Exponent)
+    {
+        Big R(1);
+        std::uint32_t Chunk = 1;
+        int InChunk = 0;
+        // Multiply by Base^k in 32-bit chunks.
+        const int PerChunk = Base == 10 ? 9 : Base == 5 ? 13 : 1;
+        for (long I = 0; I < Exponent; ++I) {
+            Chunk *= Base;
+            if (++InChunk == PerChunk) {
+                R.MulAddSmall(Chunk, 0);
+                Chunk = 1;
+                InChunk = 0;
+            }
+        }
+        if (InChunk != 0) R.MulAddSmall(Chunk, 0);
+        return R;
+    }
+
+private:
+    void Trim()
+    {
+        while (!Limbs.empty() && Limbs.back() == 0) Limbs.pop_back();
+    }
+
+    std::vector<std::uint32_t> Limbs;
+};
+
+SoftExtended SignedZero(bool Negative)
+{
+    return SoftExtended::FromBits(Negative ? 0x8000 : 0, 0);
+}
+
+// Rounds without leaving a trace in the fault flags.
+SoftExtended QuietRoundPack(bool Sign, int Exponent, U128 Wide, bool Sticky)
+{
+    const unsigned Saved = SoftFaultFlags;
+    const SoftExtended R = SoftExtended::RoundPack(Sign, Exponent, Wide, Sticky);
+    SoftFaultFlags = Saved;
+    return R;
+}
+
+}  // namespace
+
+SoftExtended DecimalToExtended(bool Negative, const std::string& Digits, long Exponent10)
+{
+    std::size_t First = 0;
+    while (First < Digits.size() && Digits[First] == '0') ++First;
+    if (First == Digits.size()) return SignedZero(Negative);
+    // The value lies in [10^(P-1), 10^P): far outside the range the answer is known.
+    const long P = static_cast<long>(Digits.size() - First) + Exponent10;
+    if (P > 4933) return SoftExtended::Infinity(Negative);
+    if (P < -4951) return SignedZero(Negative);  // below half the least denormal
+
+    Big Numerator;
+    std::uint32_t Chunk = 0;
+    int InChunk = 0;
+    for (std::size_t I = First; I < Digits.size(); ++I) {
+        Chunk = Chunk * 10 + static_cast<std::uint32_t>(Digits[I] - '0');
+        if (++InChunk == 9) {
+            Numerator.MulAddSmall(1000000000u, Chunk);
+            Chunk = 0;
+            InChunk = 0;
+        }
+    }
+    if (InChunk != 0) {
+        std::uint32_t Scale = 1;
+        for (int I = 0; I < InChunk; ++I) Scale *= 10;
+        Numerator.MulAddSmall(Scale, Chunk);
+    }
+    Big Denominator(1);
+    if (Exponent10 >= 0)
+        Numerator = Big::Multiply(Numerator, Big::PowerOf(10, Exponent10));
+    else
+        Denominator = Big::PowerOf(10, -Exponent10);
+
+    // Scale so that the quotient has 66 or 67 bits: 64 kept, a rounding bit, one to spare.
+    const int Scale = Denominator.BitLength() - Numerator.BitLength() + 66;
+    if (Scale > 0)
+        Numerator.ShiftLeft(Scale);
+    else
+        Denominator.ShiftLeft(-Scale);
+    U128 Quotient = 0;
+    for (int Bit = 67; Bit >= 0; --Bit) {
+        Big Shifted = Denominator;
+        Shifted.ShiftLeft(Bit);
+        if (Big::Compare(Numerator, Shifted) >= 0) {
+            Numerator.Subtract(Shifted);
+            Quotient |= U128(1) << Bit;
+        }
+    }
+    // value = Quotient x 2^-Scale (+ the remainder)
+    return QuietRoundPack(Negative, 127 - Scale, Quotient, !Numerator.IsZero());
+}
+
+void ExtendedTo18Digits(SoftExtended Magnitude, char Digits[18], int& N)
+{
+    int E = static_cast<int>(Magnitude.Biased() == 0 ? 1 : Magnitude.Biased()) - SoftExtended::Bias - 63;
+    Big Value(Magnitude.Significand);
+    int Point = 0;  // value = Value x 10^Point
+    if (E >= 0) {
+        Value.ShiftLeft(E);
+    } else {
+        // m x 2^E = m x 5^-E x 10^E
+        Value = Big::Multiply(Value, Big::PowerOf(5, -E));
+        Point = E;
+    }
+    std::string Text;  // decimal digits, least significant first
+    while (!Value.IsZero()) {
+        std::uint32_t Part = Value.DivSmall(1000000000u);
+        for (int I = 0; I < 9; ++I) {
+            Text += static_cast<char>('0' + Part % 10);
+            Part /= 10;
+        }
+    }
+    while (!Text.empty() && Text.back() == '0') Text.pop_back();
+    std::reverse(Text.begin(), Text.end());
+    N = static_cast<int>(Text.size()) + Point;
+    if (Text.size() <= 18) {
+        Text.append(18 - Text.size(), '0');
+        std::copy(Text.begin(), Text.begin() + 18, Digits);
+        return;
+    }
+    const char Next = Text[18];
+    const bool Rest = Text.find_first_not_of('0', 19) != std::string::npos;
+    bool Up = Next > '5' || (Next == '5' && (Rest || (Text[17] - '0') % 2 == 1));
+    std::copy(Text.begin(), Text.begin() + 18, Digits);
+    for (int I = 17; Up && I >= 0; --I) {
+        if (Digits[I] == '9') {
+            Digits[I] = '0';
+        } else {
+            ++Digits[I];
+            Up = false;
+        }
+    }
+    if (Up) {  // 999...9 became 10^18
+        Digits[0] = '1';
+        ++N;
+    }
+}
+
+SoftExtended ExactExp(SoftExtended X)
+{
+    using Kind = SoftExtended::Kind;
+    const Kind K = SoftExtended::KindOf(X);
+    if (K >= Kind::QNaN) return X + X;  // the arithmetic's own NaN rules
+    if (K == Kind::Infinite) return X.Negative() ? SoftExtended(0) : X;
+    if (K == Kind::Zero) return SoftExtended(1);
+
+    const bool Negative = X.Negative();
+    const int E = static_cast<int>(X.Biased() == 0 ? 1 : X.Biased()) - SoftExtended::Bias;
+    // Below 2^-66 the result is 1 to nearest; far beyond the range the ends are known.
+    if (E < -66) return SoftExtended(1);
+    if (E > 14) {
+        if (Negative) return SoftExtended(0);
+        return SoftExtended::RoundPack(false, 0x7FFF, U128(1) << 127, false);  // overflows
+    }
+
+    // Fixed point with F fractional bits: |X| < 2^15 and its last bit is at least 2^-129.
+    constexpr int F = 320;
+    Big Magnitude(X.Significand);
+    Magnitude.ShiftLeft(F + E - 63);
+    static const Big Ln2 = [] {
+        // ln 2 x 2^320, rounded down
+        Big R;
+        const char* Hex = "b17217f7d1cf79abc9e3b39803f2f6af40f343267298b62d8a0d175b8baafa2be7b876206debac98";
+        for (const char* C = Hex; *C; ++C) {
+            const std::uint32_t Digit = static_cast<std::uint32_t>(*C <= '9' ? *C - '0' : *C - 'a' + 10);
+            R.MulAddSmall(16, Digit);
+        }
+        return R;
+    }();
+
+    // exp(X) = 2^n exp(r) with 0 <= r < ln 2: n = floor(X / ln 2).
+    long Guess = static_cast<long>(static_cast<long double>(X) / 0.6931471805599453094172321L);
+    if (Negative) Guess = -Guess;
+    long Count = Guess > 0 ? Guess : 0;  // multiples of ln 2 in |X|, found exactly
+    Big Multiple = Big::Multiply(Ln2, Big(static_cast<std::uint64_t>(Count)));
+    while (Count > 0 && Big::Compare(Multiple, Magnitude) > 0) {
+        --Count;
+        Multiple.Subtract(Ln2);
+    }
+    for (;;) {
+        Big Next = Multiple;
+        Next.Add(Ln2);
+        if (Big::Compare(Next, Magnitude) > 0) break;
+        Multiple = Next;
+        ++Count;
+    }
+    long Power;
+    Big Rest;
+    if (!Negative) {
+        // |X| = Count ln 2 + Rest
+        Power = Count;
+        Rest = Magnitude;
+        Rest.Subtract(Multiple);
+    } else if (Big::Compare(Multiple, Magnitude) == 0) {
+        Power = -Count;
+    } else {
+        // -|X| = -(Count + 1) ln 2 + ((Count + 1) ln 2 - |X|)
+        Power = -(Count + 1);
+        Rest = Multiple;
+        Rest.Add(Ln2);
+        Rest.Subtract(Magnitude);
+    }
+
+    // The series of exp(Rest); every term is smaller than the one before.
+    Big Sum(1);
+    Sum.ShiftLeft(F);
+    Big Term = Sum;
+    for (std::uint32_t I = 1; !Term.IsZero(); ++I) {
+        Term = Big::Multiply(Term, Rest);
+        Term.ShiftRight(F);
+        Term.DivSmall(I);
+        Sum.Add(Term);
+    }
+    int Shift = 0;
+    bool Sticky = false;
+    const U128 Top = Sum.Top128(Shift, Sticky);
+    // value = Top x 2^(Shift + Power - F); the series is never exact, so the rest is nonzero.
+    return SoftExtended::RoundPack(false, static_cast<int>(Shift + Power - F + 127), Top, true);
+}
