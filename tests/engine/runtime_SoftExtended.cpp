@@ -110,8 +110,11 @@ public:
                 return {static_cast<std::uint16_t>(Random()), Random()};
             case 1:  // specials
                 return Special(Sign);
-            case 2:  // denormals and pseudo-denormals
-                return {Sign, Significand() >> (Random() % 65)};
+            case 2: {  // denormals and pseudo-denormals, zero among them
+                const unsigned Shift = unsigned(Random() % 65);
+                const std::uint64_t S = Significand();
+                return {Sign, Shift == 64 ? 0 : S >> Shift};
+            }
             case 3:  // near the top of the range
                 return {static_cast<std::uint16_t>(Sign | (0x7FFE - Random() % 64)), Normal()};
             case 4:  // near the bottom of the range
