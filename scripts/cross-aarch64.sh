@@ -25,5 +25,6 @@ cmake -S . -B "$out/project" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_T
     -DQUORVANE_GUI=OFF -DQUORVANE_BENCHMARKS=OFF -DGTest_DIR="$PWD/$out/gtest/lib/cmake/GTest" >/dev/null
 cmake --build "$out/project" -j"$jobs"
 cd "$out/project"
-# The 16.5-million-pass run is left to the native builds: emulated, it alone would take minutes.
-ctest --output-on-failure -j"$jobs" -E "GoRunSlow"
+# The 16.5-million-pass run is left to the native builds, and the random pairs run fewer pairs:
+# emulated, either would take many minutes.
+QUORVANE_RANDOM_PAIRS=8 ctest --output-on-failure -j"$jobs" -E "GoRunSlow"
