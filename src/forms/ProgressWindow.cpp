@@ -45,5 +45,3 @@ bool TProgressWindow::Shown() const { return Shown_; }
 
 // However the window went away once shown, the work it stands for ends with it.
 bool TProgressWindow::Cancelled() const { return Cancelled_ || (Shown_ && !Dialog_->isVisible()); }
-
-QProgressDialog* TProgressWindow::Dialog() const { return Dialog_.get(); }

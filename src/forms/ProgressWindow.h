@@ -23,7 +23,6 @@ public:
     void HandleEvents();
     bool Shown() const;  // has been shown (it may have been closed since)
     bool Cancelled() const;
-    QProgressDialog* Dialog() const;  // null until shown
 
 private:
     TForm* Owner_;
