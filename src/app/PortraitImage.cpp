@@ -6,20 +6,21 @@
 #include <memory>
 #include "Application.h"
 #include "CommandLine.h"
+#include "ErrorText.h"
 #include "Fonts.h"
 #include "PortraitDrawing.h"
 
 QImage PortraitImage(QRgb Background) {
-    QImage Image(PortraitWidth, PortraitHeight, QImage::Format_RGB32);
+    QImage Image(PortraitClientWidth, PortraitClientHeight, QImage::Format_RGB32);
     Image.fill(Background);
     QRgb* const Bits = reinterpret_cast<QRgb*>(Image.bits());
     const qsizetype Stride = Image.bytesPerLine() / qsizetype(sizeof(QRgb));
     // The canvas's rules: a pixel outside the client area is skipped.
-    DrawPortrait([&](int X, int Y, TColor Colour) {
-        if (unsigned(X) >= unsigned(PortraitWidth) || unsigned(Y) >= unsigned(PortraitHeight))
+    DrawPortrait([&](int X, int Y, PortraitColour Colour) {
+        if (unsigned(X) >= unsigned(PortraitClientWidth) ||
+            unsigned(Y) >= unsigned(PortraitClientHeight))
             return;
-        Bits[qsizetype(Y) * Stride + X] =
-            (Colour & 0x80000000u) ? ToQColor(Colour).rgb() : 0xFF000000u | Colour;
+        Bits[qsizetype(Y) * Stride + X] = 0xFF000000u | Colour;
     });
     return Image;
 }
@@ -46,7 +47,7 @@ int WritePortrait(const QString& Path, std::FILE* Errors) {
             return ExitFailure;
         }
     } catch (const std::exception& E) {
-        std::fprintf(Errors, "%s\n", ErrorBoxText(E.what()).c_str());
+        std::fprintf(Errors, "%s\n", ShownErrorText(E).c_str());
         return ExitFailure;
     }
     return 0;

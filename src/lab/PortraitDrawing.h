@@ -2,18 +2,24 @@
 // The drawing of one click in the phase portrait window, on any pixel surface: the trajectory
 // from the starting state over x = 0 ... 500, three pixels after every pass of the integrator.
 // The window draws it on its canvas; the command line draws it into a picture file.
+#include <cstdint>
+
 #include "PlotCoordinate.h"
-#include "Types.h"
 #include "Unit2.h"
 
-inline constexpr int PortraitWidth = 630;
-inline constexpr int PortraitHeight = 423;
-inline constexpr TColor PortraitRed = RGBColor(255, 0, 0);
-inline constexpr TColor PortraitBlue = RGBColor(0, 0, 255);
-inline constexpr TColor PortraitGreen = RGBColor(0, 128, 0);
+// The window's client area, which the whole trajectory lies in.
+inline constexpr int PortraitClientWidth = 630;
+inline constexpr int PortraitClientHeight = 423;
+
+// Colours as 0x00RRGGBB.
+using PortraitColour = std::uint32_t;
+inline constexpr PortraitColour PortraitRed = 0xFF0000u;
+inline constexpr PortraitColour PortraitBlue = 0x0000FFu;
+inline constexpr PortraitColour PortraitGreen = 0x008000u;
 
 // The three projections of State: y-z in red, w-y in blue, w-z in green, through
-// SetPixel(X, Y, Colour). A template, so the window's pixel store stays inline in the pass.
+// SetPixel(int X, int Y, PortraitColour Colour); a pixel outside the client area is the
+// sink's to skip. A template, so the window's pixel store stays inline in the pass.
 template <class PixelFn>
 inline void PlotPortraitState(const SystemState& State, PixelFn&& SetPixel) {
     {
