@@ -18,24 +18,24 @@ inline constexpr PortraitColour PortraitBlue = 0x0000FFu;
 inline constexpr PortraitColour PortraitGreen = 0x008000u;
 
 // The three projections of State: y-z in red, w-y in blue, w-z in green, through
-// SetPixel(int X, int Y, PortraitColour Colour); a pixel outside the client area is the
+// PutPixel(int X, int Y, PortraitColour Colour); a pixel outside the client area is the
 // sink's to skip. A template, so the window's pixel store stays inline in the pass.
 template <class PixelFn>
-inline void PlotPortraitState(const SystemState& State, PixelFn&& SetPixel) {
+inline void PlotPortraitState(const SystemState& State, PixelFn&& PutPixel) {
     {
         const int Y = PlotCoordinate(300, State.Z, 210);
         const int X = PlotCoordinate(300, State.Y, 210);
-        SetPixel(X, Y, PortraitRed);
+        PutPixel(X, Y, PortraitRed);
     }
     {
         const int Y = PlotCoordinate(150, State.Y, 110);
         const int X = PlotCoordinate(200, State.W, 430);
-        SetPixel(X, Y, PortraitBlue);
+        PutPixel(X, Y, PortraitBlue);
     }
     {
         const int Y = PlotCoordinate(150, State.Z, 320);
         const int X = PlotCoordinate(200, State.W, 430);
-        SetPixel(X, Y, PortraitGreen);
+        PutPixel(X, Y, PortraitGreen);
     }
 }
 
@@ -43,8 +43,8 @@ inline void PlotPortraitState(const SystemState& State, PixelFn&& SetPixel) {
 // values the first passes are rejected and leave the state where it started, so the observer
 // already shows the starting point, in each projection at its own place.
 template <class PixelFn>
-inline void DrawPortrait(PixelFn&& SetPixel) {
+inline void DrawPortrait(PixelFn&& PutPixel) {
     SystemState State = InitialState;
     SolveInterval(0, 500, State, 0.001L, 0.001L,
-                  [&SetPixel](Extended, const SystemState& S) { PlotPortraitState(S, SetPixel); });
+                  [&PutPixel](Extended, const SystemState& S) { PlotPortraitState(S, PutPixel); });
 }

@@ -1,13 +1,12 @@
 #include "PortraitImage.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QImageWriter>
+#include <QPalette>
 #include <exception>
 #include <memory>
-#include "Application.h"
 #include "CommandLine.h"
 #include "ErrorText.h"
-#include "Fonts.h"
 #include "PortraitDrawing.h"
 
 QImage PortraitImage(QRgb Background) {
@@ -26,18 +25,19 @@ QImage PortraitImage(QRgb Background) {
 }
 
 int WritePortrait(const QString& Path, std::FILE* Errors) {
-    // The window's background is the toolkit's button face; an application object on the
-    // display-less platform gives it without a display.
-    std::unique_ptr<QApplication> Toolkit;
-    if (!QApplication::instance()) {
+    // The window's background is the toolkit's button face of its default palette; an
+    // application object on the display-less platform gives it without a display.
+    std::unique_ptr<QGuiApplication> Toolkit;
+    if (!QGuiApplication::instance()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int Argc = 1;
         static char Name[] = "quorvane";
         static char* Argv[] = {Name, nullptr};
-        Toolkit = std::make_unique<QApplication>(Argc, Argv);
+        Toolkit = std::make_unique<QGuiApplication>(Argc, Argv);
     }
     try {
-        const QImage Image = PortraitImage(ToQColor(clBtnFace).rgb());
+        const QPalette Palette = QGuiApplication::palette();
+        const QImage Image = PortraitImage(Palette.color(QPalette::Active, QPalette::Button).rgb());
         QImageWriter Writer(Path, "png");
         if (!Writer.write(Image)) {
             std::fprintf(Errors, "%s\n",
