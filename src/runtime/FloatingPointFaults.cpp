@@ -5,6 +5,8 @@
 #include "Errors.h"
 #include "Extended.h"
 
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
 namespace {
 [[maybe_unused]] constexpr int FaultFlags = FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO;
 }
@@ -65,3 +67,5 @@ void RaisePendingFault()
 }
 
 #endif
+
+QUORVANE_EXTENDED_NAMESPACE_END
