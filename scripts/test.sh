@@ -9,4 +9,5 @@ cd ..
 scripts/check-install.sh build
 scripts/check-sanitizers.sh
 scripts/check-fuzz.sh
+scripts/check-clang.sh     # the engine tests built with clang
 scripts/cross-aarch64.sh  # the runtime and the core on 64-bit ARM, under emulation
