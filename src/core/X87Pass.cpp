@@ -10,7 +10,8 @@
 // only independent operations are reordered. The right-hand sides at the start of the pass are
 // computed once for the full step and the second half step (the position is not an argument of
 // the equations), as the compilers do with the reference pass. Values that wait long between
-// their uses go to the spill area; the stage chains stay on the stack.
+// their uses go to the spill area. Written by X87PassGen.py, which allocates the
+// unit's stack and evicts the value needed farthest ahead.
 //
 // Constants are single-precision floats, exactly representable: 0.5 (halving, as a product),
 // 4, 6 and 7 (the divisions by 6 and 7 stay divisions), 2; the largest finite extended real

@@ -2,8 +2,8 @@
 // One pass of the integrator (SolveInterval in Unit2.h): a full step of length H, two half
 // steps, the error test and the update of State, X and H. Two forms with the same results to
 // the bit: the reference pass in C++ (every type and compiler) and, where the extended real is
-// the x87 unit's own format and the compiler takes GNU inline assembly, a hand-scheduled x87
-// kernel that keeps the stages in the unit's registers.
+// the x87 unit's own format and the compiler takes GNU inline assembly, an x87 kernel of our own
+// with far fewer 80-bit spills than the compilers' code (X87Pass.cpp, from X87PassGen.py).
 #include "Unit2.h"
 
 enum class PassOutcome { Rejected, Accepted, Fault };
