@@ -31,6 +31,7 @@ stage "tests" bash -c 'cd build && ctest --output-on-failure -j"$(nproc)"'
 stage "package and staged install" scripts/check-install.sh build
 stage "sanitizers" scripts/check-sanitizers.sh
 stage "fuzzing" scripts/check-fuzz.sh
+stage "engine built with clang" scripts/check-clang.sh
 stage "64-bit ARM under emulation" scripts/cross-aarch64.sh
 
 echo
