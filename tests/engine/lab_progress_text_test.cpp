@@ -8,20 +8,13 @@
 #include <ostream>
 #include <string>
 
+#include "CommaSeparatorTest.h"
 #include "DecimalSeparator.h"
 #include "ProgressText.h"
 
 namespace {
 
-class ProgressTexts : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Saved = DecimalSeparator();
-        SetDecimalSeparator(',');
-    }
-    void TearDown() override { SetDecimalSeparator(Saved); }
-    char Saved = ',';
-};
+class ProgressTexts : public CommaSeparatorTest {};
 
 TEST_F(ProgressTexts, DurationsReadAsClockTimesThenDaysThenYears) {
     const struct {
