@@ -21,9 +21,9 @@ std::string PositionText(Extended X, Extended H);
 // The pace is that of the last PaceWindowSeconds, or of the later half of a younger run's time,
 // so a stretch of quicker or slower passes counts for its share of that time only, and a run
 // that has slowed for good (the first intervals of a creeping run go at once) is judged by its
-// new pace within that time. The figure shown counts
-// down with the clock and moves towards the time left at that pace with the time constant
-// SmoothingSeconds; the first figure comes once the run has gone on for FirstEstimateAfter.
+// new pace within that time. The figure shown counts down with the clock and moves towards the
+// time left at that pace with the time constant SmoothingSeconds; the first figure comes once
+// the run has gone on for FirstEstimateAfter.
 class TimeLeftEstimate {
 public:
     static constexpr double PaceWindowSeconds = 10;
