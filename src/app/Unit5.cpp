@@ -32,11 +32,6 @@ void TForm5::FormClick(TObject*) {
     DrawPortrait([&C](int X, int Y, PortraitColour Colour) { C.SetPixel(X, Y, Colour); });
 }
 
-void TForm5::PlotProjections(Extended, const SystemState& State) {
-    TCanvas& C = Canvas();
-    PlotPortraitState(State, [&C](int X, int Y, PortraitColour Colour) { C.SetPixel(X, Y, Colour); });
-}
-
 void TForm5::FormDblClick(TObject*) {
     Close();
 }

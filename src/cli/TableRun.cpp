@@ -9,7 +9,7 @@
 #include "ErrorText.h"
 #include "Errors.h"
 #include "GoRun.h"
-#include "RealToText.h"
+#include "ProgressText.h"
 #include "ResultLines.h"
 #include "RunLimits.h"
 
@@ -29,7 +29,7 @@ public:
         Started_ = true;
         Last_ = Now;
         Visible_ = true;
-        std::fprintf(Stream_, "\rx = %s / %d\033[K", RealToText(X).c_str(), GoIntervals);
+        std::fprintf(Stream_, "\r%s\033[K", TableProgressText(X).c_str());
         std::fflush(Stream_);
     }
     void BeforeRow() {
@@ -66,7 +66,7 @@ int RunTable(const std::string& EpsText, const std::string& HMinText, std::FILE*
     };
     Progress Shown(Errors, Out);
     PassWatch Watch;
-    Watch.Poll = [&Shown](Extended X) { Shown.Show(X); };
+    Watch.Poll = [&Shown](Extended X, Extended) { Shown.Show(X); };
     try {
         Write(TableHeader());
         GoRun(EpsText, HMinText, Watch, [&](int N, const SystemState& State) {

@@ -51,9 +51,10 @@ inline constexpr std::uint64_t DefaultPollEvery = 4096;
 
 // Shared by the calls of one run (see the watched SolveInterval in Unit2.h).
 struct PassWatch {
-    // Called with the position reached after every PollEvery-th pass of the run (counted over
-    // all the calls sharing the watch); it may throw, EAbort to cancel. Empty: never called.
-    std::function<void(Extended X)> Poll;
+    // Called with the position reached and the step the next pass starts from, after every
+    // PollEvery-th pass of the run (counted over all the calls sharing the watch); it may throw,
+    // EAbort to cancel. Empty: never called.
+    std::function<void(Extended X, Extended H)> Poll;
     std::uint64_t PollEvery = DefaultPollEvery;
     // A call raises EStalled once x has not changed for this many passes in a row (at least 1).
     std::uint64_t StallLimit = StallPassLimit;

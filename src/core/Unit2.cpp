@@ -159,7 +159,7 @@ void Integrate(Extended X0, Extended X1, SystemState& State, Extended HMin, Exte
             if (still >= Watch->StallLimit) throw EStalled(X0, X1, x);
             if (Watch->Passes == nextPoll) {
                 nextPoll += Watch->PollEvery;
-                Watch->Poll(x);
+                Watch->Poll(x, h);
             }
         }
     } while (X1 > x);

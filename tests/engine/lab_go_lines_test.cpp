@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CommaSeparatorTest.h"
 #include "DecimalSeparator.h"
 #include "ErrorText.h"
 #include "Errors.h"
@@ -35,15 +36,7 @@ Seen RunLines(const std::string& Eps, const std::string& HMin) {
     return S;
 }
 
-class GoLines : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Saved = DecimalSeparator();
-        SetDecimalSeparator(',');
-    }
-    void TearDown() override { SetDecimalSeparator(Saved); }
-    char Saved = ',';
-};
+class GoLines : public CommaSeparatorTest {};
 
 TEST_F(GoLines, TheDesignInputsGiveTheGoldenLinesOfAllIntervals) {
     const Seen S = RunLines(DefaultEpsText, DefaultHMinText);
