@@ -5,10 +5,6 @@
 #include "Errors.h"
 #include "Extended.h"
 
-namespace {
-[[maybe_unused]] constexpr int FaultFlags = FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO;
-}
-
 void InitFloatingPoint()
 {
 #if defined(__x86_64__) || defined(__i386__)
@@ -20,6 +16,11 @@ void InitFloatingPoint()
 }
 
 #if QUORVANE_EXTENDED_IS_LONG_DOUBLE
+
+namespace {
+// Named only with the unit: a C library without floating-point flags (WebAssembly) lacks them.
+constexpr int FaultFlags = FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO;
+}
 
 void ClearFaults()
 {
