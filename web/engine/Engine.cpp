@@ -4,7 +4,10 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
@@ -53,13 +56,43 @@ std::string ExampleText() {
     return Text;
 }
 
-// The Go! run. OnInterval(N, YLine, ZLine, WLine) after each interval; OnPoll(X, Done) now and
+// "1:05", "1:02:03", ...: the time in the progress window's texts.
+std::string DurationText(double Seconds) {
+    if (Seconds >= 365.0 * 24 * 3600) return "больше года";
+    if (Seconds >= 2.0 * 24 * 3600) return "около " + std::to_string(long(Seconds / 86400)) + " дн.";
+    const long Total = std::lround(Seconds);
+    char Text[32];
+    if (Total >= 3600)
+        std::snprintf(Text, sizeof Text, "%ld:%02ld:%02ld", Total / 3600, Total / 60 % 60, Total % 60);
+    else
+        std::snprintf(Text, sizeof Text, "%ld:%02ld", Total / 60, Total % 60);
+    return Text;
+}
+
+// The progress window's text after Now seconds of a run, Done intervals finished (the last at
+// IntervalStart seconds) and the one under way at X.
+std::string ProgressText(int Done, double X, double, double Now, double IntervalStart) {
+    double Left = -1;
+    const double Within = std::clamp(X - Done, 0.0, 1.0);
+    if (Within > 0 && Now >= 1) {
+        const double InCurrent = Now - IntervalStart;
+        const double Current = InCurrent / Within;
+        double Each = Current;
+        if (Done > 0) Each = std::max(Each, IntervalStart / Done);
+        Left = (Current - InCurrent) + Each * (GoIntervals - Done - 1);
+    }
+    return "Вычисляется отрезок " + std::to_string(Done + 1) + " из " + std::to_string(GoIntervals) +
+           "\nПрошло: " + DurationText(Now) +
+           "\nОсталось: " + (Left < 0 ? std::string("пока не оценить") : DurationText(Left));
+}
+
+// The Go! run. OnInterval(N, YLine, ZLine, WLine) after each interval; OnPoll(X, H, Done) now and
 // then, from the watch (it may throw to cancel). Returns the error box's text, "" when the
 // run ended well or was cancelled.
 std::string Go(const std::string& EpsText, const std::string& HMinText, val OnInterval, val OnPoll) {
     PassWatch Watch;
     int Done = 0;
-    Watch.Poll = [&](Extended X) { OnPoll(double(X), Done); };
+    Watch.Poll = [&](Extended X) { OnPoll(double(X), 0.0, Done); };
     try {
         GoRun(EpsText, HMinText, Watch, [&](int N, const SystemState& State) {
             Done = N;
@@ -117,6 +150,7 @@ EMSCRIPTEN_BINDINGS(quorvane_engine) {
     emscripten::function("setSeparator", &SetSeparator);
     emscripten::function("exampleText", &ExampleText);
     emscripten::function("go", &Go);
+    emscripten::function("progressText", &ProgressText);
     emscripten::function("portrait", &Portrait);
     emscripten::constant("portraitWidth", PortraitWidth);
     emscripten::constant("portraitHeight", PortraitHeight);

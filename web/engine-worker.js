@@ -1,0 +1,54 @@
+// The engine off the page's thread. One worker runs the Go! runs, another the portrait's
+// clicks; a run is cancelled by ending its worker, so the engine never has to look for it.
+"use strict";
+importScripts("engine.js");
+
+const ShowProgressAfter = 500;   // ms: a run still going then gets the progress window
+const RefreshProgressEvery = 100;
+
+const engineReady = QuorvaneEngine();
+
+function goRun(engine, eps, hmin) {
+  const start = performance.now();
+  let lastProgress = -Infinity;
+  let intervalStart = start;
+  const error = engine.go(eps, hmin,
+    (n, y, z, w) => {
+      intervalStart = performance.now();
+      postMessage({ type: "interval", n, y, z, w });
+    },
+    (x, h, done) => {
+      const now = performance.now();
+      if (now - start < ShowProgressAfter || now - lastProgress < RefreshProgressEvery) return;
+      lastProgress = now;
+      postMessage({
+        type: "progress",
+        done,
+        text: engine.progressText(done, x, h, (now - start) / 1000, (intervalStart - start) / 1000),
+      });
+    });
+  postMessage({ type: "end", error });
+}
+
+function portrait(engine) {
+  const { pixels, error } = engine.portrait();
+  postMessage({ type: "portrait", pixels, error }, [pixels.buffer]);
+}
+
+onmessage = async (event) => {
+  const engine = await engineReady;
+  const message = event.data;
+  switch (message.type) {
+    case "init": {
+      const separator = engine.setSeparator(message.separator);
+      postMessage({ type: "ready", separator, example: engine.exampleText() });
+      break;
+    }
+    case "go":
+      goRun(engine, message.eps, message.hmin);
+      break;
+    case "portrait":
+      portrait(engine);
+      break;
+  }
+};
