@@ -3,12 +3,9 @@
 import http from "node:http";
 import fs from "node:fs";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 import { execFileSync } from "node:child_process";
 import { chromium } from "playwright-core";
-
-export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-export const site = path.join(root, "build-web/site");
+import { site } from "./paths.mjs";
 
 const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
