@@ -32,6 +32,7 @@ stage "package and staged install" scripts/check-install.sh build
 stage "sanitizers" scripts/check-sanitizers.sh
 stage "fuzzing" scripts/check-fuzz.sh
 stage "64-bit ARM under emulation" scripts/cross-aarch64.sh
+stage "web page" scripts/check-web.sh
 
 echo
 ((failed == 0)) || echo "failed stages: ${failures[*]}"

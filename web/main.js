@@ -242,6 +242,7 @@ function drawPortrait() {
   });
 }
 function queuePortrait(work) {
+  if (work === drawPortrait) document.body.dataset.portraitRequests = String(Number(document.body.dataset.portraitRequests || 0) + 1);
   portraitQueue = portraitQueue.then(work);
   return portraitQueue;
 }
