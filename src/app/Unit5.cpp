@@ -11,7 +11,7 @@ TForm5* Form5 = nullptr;
 TForm5::TForm5() {
     SetCaption("Фазовый портрет системы");
     SetBorderStyle(bsToolWindow);
-    SetClientSize(630, 423);
+    SetClientSize(PortraitClientWidth, PortraitClientHeight);
     SetPosition(poScreenCenter);
     SetColor(clBtnFace);
     SetFormFont(TFont{});
@@ -29,12 +29,12 @@ TForm5::TForm5() {
 
 void TForm5::FormClick(TObject*) {
     TCanvas& C = Canvas();
-    DrawPortrait([&C](int X, int Y, TColor Colour) { C.SetPixel(X, Y, Colour); });
+    DrawPortrait([&C](int X, int Y, PortraitColour Colour) { C.SetPixel(X, Y, Colour); });
 }
 
 void TForm5::PlotProjections(Extended, const SystemState& State) {
     TCanvas& C = Canvas();
-    PlotPortraitState(State, [&C](int X, int Y, TColor Colour) { C.SetPixel(X, Y, Colour); });
+    PlotPortraitState(State, [&C](int X, int Y, PortraitColour Colour) { C.SetPixel(X, Y, Colour); });
 }
 
 void TForm5::FormDblClick(TObject*) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <clocale>
 #include "DecimalSeparator.h"
+#include "ErrorText.h"
 #include "Errors.h"
 #include "Form.h"
 
@@ -20,12 +21,6 @@ namespace {
 const char* const UnknownErrorMessage = "Unknown error";
 
 }  // namespace
-
-std::string ErrorBoxText(const std::string& Message) {
-    // Any character outside ASCII ends in a byte of 0x80 or more, so the last byte decides.
-    if (!Message.empty() && static_cast<unsigned char>(Message.back()) > 46) return Message + ".";
-    return Message;
-}
 
 TApplication::TApplication(int& argc, char** argv) : Qt_(std::make_unique<QApplication>(argc, argv)) {
     Application = this;
@@ -131,8 +126,7 @@ void TApplication::ShowSafely(const std::exception& E) noexcept {
 }
 
 void TApplication::ShowException(const std::exception& E) {
-    const auto* Own = dynamic_cast<const Exception*>(&E);
-    const std::string Text = ErrorBoxText(Own ? Own->Message() : std::string(E.what()));
+    const std::string Text = ErrorBoxText(WholeMessage(E));
     if (ErrorBoxHook) {
         const auto Hook = ErrorBoxHook;  // the hook may replace itself
         Hook(Title_, Text);

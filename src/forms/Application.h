@@ -78,7 +78,3 @@ private:
 };
 
 extern TApplication* Application;
-
-// The message with a full stop appended when it is not empty and its last character has a code
-// above that of the full stop (46).
-std::string ErrorBoxText(const std::string& Message);

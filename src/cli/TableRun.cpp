@@ -6,11 +6,11 @@
 #include <exception>
 #include <string>
 #include <unistd.h>
-#include "Application.h"
+#include "ErrorText.h"
 #include "Errors.h"
 #include "GoRun.h"
 #include "RealToText.h"
-#include "Rounding.h"
+#include "ResultLines.h"
 #include "RunLimits.h"
 
 namespace {
@@ -68,15 +68,14 @@ int RunTable(const std::string& EpsText, const std::string& HMinText, std::FILE*
     PassWatch Watch;
     Watch.Poll = [&Shown](Extended X) { Shown.Show(X); };
     try {
-        Write("x;y;z;w\n");
+        Write(TableHeader());
         GoRun(EpsText, HMinText, Watch, [&](int N, const SystemState& State) {
             Shown.BeforeRow();
-            Write(IntToText(N) + ";" + RealToText(State.Y) + ";" + RealToText(State.Z) + ";" +
-                  RealToText(State.W) + "\n");
+            Write(TableRow(N, State));
         });
     } catch (const std::exception& E) {
         Shown.Wipe();
-        std::fprintf(Errors, "%s\n", ErrorBoxText(E.what()).c_str());
+        std::fprintf(Errors, "%s\n", ShownErrorText(E).c_str());
         return 1;
     }
     return 0;
