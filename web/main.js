@@ -55,12 +55,23 @@ for (const win of document.querySelectorAll(".window")) {
   if (win.parentElement.id === "desk") win.addEventListener("pointerdown", () => bringToFront(win), true);
 }
 
-// ---- Lists: each write appends one line at the empty last line and scrolls to it.
+// ---- Lists: each write appends one line at the empty last line, leaves the caret after it and
+// scrolls to it. Lines that arrive within one frame are written together.
+const pendingLines = new Map();
+let linesFrame = 0;
 function appendLine(memo, line) {
-  memo.value += line.replace(/\r\n/g, "\n");
-  const end = memo.value.length;
-  memo.setSelectionRange(end, end);
-  memo.scrollTop = memo.scrollHeight;
+  pendingLines.set(memo, (pendingLines.get(memo) || "") + line.replace(/\r\n/g, "\n"));
+  if (!linesFrame) linesFrame = requestAnimationFrame(flushLines);
+}
+function flushLines() {
+  if (linesFrame) cancelAnimationFrame(linesFrame);
+  linesFrame = 0;
+  for (const [memo, text] of pendingLines) {
+    const end = memo.value.length;
+    memo.setRangeText(text, end, end, "end");
+    memo.scrollTop = memo.scrollHeight;
+  }
+  pendingLines.clear();
 }
 
 // ---- The engine's workers. A cancelled run ends its worker; a fresh one takes its place.
@@ -115,6 +126,7 @@ const progress = $("progress");
 let run = null;  // the Go! run under way
 
 function clearLists() {
+  pendingLines.clear();
   for (const memo of memos) memo.value = "";
 }
 
@@ -125,6 +137,7 @@ function holdWindows(hold) {
 }
 
 function finishRun(error) {
+  flushLines();
   const ended = run;
   run = null;
   if (progress.open) progress.close();
@@ -315,7 +328,10 @@ placeCentred(form1);
 bringToFront(form1);
 $("bitbtn1").focus();
 document.body.dataset.state = "idle";
-goReady.then(() => { document.body.dataset.ready = "true"; });
+goReady.then(() => {
+  document.body.dataset.ready = "true";
+  document.body.dataset.readyAt = String(performance.now());
+});
 
 // Offline: every file of the site is kept on the first visit.
 if ("serviceWorker" in navigator && location.protocol !== "file:") {

@@ -1,6 +1,7 @@
 // What the page's workers call: the Go! run, interval by interval, under a watch that reports
-// its progress; the portrait's pixels; the example lines; the decimal separator. Texts cross
-// as UTF-8 strings, pixels as RGBA bytes.
+// its progress; the portrait's pixels; the example lines; the decimal separator; the progress
+// window's text. The lines, texts and pixels are the shown layer's; texts cross as UTF-8
+// strings, pixels as RGBA bytes.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -13,35 +14,18 @@
 #include <vector>
 
 #include "DecimalSeparator.h"
-#include "Errors.h"
-#include "Exponential.h"
+#include "ErrorText.h"
+#include "ExampleLines.h"
+#include "GoLines.h"
 #include "GoRun.h"
-#include "PlotCoordinate.h"
-#include "RealToText.h"
-#include "Rounding.h"
+#include "PortraitDrawing.h"
+#include "ResultLines.h"
 #include "RunLimits.h"
-#include "Unit2.h"
+#include "ShownTexts.h"
 
 using emscripten::val;
 
 namespace {
-
-// The error box's text: a full stop is added when the last character's code is above '.'.
-std::string ErrorBoxText(const std::string& Message) {
-    if (!Message.empty() && static_cast<unsigned char>(Message.back()) > 46) return Message + ".";
-    return Message;
-}
-
-// What the page shows for an error: nothing for a cancel, else the box's text of the message.
-std::string ShownErrorText(const std::exception& E) {
-    if (dynamic_cast<const EAbort*>(&E)) return "";
-    if (const auto* Own = dynamic_cast<const Exception*>(&E)) return ErrorBoxText(Own->Message());
-    return ErrorBoxText(E.what());
-}
-
-std::string ResultLine(char Letter, int N, Extended Value) {
-    return std::string(1, Letter) + "(" + IntToText(N) + ")=" + RealToText(Value) + "\r\n";
-}
 
 // Sets the separator from the text the browser's locale gives, by the desktop's rule.
 std::string SetSeparator(const std::string& Text) {
@@ -49,12 +33,15 @@ std::string SetSeparator(const std::string& Text) {
     return std::string(1, DecimalSeparator());
 }
 
-// The example window's ten lines, each ending in CR LF.
+// The example window's lines, each ending in CR LF.
 std::string ExampleText() {
     std::string Text;
-    for (int N = 1; N <= 10; ++N) Text += "exp(" + IntToText(N) + ")=" + RealToText(Exp(N)) + "\r\n";
+    for (int N = 1; N <= ExampleLineCount; ++N) Text += ExampleLine(N);
     return Text;
 }
+
+// The progress window's texts, as the desktop's progress window words them (the shown layer
+// has no progress texts yet).
 
 // "1:05", "1:02:03", ...: the time in the progress window's texts.
 std::string DurationText(double Seconds) {
@@ -86,52 +73,37 @@ std::string ProgressText(int Done, double X, double, double Now, double Interval
            "\nОсталось: " + (Left < 0 ? std::string("пока не оценить") : DurationText(Left));
 }
 
-// The Go! run. OnInterval(N, YLine, ZLine, WLine) after each interval; OnPoll(X, H, Done) now and
-// then, from the watch (it may throw to cancel). Returns the error box's text, "" when the
-// run ended well or was cancelled.
+// The Go! run. OnInterval(N, YLine, ZLine, WLine, TableRow) after each interval; OnPoll(X, H,
+// Done) now and then, from the watch. Returns the error box's text, "" when the run ended well.
+// H, the step under way, is not known to the watch yet: NaN.
 std::string Go(const std::string& EpsText, const std::string& HMinText, val OnInterval, val OnPoll) {
     PassWatch Watch;
     int Done = 0;
-    Watch.Poll = [&](Extended X) { OnPoll(double(X), 0.0, Done); };
+    Watch.Poll = [&](Extended X) { OnPoll(double(X), std::nan(""), Done); };
     try {
-        GoRun(EpsText, HMinText, Watch, [&](int N, const SystemState& State) {
-            Done = N;
-            OnInterval(N, ResultLine('y', N, State.Y), ResultLine('z', N, State.Z),
-                       ResultLine('w', N, State.W));
-        });
+        RunGoLines(EpsText, HMinText, Watch,
+                   [&](int N, const IntervalLines& Lines, const SystemState& State) {
+                       Done = N;
+                       OnInterval(N, Lines.Y, Lines.Z, Lines.W, TableRow(N, State));
+                   });
     } catch (const std::exception& E) {
         return ShownErrorText(E);
     }
     return "";
 }
 
-// The portrait of one click: 630 x 423 RGBA pixels, transparent where nothing was drawn, and
-// the error's text if the drawing stopped.
-constexpr int PortraitWidth = 630;
-constexpr int PortraitHeight = 423;
-
+// The portrait of one click: the client area's RGBA pixels, transparent where nothing was
+// drawn, and the error box's text if the drawing stopped.
 val Portrait() {
-    std::vector<std::uint32_t> Pixels(std::size_t(PortraitWidth) * PortraitHeight, 0);
-    // RGBA bytes in memory order, on a little-endian machine.
-    const auto Set = [&Pixels](int X, int Y, std::uint32_t Rgba) {
-        if (unsigned(X) >= unsigned(PortraitWidth) || unsigned(Y) >= unsigned(PortraitHeight)) return;
-        Pixels[std::size_t(Y) * PortraitWidth + X] = Rgba;
-    };
-    constexpr std::uint32_t Red = 0xFF0000FFu, Blue = 0xFFFF0000u, Green = 0xFF008000u;
+    std::vector<std::uint32_t> Pixels(std::size_t(PortraitClientWidth) * PortraitClientHeight, 0);
     std::string Error;
     try {
-        SystemState State = InitialState;
-        SolveInterval(0, 500, State, 0.001L, 0.001L, [&](Extended, const SystemState& S) {
-            // Each pixel's vertical coordinate first, as the window computes them.
-            const auto Plot = [&Set](Extended YScale, Extended YValue, int YOffset, Extended XScale,
-                                     Extended XValue, int XOffset, std::uint32_t Colour) {
-                const int Y = PlotCoordinate(YScale, YValue, YOffset);
-                const int X = PlotCoordinate(XScale, XValue, XOffset);
-                Set(X, Y, Colour);
-            };
-            Plot(300, S.Z, 210, 300, S.Y, 210, Red);
-            Plot(150, S.Y, 110, 200, S.W, 430, Blue);
-            Plot(150, S.Z, 320, 200, S.W, 430, Green);
+        DrawPortrait([&Pixels](int X, int Y, PortraitColour Colour) {
+            if (unsigned(X) >= unsigned(PortraitClientWidth) || unsigned(Y) >= unsigned(PortraitClientHeight))
+                return;
+            // 0x00RRGGBB to the bytes R, G, B, 255 of a little-endian word.
+            Pixels[std::size_t(Y) * PortraitClientWidth + X] = 0xFF000000u | ((Colour & 0xFFu) << 16) |
+                                                               (Colour & 0xFF00u) | ((Colour >> 16) & 0xFFu);
         });
     } catch (const std::exception& E) {
         Error = ShownErrorText(E);
@@ -152,7 +124,10 @@ EMSCRIPTEN_BINDINGS(quorvane_engine) {
     emscripten::function("go", &Go);
     emscripten::function("progressText", &ProgressText);
     emscripten::function("portrait", &Portrait);
-    emscripten::constant("portraitWidth", PortraitWidth);
-    emscripten::constant("portraitHeight", PortraitHeight);
+    emscripten::constant("portraitWidth", PortraitClientWidth);
+    emscripten::constant("portraitHeight", PortraitClientHeight);
+    emscripten::constant("defaultEpsText", std::string(DefaultEpsText));
+    emscripten::constant("defaultHMinText", std::string(DefaultHMinText));
+    emscripten::function("tableHeader", &TableHeader);
     emscripten::constant("goIntervals", GoIntervals);
 }

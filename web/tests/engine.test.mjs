@@ -7,7 +7,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { createRequire } from "node:module";
 import { site } from "./paths.mjs";
-import { tableLines, message } from "./reference.mjs";
+import { reference, tableLines, message } from "./reference.mjs";
 
 const require = createRequire(import.meta.url);
 const QuorvaneEngine = require(path.join(site, "engine.js"));
@@ -16,12 +16,14 @@ const engine = await QuorvaneEngine({ wasmBinary: fs.readFileSync(path.join(site
 function goRun(eps, hmin) {
   const lists = { y: [], z: [], w: [] };
   const polls = [];
-  const error = engine.go(eps, hmin, (n, y, z, w) => {
+  let rows = "";
+  const error = engine.go(eps, hmin, (n, y, z, w, row) => {
     lists.y.push(y);
     lists.z.push(z);
     lists.w.push(w);
+    rows += row;
   }, (x, h, done) => polls.push({ x, done }));
-  return { lists, error, polls };
+  return { lists, error, polls, table: engine.tableHeader() + rows };
 }
 
 test("the bits pinned from the x87 unit", async (t) => {
@@ -52,9 +54,10 @@ test("the bits pinned from the x87 unit", async (t) => {
 test("the page's texts, as the desktop program writes them", async (t) => {
   engine.setSeparator(",");
   await t.test("Go! with the default texts: the 101 rows of quorvane --table", () => {
-    const { lists, error } = goRun("0,000001", "0,001");
+    const { lists, error, table } = goRun("0,000001", "0,001");
     const expected = tableLines("table.txt");
     assert.equal(error, "");
+    assert.equal(table, reference("table.txt"));
     for (const letter of ["y", "z", "w"]) {
       assert.deepEqual(lists[letter], expected[letter].map((line) => line + "\r\n"));
     }

@@ -52,6 +52,7 @@ export async function launch() {
   return chromium.launch({
     executablePath: browserPath(),
     headless: true,
+    ignoreDefaultArgs: ["--hide-scrollbars"],  // the lists' scroll bars show, as on the desktop
     args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update",
       "--disable-sync", "--no-first-run"],
   });
