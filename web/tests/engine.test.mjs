@@ -6,12 +6,17 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { createRequire } from "node:module";
-import { site } from "./paths.mjs";
+import { root, site } from "./paths.mjs";
 import { reference, tableLines, message } from "./reference.mjs";
 
 const require = createRequire(import.meta.url);
-const QuorvaneEngine = require(path.join(site, "engine.js"));
-const engine = await QuorvaneEngine({ wasmBinary: fs.readFileSync(path.join(site, "engine.wasm")) });
+async function load(dir, name) {
+  const factory = require(path.join(dir, `${name}.js`));
+  return factory({ wasmBinary: fs.readFileSync(path.join(dir, `${name}.wasm`)) });
+}
+// The site's module as the page's workers load it, and the same code with the bits' probes.
+const engine = await load(site, "engine");
+const probes = await load(path.join(root, "build-web/engine"), "engine-probes");
 
 function goRun(eps, hmin) {
   const lists = { y: [], z: [], w: [] };
@@ -28,22 +33,22 @@ function goRun(eps, hmin) {
 
 test("the bits pinned from the x87 unit", async (t) => {
   await t.test("the main window's 101 states", () => {
-    const r = engine.probeIntervals("0,000001", "0,001");
+    const r = probes.probeIntervals("0,000001", "0,001");
     assert.deepEqual([r.fingerprint, r.passes, r.finished, r.error], ["5c8a043328d1f462", 65272, 101, ""]);
   });
   await t.test("the run that overflows in [21, 22]", () => {
-    const r = engine.probeIntervals("0,000001", "0,05");
+    const r = probes.probeIntervals("0,000001", "0,05");
     assert.deepEqual([r.finished, r.passes, r.fingerprint, r.error],
       [21, 221, "1099063c91e84445", "Floating point overflow"]);
     assert.equal(r.end, "c844:d0d8517870c62034 c842:88b557e57520451c c856:dca81f4e8af4cc28");
   });
   await t.test("the portrait's call", () => {
-    const r = engine.probePortraitCall();
+    const r = probes.probePortraitCall();
     assert.deepEqual([r.passes, r.fingerprint], [264973, "a70b642175ccc783"]);
     assert.equal(r.end, "bffc:aa35f3c09d7040f4 bffc:f1841fc5414de7eb 3ffc:c283f1c57f55475e");
   });
   await t.test("exp(1) ... exp(10)", () => {
-    assert.equal(engine.probeExponentials(),
+    assert.equal(probes.probeExponentials(),
       "4000:adf85458a2bb4a9b 4001:ec7325c6a6ed6e62 4003:a0af2dfb7d882f97 " +
       "4004:da64817139d2c33c 4006:9469c4cb819c78fb 4007:c9b6e2b4860479bd " +
       "4009:891442d576ed5379 400a:ba4f53ea38636f86 400b:fd38abe2387c0e1b " +
