@@ -76,13 +76,11 @@ function flushLines() {
 
 // ---- The engine's workers. A cancelled run ends its worker; a fresh one takes its place.
 let example = null;
-let separator = ".";
 function startWorker(onReady) {
   const worker = new Worker("engine-worker.js");
   worker.addEventListener("message", function ready(event) {
     if (event.data.type !== "ready") return;
     worker.removeEventListener("message", ready);
-    separator = event.data.separator;
     if (onReady) onReady(event.data);
   });
   worker.postMessage({ type: "init", separator: separatorText });
@@ -183,6 +181,15 @@ function goClick() {
         finishRun(m.error);
       }
     };
+    // A worker that fails (out of memory, say) ends the run with its message, never leaving
+    // the windows held.
+    worker.onerror = (event) => {
+      if (!run || worker !== goWorker) return;
+      event.preventDefault();
+      worker.terminate();
+      newGoWorker();
+      finishRun(event.message || "Unknown error");
+    };
     worker.postMessage({ type: "go", eps, hmin });
   });
 }
@@ -250,6 +257,12 @@ function drawPortrait() {
       document.body.dataset.portrait = String(Number(document.body.dataset.portrait || 0) + 1);
       if (m.error) await showError(m.error);
       resolve();
+    };
+    portraitWorker.onerror = (event) => {
+      event.preventDefault();
+      portraitWorker.terminate();
+      portraitWorker = startWorker();
+      showError(event.message || "Unknown error").then(resolve);
     };
     portraitWorker.postMessage({ type: "portrait" });
   });

@@ -18,7 +18,7 @@ void InitFloatingPoint()
 #if QUORVANE_EXTENDED_IS_LONG_DOUBLE
 
 namespace {
-// Named only with the unit: a C library without floating-point flags (WebAssembly) lacks them.
+// Only the unit uses the C library's flags; a library without them (WebAssembly's) lacks the macros.
 constexpr int FaultFlags = FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO;
 }
 
