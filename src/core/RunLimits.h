@@ -7,6 +7,8 @@
 #include "Errors.h"
 #include "Extended.h"
 
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
 // The run was refused before it started: with this Eps and HMin an interval never ends.
 class ENeverEnds : public Exception {
 public:
@@ -58,3 +60,5 @@ struct PassWatch {
     // Passes made so far by the calls sharing the watch.
     std::uint64_t Passes = 0;
 };
+
+QUORVANE_EXTENDED_NAMESPACE_END

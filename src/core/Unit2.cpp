@@ -6,6 +6,8 @@
 #include "FloatingPointFaults.h"
 #include "RunLimits.h"
 
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
 // Each value is the extended real nearest to the decimal, written as a long double literal so
 // that it is never rounded to double precision first.
 const SystemState InitialState = {0.2676L, 0.1442L, 0.5591L};
@@ -154,3 +156,5 @@ void SolveInterval(Extended X0, Extended X1, SystemState& State, Extended HMin, 
                    PassWatch& Watch, const StepObserver& Observer) {
     Integrate<true>(X0, X1, State, HMin, Eps, &Watch, Observer);
 }
+
+QUORVANE_EXTENDED_NAMESPACE_END

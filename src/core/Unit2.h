@@ -18,6 +18,8 @@
 #include <functional>
 #include "Extended.h"
 
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
 struct SystemState {
     Extended Y;
     Extended Z;
@@ -44,3 +46,5 @@ struct PassWatch;
 // poll that returns, the passes and the result are those of the plain form.
 void SolveInterval(Extended X0, Extended X1, SystemState& State, Extended HMin, Extended Eps,
                    PassWatch& Watch, const StepObserver& Observer = {});
+
+QUORVANE_EXTENDED_NAMESPACE_END

@@ -5,6 +5,8 @@
 #include "Errors.h"
 #include "Extended.h"
 
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
 void InitFloatingPoint()
 {
 #if defined(__x86_64__) || defined(__i386__)
@@ -66,3 +68,5 @@ void RaisePendingFault()
 }
 
 #endif
+
+QUORVANE_EXTENDED_NAMESPACE_END
