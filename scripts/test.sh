@@ -33,6 +33,7 @@ stage "sanitizers" scripts/check-sanitizers.sh
 stage "fuzzing" scripts/check-fuzz.sh
 stage "engine built with clang" scripts/check-clang.sh
 stage "64-bit ARM under emulation" scripts/cross-aarch64.sh
+stage "web page" scripts/check-web.sh
 
 echo
 ((failed == 0)) || echo "failed stages: ${failures[*]}"

@@ -20,8 +20,8 @@ public:
     // Interval [N - 1, N] is done and written.
     void IntervalDone(int N) { Done_ = N; }
 
-    static constexpr int ShowAfterMs = 500;
-    static constexpr int RefreshEveryMs = 100;
+    static constexpr int ShowAfterMs = ProgressShowAfterMs;
+    static constexpr int RefreshEveryMs = ProgressRefreshEveryMs;
 
 private:
     void Poll(Extended X, Extended H);
