@@ -14,16 +14,8 @@ const QStringList& SansFaces() {
     static const QStringList Faces{"Liberation Sans", "Nimbus Sans", "Arimo", "DejaVu Sans"};
     return Faces;
 }
-// The lists show numbers of up to 26 characters in about 140 px, which a face of the common
-// office widths cannot hold at the design height; a narrow face with Cyrillic can.
-const QStringList& ListFaces() {
-    static const QStringList Faces{"Liberation Sans Narrow", "PT Sans Narrow", "Nimbus Sans Narrow",
-                                   "DejaVu Sans Condensed"};
-    return Faces;
-}
 const QStringList& TitleFaces() {
-    static const QStringList Faces{"DejaVu Sans Condensed", "Liberation Sans Narrow",
-                                   "Nimbus Sans Narrow", "DejaVu Sans"};
+    static const QStringList Faces{"DejaVu Sans Condensed", "Nimbus Sans Narrow", "DejaVu Sans"};
     return Faces;
 }
 
@@ -59,7 +51,6 @@ QFont ToQFont(const TFont& Font) {
 
 QFont ToListQFont(const TFont& Font) {
     QFont Result = ToQFont(Font);
-    if (Font.Name && std::string_view(Font.Name) == "MS Sans Serif") Result.setFamilies(ListFaces());
     // Numbers need no shaping; skipping it makes laying out a list's lines cheaper.
     Result.setStyleStrategy(QFont::PreferNoShaping);
     return Result;

@@ -138,14 +138,30 @@ row_after_downs() {
     X xclip -selection clipboard -o 2>/dev/null | tr -d '\r'
 }
 
-step "no line of the three lists wraps"
-for list in "y 88" "z 256" "w 421"; do
+# Checks at client x = $2 of a list of window $1, whose text is in file $4, that line $3 (from 1)
+# is the first to take two rows: the row above shows line $3 - 1 whole, and rows $3 and $3 + 1
+# together make line $3.
+first_wrapped_line() {
+    local line before first second
+    line=$(tr -d '\r' <"$4" | sed -n "${3}p")
+    before=$(row_after_downs "$1" "$2" 150 $(($3 - 2)))
+    [ "$before" = "$(tr -d '\r' <"$4" | sed -n "$(($3 - 1))p")" ] ||
+        fail "row $(($3 - 1)) of the list at x = $2 reads '$before'"
+    first=$(row_after_downs "$1" "$2" 160 $(($3 - 1)))
+    second=$(row_after_downs "$1" "$2" 150 "$3")
+    [ -n "$first" ] && [ -n "$second" ] && [ "$first$second" = "$line" ] ||
+        fail "line $3 ('$line') of the list at x = $2 shows as '$first' and '$second'"
+}
+
+step "a line wider than its list wraps onto a second row, the others take one row each"
+# In the dialog face at 11 px every negative value below 0,1 in magnitude is wider than the
+# y and z lists, and the last two of the w list (the narrower list) are wider than it.
+for list in "y 88 20" "z 256 12" "w 421 100"; do
     set -- $list
     copy_list "$MAIN" "$2" 250 "$WORK/list_$1.txt"
     last=$(tr -d '\r' <"$WORK/list_$1.txt" | grep -v '^$' | sed -n 101p)
     case "$last" in "$1(101)="*) ;; *) fail "the $1 list ends: $last" ;; esac
-    row=$(row_after_downs "$MAIN" "$2" 160 100)
-    [ "$row" = "$last" ] || fail "the $1 list wraps: the 101st row reads '$row', not '$last'"
+    first_wrapped_line "$MAIN" "$2" "$3" "$WORK/list_$1.txt"
     first=$(row_after_downs "$MAIN" "$2" 200 0)
     [ "$first" = "$(tr -d '\r' <"$WORK/list_$1.txt" | head -n1)" ] || fail "the $1 list's first row: '$first'"
 done
@@ -158,8 +174,7 @@ EXAMPLE=$(window "$EXAMPLE_TITLE")
 copy_list "$EXAMPLE" 92 144 "$WORK/example.txt"
 [ "$(tr -d '\r' <"$WORK/example.txt" | head -n1)" = "exp(1)=2,71828182845905" ] ||
     fail "the example list begins: $(head -c 100 "$WORK/example.txt")"
-row=$(row_after_downs "$EXAMPLE" 92 200 9)
-[ "$row" = "exp(10)=22026,4657948067" ] || fail "the example list wraps: its tenth row reads '$row'"
+first_wrapped_line "$EXAMPLE" 92 10 "$WORK/example.txt"
 click "$EXAMPLE" 92 276 || fail "cannot click Close"
 wait_for 10 hidden "$EXAMPLE_TITLE" || fail "Close left the example window open"
 
