@@ -19,12 +19,10 @@ const QStringList& TitleFaces() {
     return Faces;
 }
 
-// Pixel size of the stand-in for a design character height. The design sans face is a bitmap
-// face that grows narrower than its stand-in above its smallest size, and the "System" height
-// counts the whole character cell, not the em.
+// Pixel size of the stand-in for a design character height: the height itself, but for
+// "System", whose height counts the whole character cell, not the em.
 int StandInPixelSize(std::string_view Name, int CharHeight) {
     if (Name == "System") return CharHeight * 13 / 16;
-    if (Name == "MS Sans Serif" && CharHeight > 11) return CharHeight - 1;
     return CharHeight;
 }
 

@@ -37,7 +37,7 @@ TEST_P(DesignFonts, MapToInstalledSansWithCyrillicAtCharHeight) {
 
 INSTANTIATE_TEST_SUITE_P(Table, DesignFonts,
                          testing::Values(FontCase{TFont{}, 11, false},
-                                         FontCase{TFont{"MS Sans Serif", 13, false, clWindowText}, 12, false},
+                                         FontCase{TFont{"MS Sans Serif", 13, false, clWindowText}, 13, false},
                                          FontCase{TFont{"System", 16, true, clInfoText}, 13, true},
                                          FontCase{TFont{"System", 16, false, clInfoText}, 13, true}));
 
