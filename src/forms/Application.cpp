@@ -110,6 +110,8 @@ void TApplication::Terminate() {
     if (Running_) QCoreApplication::exit(0);
 }
 
+bool TApplication::Terminated() const { return Terminated_; }
+
 void TApplication::Guard(const std::function<void()>& Fn) noexcept {
     try {
         Fn();

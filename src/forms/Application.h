@@ -39,6 +39,7 @@ public:
     // destroyed. Returns the process exit code.
     int Run();
     void Terminate();  // ends the message loop
+    bool Terminated() const;  // the main form has closed: the program is ending
     // Destroys every form created by CreateForm; the next form created becomes the main form.
     void DestroyForms();
 

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Runs the real program on a virtual X display under a Russian locale and works it as a user
 # would: Go!, reading the y list through the clipboard, Help, the portrait, a long run with its
-# progress window, Exit.
-# Usage: quorvane_e2e.sh PATH_TO_PROGRAM PATH_TO_CORE_TABLE. Exits 77 (skipped) when a tool or
-# the locale is missing.
+# progress window, Exit, and the window manager's close of the main window during a run.
+# Usage: quorvane_e2e.sh PATH_TO_PROGRAM PATH_TO_CORE_TABLE PATH_TO_CLOSE_WINDOW. Exits 77
+# (skipped) when a tool or the locale is missing.
 set -uo pipefail
 
-APP=${1:?usage: $0 PATH_TO_PROGRAM PATH_TO_CORE_TABLE}
-CORE_TABLE=${2:?usage: $0 PATH_TO_PROGRAM PATH_TO_CORE_TABLE}
+USAGE="usage: $0 PATH_TO_PROGRAM PATH_TO_CORE_TABLE PATH_TO_CLOSE_WINDOW"
+APP=${1:?$USAGE}
+CORE_TABLE=${2:?$USAGE}
+CLOSE_WINDOW=${3:?$USAGE}
 SKIP=77
 
 for tool in Xvfb xdotool xclip import convert timeout; do
@@ -18,6 +20,7 @@ if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
     exit $SKIP
 fi
 [ -x "$APP" ] || { echo "FAIL: no program at $APP"; exit 1; }
+[ -x "$CLOSE_WINDOW" ] || { echo "FAIL: no close_window at $CLOSE_WINDOW"; exit 1; }
 
 WORK=$(mktemp -d)
 XVFB_PID=
@@ -249,6 +252,29 @@ wait "$APP_PID"
 code=$?
 APP_PID=
 [ "$code" -eq 0 ] || fail "the program ended with code $code; log: $(cat "$WORK/app.log")"
+
+step "the window manager's close of the main window during a long run ends the run and the program"
+LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 timeout 200 "$APP" >"$WORK/app_close.log" 2>&1 &
+APP_PID=$!
+wait_for 20 shown "$MAIN_TITLE" || fail "no main window; log: $(cat "$WORK/app_close.log")"
+MAIN=$(window "$MAIN_TITLE")
+X xdotool windowraise "$MAIN"
+# Accuracy 1 with minimum step 0 creeps on with steps near 1E-13: it would take years.
+click "$MAIN" 557 202 || fail "cannot click into the accuracy box"
+X xdotool key ctrl+a
+X xdotool type --delay 0 "1"
+click "$MAIN" 557 250 || fail "cannot click into the minimum-step box"
+X xdotool key ctrl+a
+X xdotool type --delay 0 "0"
+click "$MAIN" 558 24 || fail "cannot click Go!"
+wait_for 10 shown "$PROGRESS_TITLE" || fail "no progress window during the endless run"
+# The close box, Alt+F4 and a window manager's "Close" all send the main window this request.
+X "$CLOSE_WINDOW" "$MAIN" || fail "cannot ask the main window to close"
+wait_for 10 ended || fail "the program still runs 10 s after its main window was closed"
+wait "$APP_PID"
+code=$?
+APP_PID=
+[ "$code" -eq 0 ] || fail "the program ended with code $code; log: $(cat "$WORK/app_close.log")"
 
 step "at scale 2 the example window opens inside the screen and its Close button works"
 LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 QT_SCALE_FACTOR=2 timeout 200 "$APP" >"$WORK/app2.log" 2>&1 &
