@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <string>
 
+#include "Application.h"
 #include "GoProgress.h"
 #include "GoRun.h"
+#include "Help.h"
 #include "RealToText.h"
 #include "Rounding.h"
 #include "Unit3.h"
@@ -129,6 +131,8 @@ TForm1::TForm1() {
     BitBtn3->OnClick = [this](TObject* Sender) { BitBtn3Click(Sender); };
     BitBtn4->OnClick = [this](TObject* Sender) { BitBtn4Click(Sender); };
     BitBtn5->OnClick = [this](TObject* Sender) { BitBtn5Click(Sender); };
+    // F1 in any of the program's windows.
+    if (Application) Application->OnHelp = ShowHelp;
 }
 
 void TForm1::BitBtn1Click(TObject*) {

@@ -50,6 +50,9 @@ public:
     // The default error display: a modal stop box, caption Title(), text ErrorBoxText(message).
     void ShowException(const std::exception& E);
 
+    // F1 in any form, also in one shown modally, runs this (errors to the error display).
+    std::function<void()> OnHelp;
+
     // Test seam: when set, the error display calls it instead of opening the box.
     std::function<void(const std::string& Caption, const std::string& Text)> ErrorBoxHook;
 
@@ -62,7 +65,7 @@ public:
     bool LoadToolkitTranslations(const QLocale& Locale);
 
 protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;  // locale changes
+    bool eventFilter(QObject* Watched, QEvent* Event) override;  // locale changes, F1
 
 private:
     friend class TForm;

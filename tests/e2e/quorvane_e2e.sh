@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the real program on a virtual X display under a Russian locale and works it as a user
-# would: Go!, reading the y list through the clipboard, Help, the portrait, a long run with its
+# would: Go!, reading the y list through the clipboard, Help, F1, the portrait, a long run with its
 # progress window, Exit, and the window manager's close of the main window during a run.
 # Usage: quorvane_e2e.sh PATH_TO_PROGRAM PATH_TO_CORE_TABLE PATH_TO_CLOSE_WINDOW. Exits 77
 # (skipped) when a tool or the locale is missing.
@@ -180,6 +180,16 @@ copy_list "$EXAMPLE" 92 144 "$WORK/example.txt"
 first_wrapped_line "$EXAMPLE" 92 10 "$WORK/example.txt"
 click "$EXAMPLE" 92 276 || fail "cannot click Close"
 wait_for 10 hidden "$EXAMPLE_TITLE" || fail "Close left the example window open"
+
+step "F1 shows the help window; Escape hides it"
+HELP_TITLE='^Справка$'
+X xdotool windowfocus --sync "$MAIN" || fail "cannot focus the main window"
+X xdotool key F1
+wait_for 10 shown "$HELP_TITLE" || fail "F1 showed no help window"
+HELP=$(window "$HELP_TITLE")
+wait_for 10 focused "$HELP" || fail "the help window does not take the focus"
+X xdotool key Escape
+wait_for 10 hidden "$HELP_TITLE" || fail "Escape left the help window open"
 
 step "Portrait brings the portrait window to the front; a click draws the three projections"
 click "$MAIN" 558 64 || fail "cannot click Portrait"
