@@ -23,9 +23,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window layout is measured in these faces: the dialog texts in Liberation Sans, the lists
-# in Liberation Sans Narrow, the title in DejaVu Sans Condensed Bold.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-liberation, fonts-dejavu-core, fonts-dejavu-extra")
+# The window layout is measured in these faces: the dialog texts and the lists in Liberation
+# Sans, the title in DejaVu Sans Condensed Bold.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core, fonts-dejavu-extra")
 # The toolkit's own texts (context menus, standard buttons) in the user's language.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 include(CPack)

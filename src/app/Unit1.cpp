@@ -1,10 +1,15 @@
 #include "Unit1.h"
 
+#include <QFontMetrics>
 #include <QPixmap>
+#include <QStringList>
+#include <algorithm>
 #include <string>
 
+#include "Application.h"
 #include "GoLines.h"
 #include "GoProgress.h"
+#include "Help.h"
 #include "ShownTexts.h"
 #include "Unit3.h"
 #include "Unit5.h"
@@ -29,10 +34,20 @@ C* Place(C* Control, int Left, int Top, int Width, int Height, TAnchors Anchors,
     return Control;
 }
 
+// A heading shows on two rows, the part before its blank above the part after it. At the
+// design height the stand-in face is wider than the design face, so the label grows to the
+// right to hold its longer row; its left edge stays.
 TLabel* Heading(TLabel* Label, const char* Text) {
     Label->SetFont(HeadingFont);
     Label->SetWordWrap(true);
     Label->SetCaption(Text);
+    const QFontMetrics Metrics(Label->font());
+    int Longest = 0;
+    for (const QString& Row : Label->text().split(u' '))
+        Longest = std::max(Longest, Metrics.horizontalAdvance(Row));
+    const QRect Design = Label->DesignBounds();
+    if (Longest > Design.width())
+        Label->SetBounds(Design.left(), Design.top(), Longest, Design.height());
     return Label;
 }
 
@@ -115,6 +130,8 @@ TForm1::TForm1() {
     BitBtn3->OnClick = [this](TObject* Sender) { BitBtn3Click(Sender); };
     BitBtn4->OnClick = [this](TObject* Sender) { BitBtn4Click(Sender); };
     BitBtn5->OnClick = [this](TObject* Sender) { BitBtn5Click(Sender); };
+    // F1 in any of the program's windows.
+    if (Application) Application->OnHelp = ShowHelp;
 }
 
 void TForm1::BitBtn1Click(TObject*) {

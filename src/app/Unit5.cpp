@@ -17,6 +17,7 @@ TForm5::TForm5() {
     SetFormFont(TFont{});
     SetDesignVisible(true);
     SetIcon(QIcon(QPixmap(":/pictures/icon.png")));
+    SetHint("Щелчок — нарисовать портрет, двойной щелчок — закрыть окно.");
     // The picture has no text of its own to read out.
     setAccessibleDescription(QString::fromUtf8(
         "Фазовый портрет системы: траектория из начального состояния в трёх проекциях — y-z "

@@ -5,6 +5,7 @@
 #include <QList>
 #include "Controls.h"
 #include "Form.h"
+#include "HelpWindow.h"
 
 namespace {
 
@@ -62,6 +63,8 @@ public:
 QAccessibleInterface* Factory(const QString&, QObject* Object) {
     if (auto* Form = dynamic_cast<TForm*>(Object)) return new FormInterface(Form);
     if (auto* Bevel = dynamic_cast<TBevel*>(Object)) return new DecorationInterface(Bevel);
+    if (auto* Help = dynamic_cast<THelpWindow*>(Object))
+        return new QAccessibleWidget(Help, QAccessible::Window);
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -105,6 +106,8 @@ void TApplication::Terminate() {
     if (Running_) QCoreApplication::exit(0);
 }
 
+bool TApplication::Terminated() const { return Terminated_; }
+
 void TApplication::Guard(const std::function<void()>& Fn) noexcept {
     try {
         Fn();
@@ -142,6 +145,17 @@ void TApplication::ShowException(const std::exception& E) {
 }
 
 bool TApplication::eventFilter(QObject* Watched, QEvent* Event) {
+    // A key goes to the focus widget first and then up through its parents; the first one
+    // within a form takes F1 for the help.
+    if (Event->type() == QEvent::KeyPress && OnHelp) {
+        const auto* Key = static_cast<QKeyEvent*>(Event);
+        auto* Widget = qobject_cast<QWidget*>(Watched);
+        if (Key->key() == Qt::Key_F1 && Key->modifiers() == Qt::NoModifier && Widget &&
+            std::find(Forms_.begin(), Forms_.end(), Widget->window()) != Forms_.end()) {
+            if (!Key->isAutoRepeat()) Guard(OnHelp);
+            return true;
+        }
+    }
     if (Event->type() == QEvent::LocaleChange && Watched == Qt_.get()) {
         Guard([] {
             // Back to the user's settings as they are now, then the separator follows them.

@@ -39,6 +39,7 @@ public:
     // destroyed. Returns the process exit code.
     int Run();
     void Terminate();  // ends the message loop
+    bool Terminated() const;  // the main form has closed: the program is ending
     // Destroys every form created by CreateForm; the next form created becomes the main form.
     void DestroyForms();
 
@@ -48,6 +49,9 @@ public:
 
     // The default error display: a modal stop box, caption Title(), text ErrorBoxText(message).
     void ShowException(const std::exception& E);
+
+    // F1 in any form, also in one shown modally, runs this (errors to the error display).
+    std::function<void()> OnHelp;
 
     // Test seam: when set, the error display calls it instead of opening the box.
     std::function<void(const std::string& Caption, const std::string& Text)> ErrorBoxHook;
@@ -61,7 +65,7 @@ public:
     bool LoadToolkitTranslations(const QLocale& Locale);
 
 protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;  // locale changes
+    bool eventFilter(QObject* Watched, QEvent* Event) override;  // locale changes, F1
 
 private:
     friend class TForm;

@@ -16,7 +16,7 @@ void TControl::SetAnchors(TAnchors Anchors) { Anchors_ = Anchors; }
 void TControl::SetTabOrder(int TabOrder) { TabOrder_ = TabOrder; }
 
 void TControl::SetFont(const TFont& Font) {
-    // A list takes the narrow stand-in of the sans design face.
+    // A list takes the same face, laid out without shaping.
     Self_->setFont(qobject_cast<QPlainTextEdit*>(Self_) ? ToListQFont(Font) : ToQFont(Font));
     QPalette Palette = Self_->palette();
     Palette.setColor(QPalette::WindowText, ToQColor(Font.Color));

@@ -14,25 +14,15 @@ const QStringList& SansFaces() {
     static const QStringList Faces{"Liberation Sans", "Nimbus Sans", "Arimo", "DejaVu Sans"};
     return Faces;
 }
-// The lists show numbers of up to 26 characters in about 140 px, which a face of the common
-// office widths cannot hold at the design height; a narrow face with Cyrillic can.
-const QStringList& ListFaces() {
-    static const QStringList Faces{"Liberation Sans Narrow", "PT Sans Narrow", "Nimbus Sans Narrow",
-                                   "DejaVu Sans Condensed"};
-    return Faces;
-}
 const QStringList& TitleFaces() {
-    static const QStringList Faces{"DejaVu Sans Condensed", "Liberation Sans Narrow",
-                                   "Nimbus Sans Narrow", "DejaVu Sans"};
+    static const QStringList Faces{"DejaVu Sans Condensed", "Nimbus Sans Narrow", "DejaVu Sans"};
     return Faces;
 }
 
-// Pixel size of the stand-in for a design character height. The design sans face is a bitmap
-// face that grows narrower than its stand-in above its smallest size, and the "System" height
-// counts the whole character cell, not the em.
+// Pixel size of the stand-in for a design character height: the height itself, but for
+// "System", whose height counts the whole character cell, not the em.
 int StandInPixelSize(std::string_view Name, int CharHeight) {
     if (Name == "System") return CharHeight * 13 / 16;
-    if (Name == "MS Sans Serif" && CharHeight > 11) return CharHeight - 1;
     return CharHeight;
 }
 
@@ -59,7 +49,6 @@ QFont ToQFont(const TFont& Font) {
 
 QFont ToListQFont(const TFont& Font) {
     QFont Result = ToQFont(Font);
-    if (Font.Name && std::string_view(Font.Name) == "MS Sans Serif") Result.setFamilies(ListFaces());
     // Numbers need no shaping; skipping it makes laying out a list's lines cheaper.
     Result.setStyleStrategy(QFont::PreferNoShaping);
     return Result;

@@ -8,8 +8,8 @@
 // is asked for as it is. The size is in pixels (CharHeight), so it does not depend on the dpi.
 QFont ToQFont(const TFont& Font);
 
-// The same for a list: the sans design face becomes a narrow face, so that the numbers the
-// lists show keep to one row.
+// The same face and size for a list, laid out without text shaping: a list holds numbers, and
+// its lines are laid out many at a time.
 QFont ToListQFont(const TFont& Font);
 
 // System colours come from the application palette; any other value is 0x00RRGGBB.

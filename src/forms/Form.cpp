@@ -151,6 +151,8 @@ bool TForm::DesignVisible() const { return D->DesignVisible; }
 
 void TForm::SetIcon(const QIcon& Icon) { setWindowIcon(Icon); }
 
+void TForm::SetHint(const std::string& Hint) { setToolTip(QString::fromStdString(Hint)); }
+
 void TForm::SetAccessibleDialog(bool Dialog) { D->AccessibleDialog = Dialog; }
 
 bool TForm::AccessibleDialog() const { return D->AccessibleDialog; }

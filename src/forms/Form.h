@@ -47,6 +47,7 @@ public:
     void SetDesignVisible(bool Visible);    // shown at the end of its creation
     bool DesignVisible() const;
     void SetIcon(const QIcon& Icon);
+    void SetHint(const std::string& Hint);  // the tooltip of the client area
     // Exposed to assistive technology as a dialog instead of a frame; modal while ShowModal
     // shows it either way.
     void SetAccessibleDialog(bool Dialog);

@@ -34,8 +34,7 @@ TMemo::TMemo(TForm* Owner) : QPlainTextEdit(Owner), TControl(this) {
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setTabChangesFocus(true);
     setFont(ToListQFont(TFont{}));
-    // A classic list's text sits close to its frame; every pixel helps a long number keep to
-    // one row.
+    // A classic list's text sits close to its frame.
     document()->setDocumentMargin(ListMargin);
     verticalScrollBar()->installEventFilter(this);
 }

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QProgressDialog>
 
+#include "Application.h"
+#include "CloseRequests.h"
 #include "Form.h"
 
 TProgressWindow::TProgressWindow(TForm* Owner, const std::string& Caption)
@@ -33,6 +35,8 @@ void TProgressWindow::Update(const std::string& Text, int Done, int Total) {
     if (!Shown_) {
         Shown_ = true;
         Dialog_->show();
+        if (TForm* Main = Application ? Application->MainForm() : nullptr)
+            MainCloseWatch_ = std::make_unique<TCloseRequestWatch>(Main, [Main] { Main->Close(); });
     }
     HandleEvents();
 }
@@ -43,5 +47,9 @@ void TProgressWindow::HandleEvents() {
 
 bool TProgressWindow::Shown() const { return Shown_; }
 
-// However the window went away once shown, the work it stands for ends with it.
-bool TProgressWindow::Cancelled() const { return Cancelled_ || (Shown_ && !Dialog_->isVisible()); }
+// However the window went away once shown, the work it stands for ends with it; and no work
+// goes on once the program is ending.
+bool TProgressWindow::Cancelled() const {
+    return Cancelled_ || (Shown_ && !Dialog_->isVisible()) ||
+           (Application && Application->Terminated());
+}

@@ -2,11 +2,14 @@
 // A small modal window for work that runs inside an event handler: a line of text, a bar and
 // a Cancel button ("Отмена"; Escape and the close box do the same). While it is up the other
 // windows take no input; events are handled only when the work calls Update. Once shown, the
-// window going away by any means counts as Cancel.
+// window going away by any means counts as Cancel, and so does the main window closing: the
+// window manager's close of the main window, which the toolkit would drop while this window is
+// up, closes it, and the program ends once the work has stopped.
 #include <memory>
 #include <string>
 
 class TForm;
+class TCloseRequestWatch;
 class QProgressDialog;
 
 class TProgressWindow {
@@ -28,6 +31,7 @@ private:
     TForm* Owner_;
     std::string Caption_;
     std::unique_ptr<QProgressDialog> Dialog_;
+    std::unique_ptr<TCloseRequestWatch> MainCloseWatch_;
     bool Shown_ = false;
     bool Cancelled_ = false;
 };

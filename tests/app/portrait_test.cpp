@@ -1,9 +1,11 @@
-// The phase portrait window: what a click draws, which mouse gestures draw, and what happens to
-// the picture when the window is repainted, hidden or shown again.
+// The phase portrait window: what a click draws, which mouse gestures draw, what happens to
+// the picture when the window is repainted, hidden or shown again, and the hint it gives.
 #include <gtest/gtest.h>
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QImage>
+#include <QToolTip>
 #include <QTest>
 #include <QWindow>
 #include <map>
@@ -76,6 +78,24 @@ protected:
         Pump();
     }
 };
+
+TEST_F(Portrait, TheClientAreaTellsHowToUseItAndTheHintLeavesThePicture) {
+    const QString Hint = QString::fromUtf8("Щелчок — нарисовать портрет, двойной щелчок — закрыть окно.");
+    EXPECT_EQ(Form5->toolTip(), Hint);
+    ClickAt(QPoint(315, 200));
+    const Picture Before = Drawn();
+    ASSERT_FALSE(Before.empty());
+    // The pointer resting on the picture shows the hint over it.
+    const QPoint At(300, 250);
+    QHelpEvent Help(QEvent::ToolTip, At, Form5->mapToGlobal(At));
+    QCoreApplication::sendEvent(Form5, &Help);
+    Pump();
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), Hint);
+    QToolTip::hideText();
+    Pump();
+    EXPECT_EQ(Drawn(), Before);
+}
 
 TEST_F(Portrait, IsOpenFromStartUpAtItsSize) {
     EXPECT_TRUE(AfterStartUp().PortraitVisible);

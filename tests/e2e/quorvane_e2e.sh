@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Runs the real program on a virtual X display under a Russian locale and works it as a user
-# would: Go!, reading the y list through the clipboard, Help, the portrait, a long run with its
-# progress window, Exit.
-# Usage: quorvane_e2e.sh PATH_TO_PROGRAM PATH_TO_CORE_TABLE. Exits 77 (skipped) when a tool or
-# the locale is missing.
+# would: Go!, reading the y list through the clipboard, Help, F1, the portrait, a long run with its
+# progress window, Exit, and the window manager's close of the main window during a run.
+# Usage: quorvane_e2e.sh PATH_TO_PROGRAM PATH_TO_CORE_TABLE PATH_TO_CLOSE_WINDOW. Exits 77
+# (skipped) when a tool or the locale is missing.
 set -uo pipefail
 
-APP=${1:?usage: $0 PATH_TO_PROGRAM PATH_TO_CORE_TABLE}
-CORE_TABLE=${2:?usage: $0 PATH_TO_PROGRAM PATH_TO_CORE_TABLE}
+USAGE="usage: $0 PATH_TO_PROGRAM PATH_TO_CORE_TABLE PATH_TO_CLOSE_WINDOW"
+APP=${1:?$USAGE}
+CORE_TABLE=${2:?$USAGE}
+CLOSE_WINDOW=${3:?$USAGE}
 SKIP=77
 
 for tool in Xvfb xdotool xclip import convert timeout; do
@@ -18,6 +20,7 @@ if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
     exit $SKIP
 fi
 [ -x "$APP" ] || { echo "FAIL: no program at $APP"; exit 1; }
+[ -x "$CLOSE_WINDOW" ] || { echo "FAIL: no close_window at $CLOSE_WINDOW"; exit 1; }
 
 WORK=$(mktemp -d)
 XVFB_PID=
@@ -138,14 +141,30 @@ row_after_downs() {
     X xclip -selection clipboard -o 2>/dev/null | tr -d '\r'
 }
 
-step "no line of the three lists wraps"
-for list in "y 88" "z 256" "w 421"; do
+# Checks at client x = $2 of a list of window $1, whose text is in file $4, that line $3 (from 1)
+# is the first to take two rows: the row above shows line $3 - 1 whole, and rows $3 and $3 + 1
+# together make line $3.
+first_wrapped_line() {
+    local line before first second
+    line=$(tr -d '\r' <"$4" | sed -n "${3}p")
+    before=$(row_after_downs "$1" "$2" 150 $(($3 - 2)))
+    [ "$before" = "$(tr -d '\r' <"$4" | sed -n "$(($3 - 1))p")" ] ||
+        fail "row $(($3 - 1)) of the list at x = $2 reads '$before'"
+    first=$(row_after_downs "$1" "$2" 160 $(($3 - 1)))
+    second=$(row_after_downs "$1" "$2" 150 "$3")
+    [ -n "$first" ] && [ -n "$second" ] && [ "$first$second" = "$line" ] ||
+        fail "line $3 ('$line') of the list at x = $2 shows as '$first' and '$second'"
+}
+
+step "a line wider than its list wraps onto a second row, the others take one row each"
+# In the dialog face at 11 px every negative value below 0,1 in magnitude is wider than the
+# y and z lists, and the last two of the w list (the narrower list) are wider than it.
+for list in "y 88 20" "z 256 12" "w 421 100"; do
     set -- $list
     copy_list "$MAIN" "$2" 250 "$WORK/list_$1.txt"
     last=$(tr -d '\r' <"$WORK/list_$1.txt" | grep -v '^$' | sed -n 101p)
     case "$last" in "$1(101)="*) ;; *) fail "the $1 list ends: $last" ;; esac
-    row=$(row_after_downs "$MAIN" "$2" 160 100)
-    [ "$row" = "$last" ] || fail "the $1 list wraps: the 101st row reads '$row', not '$last'"
+    first_wrapped_line "$MAIN" "$2" "$3" "$WORK/list_$1.txt"
     first=$(row_after_downs "$MAIN" "$2" 200 0)
     [ "$first" = "$(tr -d '\r' <"$WORK/list_$1.txt" | head -n1)" ] || fail "the $1 list's first row: '$first'"
 done
@@ -158,10 +177,19 @@ EXAMPLE=$(window "$EXAMPLE_TITLE")
 copy_list "$EXAMPLE" 92 144 "$WORK/example.txt"
 [ "$(tr -d '\r' <"$WORK/example.txt" | head -n1)" = "exp(1)=2,71828182845905" ] ||
     fail "the example list begins: $(head -c 100 "$WORK/example.txt")"
-row=$(row_after_downs "$EXAMPLE" 92 200 9)
-[ "$row" = "exp(10)=22026,4657948067" ] || fail "the example list wraps: its tenth row reads '$row'"
+first_wrapped_line "$EXAMPLE" 92 10 "$WORK/example.txt"
 click "$EXAMPLE" 92 276 || fail "cannot click Close"
 wait_for 10 hidden "$EXAMPLE_TITLE" || fail "Close left the example window open"
+
+step "F1 shows the help window; Escape hides it"
+HELP_TITLE='^Справка$'
+X xdotool windowfocus --sync "$MAIN" || fail "cannot focus the main window"
+X xdotool key F1
+wait_for 10 shown "$HELP_TITLE" || fail "F1 showed no help window"
+HELP=$(window "$HELP_TITLE")
+wait_for 10 focused "$HELP" || fail "the help window does not take the focus"
+X xdotool key Escape
+wait_for 10 hidden "$HELP_TITLE" || fail "Escape left the help window open"
 
 step "Portrait brings the portrait window to the front; a click draws the three projections"
 click "$MAIN" 558 64 || fail "cannot click Portrait"
@@ -234,6 +262,29 @@ wait "$APP_PID"
 code=$?
 APP_PID=
 [ "$code" -eq 0 ] || fail "the program ended with code $code; log: $(cat "$WORK/app.log")"
+
+step "the window manager's close of the main window during a long run ends the run and the program"
+LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 timeout 200 "$APP" >"$WORK/app_close.log" 2>&1 &
+APP_PID=$!
+wait_for 20 shown "$MAIN_TITLE" || fail "no main window; log: $(cat "$WORK/app_close.log")"
+MAIN=$(window "$MAIN_TITLE")
+X xdotool windowraise "$MAIN"
+# Accuracy 1 with minimum step 0 creeps on with steps near 1E-13: it would take years.
+click "$MAIN" 557 202 || fail "cannot click into the accuracy box"
+X xdotool key ctrl+a
+X xdotool type --delay 0 "1"
+click "$MAIN" 557 250 || fail "cannot click into the minimum-step box"
+X xdotool key ctrl+a
+X xdotool type --delay 0 "0"
+click "$MAIN" 558 24 || fail "cannot click Go!"
+wait_for 10 shown "$PROGRESS_TITLE" || fail "no progress window during the endless run"
+# The close box, Alt+F4 and a window manager's "Close" all send the main window this request.
+X "$CLOSE_WINDOW" "$MAIN" || fail "cannot ask the main window to close"
+wait_for 10 ended || fail "the program still runs 10 s after its main window was closed"
+wait "$APP_PID"
+code=$?
+APP_PID=
+[ "$code" -eq 0 ] || fail "the program ended with code $code; log: $(cat "$WORK/app_close.log")"
 
 step "at scale 2 the example window opens inside the screen and its Close button works"
 LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 QT_SCALE_FACTOR=2 timeout 200 "$APP" >"$WORK/app2.log" 2>&1 &

@@ -153,14 +153,57 @@ INSTANTIATE_TEST_SUITE_P(
                                 false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(Faults, FlagLeftBeforeTheCallDoesNotCount) {
-    volatile Extended zero = 0;
-    volatile Extended nan = zero / zero;  // raises invalid operation
-    (void)nan;
+// A flag that earlier work left raised must neither fail a sound call nor name the fault of a
+// faulty one: the call starts with clean flags.
+enum class Outcome { None, Invalid };
+
+struct StaleFlagCase {
+    const char* Name;
+    void (*Raise)();
+    SystemState Start;
+    Outcome Expected;
+};
+
+volatile Extended StaleZero = 0;
+volatile Extended StaleSink;
+void RaiseInvalid() { StaleSink = StaleZero / StaleZero; }
+void RaiseOverflow() { StaleSink = std::numeric_limits<Extended>::max() * (StaleZero + 2); }
+void RaiseZeroDivide() { StaleSink = (StaleZero + 1) / StaleZero; }
+
+void PrintTo(const StaleFlagCase& c, std::ostream* os) { *os << c.Name; }
+
+class StaleFlag : public ::testing::TestWithParam<StaleFlagCase> {};
+
+TEST_P(StaleFlag, IsClearedWhenTheCallBegins) {
+    const StaleFlagCase& c = GetParam();
+    ClearFaults();
+    c.Raise();
     ASSERT_TRUE(FaultRaised());
-    SystemState s = InitialState;
-    EXPECT_NO_THROW(SolveInterval(0, 1, s, DefaultHMin, DefaultEps));
+    SystemState s = c.Start;
+    switch (c.Expected) {
+    case Outcome::None:
+        EXPECT_NO_THROW(SolveInterval(0, 1, s, DefaultHMin, DefaultEps));
+        EXPECT_FALSE(FaultRaised());
+        break;
+    case Outcome::Invalid:
+        EXPECT_THROW(SolveInterval(0, 1, s, 1, 1), EInvalidOp);
+        break;
+    }
+    ClearFaults();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, StaleFlag,
+    ::testing::Values(
+        StaleFlagCase{"InvalidBeforeASoundRun", RaiseInvalid, InitialState, Outcome::None},
+        StaleFlagCase{"ZeroDivideBeforeASoundRun", RaiseZeroDivide, InitialState, Outcome::None},
+        // overflow would win over the pass's own invalid operation
+        StaleFlagCase{"OverflowBeforeInfinityMinusInfinity", RaiseOverflow, {0, 0, Inf},
+                      Outcome::Invalid},
+        // a quiet NaN raises no flag of its own: a stale one would name the fault
+        StaleFlagCase{"ZeroDivideBeforeNotANumber", RaiseZeroDivide,
+                      {std::numeric_limits<Extended>::quiet_NaN(), 0, 0}, Outcome::Invalid}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Faults, UnderflowIsNoError) {
     // Tiny values make denormal products; the run goes on.

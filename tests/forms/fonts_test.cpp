@@ -37,36 +37,37 @@ TEST_P(DesignFonts, MapToInstalledSansWithCyrillicAtCharHeight) {
 
 INSTANTIATE_TEST_SUITE_P(Table, DesignFonts,
                          testing::Values(FontCase{TFont{}, 11, false},
-                                         FontCase{TFont{"MS Sans Serif", 13, false, clWindowText}, 12, false},
+                                         FontCase{TFont{"MS Sans Serif", 13, false, clWindowText}, 13, false},
                                          FontCase{TFont{"System", 16, true, clInfoText}, 13, true},
                                          FontCase{TFont{"System", 16, false, clInfoText}, 13, true}));
 
-// The lists' stand-in: the design height, Cyrillic, and figures narrow enough that the longest
-// line the lists are given, 26 characters of numbers, keeps to one row with room to spare.
-TEST(ListFont, IsANarrowFaceWithCyrillicAtTheDesignHeight) {
-    const QFont Font = ToListQFont(TFont{});
-    EXPECT_EQ(Font.pixelSize(), 11);
-    EXPECT_FALSE(Font.bold());
-    const QFontMetrics Metrics(Font);
-    for (char32_t C : {U'Ж', U'ш', U'ё', U'A'}) EXPECT_TRUE(Metrics.inFontUcs4(C)) << unsigned(C);
+// The lists show their numbers in the dialog face at the design height, with the same widths:
+// the longest line of a default Go! is wider than a 161 px list has room for.
+TEST(ListFont, IsTheDialogFaceAtTheDesignHeight) {
+    const QFont List = ToListQFont(TFont{});
+    const QFont Dialog = ToQFont(TFont{});
+    EXPECT_EQ(List.pixelSize(), 11);
+    EXPECT_FALSE(List.bold());
+    EXPECT_EQ(QFontInfo(List).family(), QFontInfo(Dialog).family());
     const QString Longest = QStringLiteral("z(100)=-0,0137987897833401");
-    EXPECT_LE(Metrics.horizontalAdvance(Longest), 130) << QFontInfo(Font).family().toStdString();
-    // The same text in the dialog face takes more room than a list has.
-    EXPECT_GT(QFontMetrics(ToQFont(TFont{})).horizontalAdvance(Longest), 137);
-    RecordProperty("family", QFontInfo(Font).family().toStdString());
+    const QFontMetrics Metrics(List);
+    EXPECT_EQ(Metrics.horizontalAdvance(Longest), QFontMetrics(Dialog).horizontalAdvance(Longest));
+    EXPECT_GT(Metrics.horizontalAdvance(Longest), 145) << QFontInfo(List).family().toStdString();
+    for (char32_t C : {U'Ж', U'ш', U'ё', U'A'}) EXPECT_TRUE(Metrics.inFontUcs4(C)) << unsigned(C);
+    RecordProperty("family", QFontInfo(List).family().toStdString());
 }
 
-TEST(ListFont, ListsTakeItAndOtherControlsKeepTheDialogFace) {
+TEST(ListFont, ListsAndOtherControlsShareTheFaceAndAGivenSize) {
     TForm Form;
     auto* Memo = new TMemo(&Form);
     auto* Label = new TLabel(&Form);
-    EXPECT_EQ(QFontInfo(Memo->font()).family(), QFontInfo(ToListQFont(TFont{})).family());
-    EXPECT_EQ(QFontInfo(Label->font()).family(), QFontInfo(ToQFont(TFont{})).family());
-    EXPECT_NE(QFontInfo(Memo->font()).family(), QFontInfo(Label->font()).family());
-    // A font given to a list is the narrow stand-in at the size asked for.
-    Memo->SetFont(TFont{"MS Sans Serif", 13, false, clWindowText});
-    EXPECT_EQ(Memo->font().pixelSize(), 12);
-    EXPECT_EQ(QFontInfo(Memo->font()).family(), QFontInfo(ToListQFont(TFont{})).family());
+    EXPECT_EQ(QFontInfo(Memo->font()).family(), QFontInfo(Label->font()).family());
+    EXPECT_EQ(Memo->font().pixelSize(), Label->font().pixelSize());
+    const TFont Heading{"MS Sans Serif", 13, false, clWindowText};
+    Memo->SetFont(Heading);
+    Label->SetFont(Heading);
+    EXPECT_EQ(Memo->font().pixelSize(), ToQFont(Heading).pixelSize());
+    EXPECT_EQ(QFontInfo(Memo->font()).family(), QFontInfo(Label->font()).family());
 }
 
 TEST(SystemColours, ComeFromThePalette) {
