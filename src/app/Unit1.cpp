@@ -61,8 +61,6 @@ TForm1::TForm1() {
     SetCaption("Метод Рунге-Кутты для системы дифф. уравнений");
     SetOuterSize(621, 373);
     SetPosition(poScreenCenter);
-    SetColor(clBtnFace);
-    SetFormFont(TFont{});
     SetIcon(QIcon(QPixmap(":/pictures/icon.png")));
 
     BitBtn1 = Place(new TBitBtn(this), 514, 8, 89, 33, RightColumn, 0);
