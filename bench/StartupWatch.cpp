@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -44,6 +45,12 @@ double TimeOne(Watch& W, const std::vector<char*>& Argv, double TimeoutMs) {
     const pid_t Child = fork();
     if (Child < 0) return -1;
     if (Child == 0) {
+        // The programs' own messages would bury the figures.
+        const int Null = open("/dev/null", O_WRONLY);
+        if (Null >= 0) {
+            dup2(Null, STDOUT_FILENO);
+            dup2(Null, STDERR_FILENO);
+        }
         execvp(Argv[0], Argv.data());
         _exit(127);
     }
