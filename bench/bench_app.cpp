@@ -113,9 +113,9 @@ BENCHMARK(BM_GoClick)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", F
 BENCHMARK(BM_GoIntervalsOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_GoIntervalsWatched)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_GoLinesOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_PortraitClick)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PortraitIntegrationOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PortraitPixelsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PortraitClick)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_PortraitIntegrationOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_PortraitPixelsOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
