@@ -4,12 +4,15 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "FloatingPointFaults.h"
+#include "RuntimeDirectory.h"
 #include "Unit1.h"
 #include "Unit3.h"
 #include "Unit5.h"
 
 int main(int argc, char** argv) {
     InitFloatingPoint();
+    // The toolkit warns on every start without a session's runtime folder (root, SSH).
+    ProvideRuntimeDirectory();
     QStringList Arguments;
     for (int i = 0; i < argc; ++i) Arguments << QString::fromLocal8Bit(argv[i]);
     // The options that print or write a result run before anything could open a display.

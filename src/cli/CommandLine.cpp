@@ -108,8 +108,8 @@ CommandLine ParseCommandLine(const QStringList& Arguments, bool ToolkitOptionsLe
         if (Parser.isSet(O.HMin)) Line.HMinText = Parser.value(O.HMin).toStdString();
     } else if (Portrait) {
         Line.Mode = CommandLine::Portrait;
-        Line.PortraitFile = Parser.value(O.Portrait);
-        if (Line.PortraitFile.isEmpty()) return Usage("--portrait needs a file name.");
+        Line.PortraitFile = Parser.value(O.Portrait).toStdString();
+        if (Line.PortraitFile.empty()) return Usage("--portrait needs a file name.");
     }
     return Line;
 }
@@ -146,6 +146,8 @@ int RunCommandLine(const CommandLine& Line) {
         ReadDecimalSeparatorFromLocale();
         return RunTable(Line.EpsText, Line.HMinText, stdout, stderr);
     case CommandLine::Portrait:
+        // The cause of a failure is told in the user's language.
+        std::setlocale(LC_ALL, "");
         return WritePortrait(Line.PortraitFile, stderr);
     case CommandLine::Windows:
         break;

@@ -19,7 +19,7 @@ struct CommandLine {
     // As typed; read like the texts of the two boxes, whose design texts are the defaults.
     std::string EpsText = DefaultEpsText;
     std::string HMinText = DefaultHMinText;
-    QString PortraitFile;
+    std::string PortraitFile;  // the bytes of the name
     std::string Error;  // what is wrong with a usage error
 };
 

@@ -23,7 +23,7 @@ struct ParseCase {
     CommandLine::TMode Mode;
     std::string Eps = "0,000001";
     std::string HMin = "0,001";
-    QString File = {};
+    std::string File = {};
 };
 [[maybe_unused]] void PrintTo(const ParseCase& C, std::ostream* Out) { *Out << C.Name; }
 
@@ -107,7 +107,7 @@ TEST(PortraitPicture, TheFileIsDrawnOnTheDefaultButtonFace) {
     QTemporaryDir Folder;
     ASSERT_TRUE(Folder.isValid());
     const QString Path = Folder.filePath("portrait.png");
-    ASSERT_EQ(WritePortrait(Path, stderr), 0);
+    ASSERT_EQ(WritePortrait(Path.toStdString(), stderr), 0);
     const QImage Picture(Path);
     ASSERT_EQ(Picture.size(), QSize(630, 423));
     EXPECT_EQ(Picture.pixel(0, 0), qRgb(0xEF, 0xEF, 0xEF));

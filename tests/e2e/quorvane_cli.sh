@@ -27,12 +27,15 @@ trap 'rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 step() { echo "-- $*"; }
 
-# The program with no display to open and no toolkit platform chosen for it.
+# The program with no display to open, no toolkit platform chosen for it and no session's
+# runtime folder (as under root or over SSH); the toolkit's warnings would show on stderr.
 run() {
     local loc=$1; shift
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL="$loc" LANG="$loc" \
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR LC_ALL="$loc" LANG="$loc" \
         timeout 60 "$APP" "$@" >"$WORK/out" 2>"$WORK/err"
     echo $? >"$WORK/rc"
+    ! grep -q 'QStandardPaths\|XDG_RUNTIME_DIR' "$WORK/err" ||
+        fail "$*: the toolkit's warning: $(cat "$WORK/err")"
 }
 rc() { cat "$WORK/rc"; }
 expect_rc() { [ "$(rc)" -eq "$1" ] || fail "$2: exit status $(rc), not $1; stderr: $(head -c 300 "$WORK/err")"; }
@@ -47,6 +50,13 @@ done
 run C --version
 expect_rc 0 "--version"
 [ "$(cat "$WORK/out")" = "Quorvane $VERSION" ] || fail "--version says: $(cat "$WORK/out")"
+
+step "the windows start on the display-less platform without the toolkit's warnings"
+env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR QT_QPA_PLATFORM=offscreen LC_ALL=C \
+    timeout 3 "$APP" >"$WORK/out" 2>"$WORK/err"
+[ $? -eq 124 ] || fail "the windows on the offscreen platform ended: $(head -c 300 "$WORK/err")"
+! grep -q 'QStandardPaths\|XDG_RUNTIME_DIR' "$WORK/err" ||
+    fail "the windows' start warns: $(cat "$WORK/err")"
 
 step "usage errors exit 2 with a message and print nothing"
 for args in "--bogus" "stray" "--eps 0,001" "--hmin 0,001" "--table --portrait $WORK/x.png" \
@@ -143,6 +153,56 @@ if [ -n "$REFERENCE" ]; then
 fi
 run C --portrait "$WORK/no such folder/portrait.png"
 expect_rc 1 "--portrait into a missing folder"
-[ -s "$WORK/err" ] || fail "a failed write gave no message"
+[ "$(cat "$WORK/err")" = "Cannot write $WORK/no such folder/portrait.png: No such file or directory." ] ||
+    fail "a write into a missing folder says: $(cat "$WORK/err")"
+
+step "--portrait to a device writes in place; a full one fails with its cause"
+run C --portrait /dev/stdout
+expect_rc 0 "--portrait /dev/stdout"
+[ "$(identify -format '%m %wx%h' "$WORK/out")" = "PNG 630x423" ] || fail "no picture on stdout"
+run C --portrait /dev/full
+expect_rc 1 "--portrait /dev/full"
+[ "$(cat "$WORK/err")" = "Cannot write /dev/full: No space left on device." ] ||
+    fail "/dev/full says: $(cat "$WORK/err")"
+run ru_RU.UTF-8 --portrait /dev/full
+[ "$(cat "$WORK/err")" = "Cannot write /dev/full: На устройстве не осталось свободного места." ] ||
+    fail "/dev/full in Russian says: $(cat "$WORK/err")"
+
+step "--portrait replaces a picture whole, keeping its mode, or leaves it as it was"
+mkdir "$WORK/pictures"
+cp "$WORK/portrait.png" "$WORK/pictures/p.png"
+printf 'old picture' >"$WORK/pictures/old.png"
+chmod 0604 "$WORK/pictures/old.png"
+run C --portrait "$WORK/pictures/old.png"
+expect_rc 0 "--portrait over an old file"
+cmp -s "$WORK/portrait.png" "$WORK/pictures/old.png" || fail "the old file was not replaced"
+[ "$(stat -c %a "$WORK/pictures/old.png")" = 604 ] || fail "the replaced file's mode changed"
+(umask 027 && run C --portrait "$WORK/pictures/new.png")
+[ "$(stat -c %a "$WORK/pictures/new.png")" = 640 ] || fail "a new file ignores the umask"
+[ "$(ls -A "$WORK/pictures" | tr '\n' ' ')" = "new.png old.png p.png " ] ||
+    fail "left in the folder: $(ls -A "$WORK/pictures")"
+# A user who may not write the file, or the folder: the file stays byte for byte.
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+    printf 'old picture' >"$WORK/pictures/old.png"
+    chmod 0444 "$WORK/pictures/old.png"
+    chmod 0777 "$WORK/pictures" "$WORK"
+    as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups env -u DISPLAY \
+        LC_ALL=C timeout 60 "$APP" --portrait "$1" >"$WORK/out" 2>"$WORK/err"; }
+    as_nobody "$WORK/pictures/old.png"
+    [ $? -eq 1 ] || fail "a read-only file was replaced"
+    [ "$(cat "$WORK/err")" = "Cannot write $WORK/pictures/old.png: Permission denied." ] ||
+        fail "a read-only file says: $(cat "$WORK/err")"
+    [ "$(cat "$WORK/pictures/old.png")" = "old picture" ] || fail "the read-only file changed"
+    chmod 0666 "$WORK/pictures/old.png"
+    chmod 0755 "$WORK/pictures"
+    as_nobody "$WORK/pictures/old.png"
+    [ $? -eq 1 ] || fail "a file in a read-only folder was replaced"
+    [ "$(cat "$WORK/err")" = "Cannot write $WORK/pictures/old.png: Permission denied." ] ||
+        fail "a read-only folder says: $(cat "$WORK/err")"
+    [ "$(cat "$WORK/pictures/old.png")" = "old picture" ] || fail "the file in a read-only folder changed"
+    [ "$(ls -A "$WORK/pictures" | tr '\n' ' ')" = "new.png old.png p.png " ] ||
+        fail "left in the read-only folder: $(ls -A "$WORK/pictures")"
+    chmod 0700 "$WORK"
+fi
 
 echo "PASS"
