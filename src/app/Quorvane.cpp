@@ -2,6 +2,7 @@
 // formulas under step doubling, shown as lists and as a phase portrait.
 #include <QGuiApplication>
 #include "Application.h"
+#include "ArgumentText.h"
 #include "CommandLine.h"
 #include "FloatingPointFaults.h"
 #include "RuntimeDirectory.h"
@@ -13,15 +14,13 @@ int main(int argc, char** argv) {
     InitFloatingPoint();
     // The toolkit warns on every start without a session's runtime folder (root, SSH).
     ProvideRuntimeDirectory();
-    QStringList Arguments;
-    for (int i = 0; i < argc; ++i) Arguments << QString::fromLocal8Bit(argv[i]);
     // The options that print or write a result run before anything could open a display.
-    const CommandLine Early = ParseCommandLine(Arguments, true);
+    const CommandLine Early = ParseCommandLine(ArgumentList(argc, argv), true);
     if (Early.Mode != CommandLine::Windows) return RunCommandLine(Early);
 
     TApplication App(argc, argv);
     // The toolkit has taken its own options out by now; anything left over is a mistake.
-    const CommandLine Line = ParseCommandLine(QCoreApplication::arguments());
+    const CommandLine Line = ParseCommandLine(ArgumentList(argc, argv));
     if (Line.Mode != CommandLine::Windows) return RunCommandLine(Line);
     // The desktop entry's name: docks show the program's name and icon for its windows.
     QGuiApplication::setDesktopFileName("org.quorvane.Quorvane");

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include "ArgumentText.h"
 #include "DecimalSeparator.h"
 #include "PortraitDrawing.h"
 #include "PortraitImage.h"
@@ -84,14 +85,14 @@ CommandLine ParseCommandLine(const QStringList& Arguments, bool ToolkitOptionsLe
         if (!Unknown.isEmpty() && std::all_of(Unknown.begin(), Unknown.end(), IsToolkitOption))
             return CommandLine{};
     }
-    if (!Parsed) return Usage(Parser.errorText().toStdString());
+    if (!Parsed) return Usage(TextToArgument(Parser.errorText()));
     if (Parser.isSet(O.Help)) {
         CommandLine Line;
         Line.Mode = CommandLine::Help;
         return Line;
     }
     if (!Parser.positionalArguments().isEmpty())
-        return Usage("Unexpected argument: " + Parser.positionalArguments().first().toStdString());
+        return Usage("Unexpected argument: " + TextToArgument(Parser.positionalArguments().first()));
     if (Parser.isSet(O.Version)) {
         CommandLine Line;
         Line.Mode = CommandLine::Version;
@@ -104,11 +105,11 @@ CommandLine ParseCommandLine(const QStringList& Arguments, bool ToolkitOptionsLe
     CommandLine Line;
     if (Table) {
         Line.Mode = CommandLine::Table;
-        if (Parser.isSet(O.Eps)) Line.EpsText = Parser.value(O.Eps).toStdString();
-        if (Parser.isSet(O.HMin)) Line.HMinText = Parser.value(O.HMin).toStdString();
+        if (Parser.isSet(O.Eps)) Line.EpsText = TextToArgument(Parser.value(O.Eps));
+        if (Parser.isSet(O.HMin)) Line.HMinText = TextToArgument(Parser.value(O.HMin));
     } else if (Portrait) {
         Line.Mode = CommandLine::Portrait;
-        Line.PortraitFile = Parser.value(O.Portrait).toStdString();
+        Line.PortraitFile = TextToArgument(Parser.value(O.Portrait));
         if (Line.PortraitFile.empty()) return Usage("--portrait needs a file name.");
     }
     return Line;

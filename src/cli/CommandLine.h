@@ -16,7 +16,7 @@
 struct CommandLine {
     enum TMode { Windows, Help, Version, Table, Portrait, UsageError };
     TMode Mode = Windows;
-    // As typed; read like the texts of the two boxes, whose design texts are the defaults.
+    // As typed, byte for byte; read like the texts of the two boxes, whose design texts are the defaults.
     std::string EpsText = DefaultEpsText;
     std::string HMinText = DefaultHMinText;
     std::string PortraitFile;  // the bytes of the name
@@ -26,7 +26,8 @@ struct CommandLine {
 inline constexpr int ExitFailure = 1;
 inline constexpr int ExitUsage = 2;
 
-// Reads Arguments (the program's name first). The program's own options are read before
+// Reads Arguments (the program's name first), each made from its bytes by ArgumentToText, so the
+// texts and the file name keep the bytes given. The program's own options are read before
 // anything could open a display; with ToolkitOptionsLeft, a command line with none of them but
 // with the toolkit's options (-platform, -style, ...) gives Windows, to be read again once the
 // toolkit has taken its options out.

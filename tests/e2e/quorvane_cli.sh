@@ -156,6 +156,17 @@ expect_rc 1 "--portrait into a missing folder"
 [ "$(cat "$WORK/err")" = "Cannot write $WORK/no such folder/portrait.png: No such file or directory." ] ||
     fail "a write into a missing folder says: $(cat "$WORK/err")"
 
+step "names and texts keep their bytes, also where they are no UTF-8"
+bad=$(printf 'bad\377.png')
+run C --portrait "$WORK/$bad"
+expect_rc 0 "--portrait with a name of bytes that are no UTF-8"
+[ -f "$WORK/$bad" ] || fail "the picture is not under its name's bytes: $(ls "$WORK" | od -c | head -n 3)"
+cmp -s "$WORK/portrait.png" "$WORK/$bad" || fail "the picture under that name differs"
+run ru_RU.UTF-8 --table --eps "$(printf '1\351-5')"
+expect_rc 1 "--eps of bytes that are no UTF-8"
+printf "'1\351-5' is not a valid floating point value.\n" | cmp -s - "$WORK/err" ||
+    fail "the message does not quote the bytes given: $(od -c "$WORK/err" | head -n 3)"
+
 step "--portrait to a device writes in place; a full one fails with its cause"
 run C --portrait /dev/stdout
 expect_rc 0 "--portrait /dev/stdout"
