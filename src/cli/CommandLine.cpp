@@ -7,6 +7,7 @@
 #include <cstdio>
 #include "ArgumentText.h"
 #include "DecimalSeparator.h"
+#include "ShownTexts.h"
 #include "PortraitDrawing.h"
 #include "PortraitImage.h"
 #include "TableRun.h"
@@ -16,6 +17,10 @@
 #endif
 
 namespace {
+
+std::string DefaultText(const char* DesignText) {
+    return DesignTextWithSeparator(DesignText, DecimalSeparator());
+}
 
 struct Options {
     QCommandLineOption Help{{"h", "help"}, "Show this help and exit."};
@@ -27,12 +32,12 @@ struct Options {
     QCommandLineOption Eps{
         "eps",
         "With --table: the accuracy, read like the \"Точность:\" box, with the locale's decimal "
-        "separator (default " + QString(DefaultEpsText) + ").",
+        "separator (default " + QString::fromStdString(DefaultText(DefaultEpsText)) + ").",
         "TEXT"};
     QCommandLineOption HMin{
         "hmin",
         "With --table: the minimum step, read like the \"Мин. шаг:\" box (default " +
-            QString(DefaultHMinText) + ").",
+            QString::fromStdString(DefaultText(DefaultHMinText)) + ").",
         "TEXT"};
     QCommandLineOption Portrait{
         "portrait",
@@ -115,6 +120,11 @@ CommandLine ParseCommandLine(const QStringList& Arguments, bool ToolkitOptionsLe
     return Line;
 }
 
+std::pair<std::string, std::string> TableTexts(const CommandLine& Line, char Separator) {
+    return {Line.EpsText.value_or(DesignTextWithSeparator(DefaultEpsText, Separator)),
+            Line.HMinText.value_or(DesignTextWithSeparator(DefaultHMinText, Separator))};
+}
+
 std::string HelpText() {
     const Options O;
     QCommandLineParser Parser;
@@ -130,6 +140,10 @@ std::string HelpText() {
 std::string VersionText() { return std::string("Quorvane ") + QUORVANE_VERSION; }
 
 int RunCommandLine(const CommandLine& Line) {
+    // The numbers are read and written with the separator of the user's locale, and the cause
+    // of a failure is told in the user's language.
+    std::setlocale(LC_ALL, "");
+    ReadDecimalSeparatorFromLocale();
     switch (Line.Mode) {
     case CommandLine::Help:
         std::fputs(HelpText().c_str(), stdout);
@@ -141,14 +155,11 @@ int RunCommandLine(const CommandLine& Line) {
         std::fprintf(stderr, "quorvane: %s\nTry 'quorvane --help' for the options.\n",
                      Line.Error.c_str());
         return ExitUsage;
-    case CommandLine::Table:
-        // The boxes read their texts with the separator of the user's locale.
-        std::setlocale(LC_ALL, "");
-        ReadDecimalSeparatorFromLocale();
-        return RunTable(Line.EpsText, Line.HMinText, stdout, stderr);
+    case CommandLine::Table: {
+        const auto [Eps, HMin] = TableTexts(Line, DecimalSeparator());
+        return RunTable(Eps, HMin, stdout, stderr);
+    }
     case CommandLine::Portrait:
-        // The cause of a failure is told in the user's language.
-        std::setlocale(LC_ALL, "");
         return WritePortrait(Line.PortraitFile, stderr);
     case CommandLine::Windows:
         break;

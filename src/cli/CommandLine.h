@@ -9,16 +9,19 @@
 // Exit status: 0 done, 1 the run or the writing failed (message on standard error), 2 a usage
 // error.
 #include <QStringList>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "ShownTexts.h"
 
 struct CommandLine {
     enum TMode { Windows, Help, Version, Table, Portrait, UsageError };
     TMode Mode = Windows;
-    // As typed, byte for byte; read like the texts of the two boxes, whose design texts are the defaults.
-    std::string EpsText = DefaultEpsText;
-    std::string HMinText = DefaultHMinText;
+    // As typed, byte for byte, read like the texts of the two boxes; none given, the boxes'
+    // design texts with the locale's separator (TableTexts).
+    std::optional<std::string> EpsText;
+    std::optional<std::string> HMinText;
     std::string PortraitFile;  // the bytes of the name
     std::string Error;  // what is wrong with a usage error
 };
@@ -33,7 +36,10 @@ inline constexpr int ExitUsage = 2;
 // toolkit has taken its options out.
 CommandLine ParseCommandLine(const QStringList& Arguments, bool ToolkitOptionsLeft = false);
 
-std::string HelpText();
+// The accuracy and minimum-step texts of a Table line, the defaults written with Separator.
+std::pair<std::string, std::string> TableTexts(const CommandLine& Line, char Separator);
+
+std::string HelpText();  // the defaults written with DecimalSeparator()
 std::string VersionText();  // "Quorvane 1.0.0"
 
 // Carries out a command line of any mode but Windows and returns the exit status.

@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <ostream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,8 @@ struct ParseCase {
     const char* Name;
     std::vector<const char*> Arguments;
     CommandLine::TMode Mode;
-    std::string Eps = "0,000001";
-    std::string HMin = "0,001";
+    std::optional<std::string> Eps = {};  // none: the default
+    std::optional<std::string> HMin = {};
     std::string File = {};
     std::string Error = {};  // of a usage error
 };
@@ -69,32 +71,32 @@ INSTANTIATE_TEST_SUITE_P(
                   " 1E-5 ", "0.01"},
         // A value is taken as typed, also when it starts like an option or is empty.
         ParseCase{"NegativeAccuracy", {"--table", "--eps", "-1"}, M::Table, "-1"},
-        ParseCase{"EmptyMinimumStep", {"--table", "--hmin", ""}, M::Table, "0,000001", ""},
-        ParseCase{"Portrait", {"--portrait", "out.png"}, M::Portrait, "", "", "out.png"},
+        ParseCase{"EmptyMinimumStep", {"--table", "--hmin", ""}, M::Table, {}, ""},
+        ParseCase{"Portrait", {"--portrait", "out.png"}, M::Portrait, {}, {}, "out.png"},
         // The bytes given are kept, also where they are no UTF-8.
         ParseCase{"PortraitNameOfBytesThatAreNoUtf8", {"--portrait", "bad\xff.png"}, M::Portrait,
-                  "", "", "bad\xff.png"},
-        ParseCase{"PortraitNameInCyrillic", {"--portrait=портрет.png"}, M::Portrait, "", "",
+                  {}, {}, "bad\xff.png"},
+        ParseCase{"PortraitNameInCyrillic", {"--portrait=портрет.png"}, M::Portrait, {}, {},
                   "портрет.png"},
         ParseCase{"AccuracyOfBytesThatAreNoUtf8", {"--table", "--eps", "1\xe9-5"}, M::Table,
                   "1\xe9-5"},
-        ParseCase{"UnknownOption", {"--bogus"}, M::UsageError, "", "", "",
+        ParseCase{"UnknownOption", {"--bogus"}, M::UsageError, {}, {}, "",
                   "Unknown option 'bogus'."},
-        ParseCase{"UnknownOptionOfBytesThatAreNoUtf8", {"--b\xff" "d"}, M::UsageError, "", "", "",
+        ParseCase{"UnknownOptionOfBytesThatAreNoUtf8", {"--b\xff" "d"}, M::UsageError, {}, {}, "",
                   "Unknown option 'b\xff" "d'."},
         ParseCase{"ToolkitOptionWhenTheToolkitHasHadItsTurn", {"-platform", "offscreen"},
-                  M::UsageError, "", "", "", "Unknown option 'platform'."},
-        ParseCase{"StrayArgument", {"t\xe4" "ble"}, M::UsageError, "", "", "",
+                  M::UsageError, {}, {}, "", "Unknown option 'platform'."},
+        ParseCase{"StrayArgument", {"t\xe4" "ble"}, M::UsageError, {}, {}, "",
                   "Unexpected argument: t\xe4" "ble"},
-        ParseCase{"AccuracyWithoutTable", {"--eps", "0,001"}, M::UsageError, "", "", "",
+        ParseCase{"AccuracyWithoutTable", {"--eps", "0,001"}, M::UsageError, {}, {}, "",
                   "--eps and --hmin go with --table."},
-        ParseCase{"MinimumStepWithoutTable", {"--hmin", "0,001"}, M::UsageError, "", "", "",
+        ParseCase{"MinimumStepWithoutTable", {"--hmin", "0,001"}, M::UsageError, {}, {}, "",
                   "--eps and --hmin go with --table."},
-        ParseCase{"TableAndPortrait", {"--table", "--portrait", "out.png"}, M::UsageError, "",
-                  "", "", "--table and --portrait cannot be used together."},
-        ParseCase{"MissingValue", {"--table", "--eps"}, M::UsageError, "", "", "",
+        ParseCase{"TableAndPortrait", {"--table", "--portrait", "out.png"}, M::UsageError, {},
+                  {}, "", "--table and --portrait cannot be used together."},
+        ParseCase{"MissingValue", {"--table", "--eps"}, M::UsageError, {}, {}, "",
                   "Missing value after '--eps'."},
-        ParseCase{"EmptyFileName", {"--portrait", ""}, M::UsageError, "", "", "",
+        ParseCase{"EmptyFileName", {"--portrait", ""}, M::UsageError, {}, {}, "",
                   "--portrait needs a file name."}),
     [](const ::testing::TestParamInfo<ParseCase>& Info) { return std::string(Info.param.Name); });
 
@@ -142,6 +144,19 @@ INSTANTIATE_TEST_SUITE_P(
                                 }(),
                                 false}),
     [](const ::testing::TestParamInfo<BytesCase>& Info) { return std::string(Info.param.Name); });
+
+// Given no texts, the table reads the boxes' design texts with the locale's separator, so that
+// it never fails on its own defaults; texts given are taken as they are.
+TEST(TableTexts, DefaultsFollowTheSeparatorGivenTextsStay) {
+    using P = std::pair<std::string, std::string>;
+    const CommandLine None = ParseCommandLine(Arguments({"--table"}));
+    EXPECT_EQ(TableTexts(None, ','), P("0,000001", "0,001"));
+    EXPECT_EQ(TableTexts(None, '.'), P("0.000001", "0.001"));
+    const CommandLine One = ParseCommandLine(Arguments({"--table", "--hmin", "0,01"}));
+    EXPECT_EQ(TableTexts(One, '.'), P("0.000001", "0,01"));
+    const CommandLine Both = ParseCommandLine(Arguments({"--table", "--eps=1", "--hmin="}));
+    EXPECT_EQ(TableTexts(Both, ','), P("1", ""));
+}
 
 TEST(CommandLineBeforeTheToolkit, LeavesTheToolkitsOptionsToTheToolkit) {
     // Read before any display exists: the toolkit's options, with their values, mean the

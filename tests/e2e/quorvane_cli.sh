@@ -79,15 +79,25 @@ expect_rc 0 "--table"
     fail "first row: $(sed -n 2p "$WORK/out")"
 diff "$WORK/core-comma.txt" "$WORK/out" >"$WORK/diff" || fail "--table differs: $(head -n 6 "$WORK/diff")"
 
-step "--table under a point locale reads and writes points"
+step "--table under a point locale reads and writes points, its defaults too"
 "$CORE" . >"$WORK/core-point.txt" || fail "the core table tool failed"
-run en_US.UTF-8 --table --eps 0.000001 --hmin=0.001
-expect_rc 0 "--table --eps 0.000001 --hmin=0.001"
-diff "$WORK/core-point.txt" "$WORK/out" >"$WORK/diff" || fail "--table differs: $(head -n 6 "$WORK/diff")"
+for loc in en_US.UTF-8 C; do
+    for args in "--table --eps 0.000001 --hmin=0.001" "--table"; do
+        # shellcheck disable=SC2086
+        run $loc $args
+        expect_rc 0 "$args under $loc"
+        diff "$WORK/core-point.txt" "$WORK/out" >"$WORK/diff" ||
+            fail "$args under $loc differs: $(head -n 6 "$WORK/diff")"
+    done
+done
+run en_US.UTF-8 --help
+tr -s ' \n' ' ' <"$WORK/out" | grep -q 'default 0\.000001)' || fail "--help under a point locale gives another default"
+run ru_RU.UTF-8 --help
+tr -s ' \n' ' ' <"$WORK/out" | grep -q 'default 0,000001)' || fail "--help under a comma locale gives another default"
 
 step "a text the boxes refuse ends the table with the box's message and status 1"
-run en_US.UTF-8 --table
-expect_rc 1 "--table with the comma defaults under a point locale"
+run en_US.UTF-8 --table --eps 0,000001
+expect_rc 1 "--table with a comma under a point locale"
 [ "$(cat "$WORK/out")" = "x;y;z;w" ] || fail "rows before the error: $(head -c 200 "$WORK/out")"
 [ "$(cat "$WORK/err")" = "'0,000001' is not a valid floating point value." ] ||
     fail "message: $(cat "$WORK/err")"
