@@ -4,7 +4,9 @@
 #include "Application.h"
 #include "ArgumentText.h"
 #include "CommandLine.h"
+#include "DisplayCheck.h"
 #include "FloatingPointFaults.h"
+#include "ProgramMessages.h"
 #include "RuntimeDirectory.h"
 #include "Unit1.h"
 #include "Unit3.h"
@@ -12,11 +14,13 @@
 
 int main(int argc, char** argv) {
     InitFloatingPoint();
+    PrefixToolkitMessages();
     // The toolkit warns on every start without a session's runtime folder (root, SSH).
     ProvideRuntimeDirectory();
     // The options that print or write a result run before anything could open a display.
     const CommandLine Early = ParseCommandLine(ArgumentList(argc, argv), true);
     if (Early.Mode != CommandLine::Windows) return RunCommandLine(Early);
+    if (const int Status = CheckDisplayForTheWindows(argc, argv)) return Status;
 
     TApplication App(argc, argv);
     // The toolkit has taken its own options out by now; anything left over is a mistake.

@@ -10,6 +10,7 @@
 #include "ShownTexts.h"
 #include "PortraitDrawing.h"
 #include "PortraitImage.h"
+#include "ProgramMessages.h"
 #include "TableRun.h"
 
 #ifndef QUORVANE_VERSION
@@ -134,7 +135,8 @@ std::string HelpText() {
     QString Text = Parser.helpText();
     Text.replace(0, Text.indexOf('\n'), "Usage: quorvane [options]");
     return Text.toStdString() +
-           "\nExit status: 0 done, 1 the run or the writing failed, 2 a usage error.\n";
+           "\nExit status: 0 done, 1 the run or the writing failed or no display for the\n"
+           "windows, 2 a usage error, 128 + N killed by signal N (130 for Ctrl+C).\n";
 }
 
 std::string VersionText() { return std::string("Quorvane ") + QUORVANE_VERSION; }
@@ -146,15 +148,15 @@ int RunCommandLine(const CommandLine& Line) {
     ReadDecimalSeparatorFromLocale();
     switch (Line.Mode) {
     case CommandLine::Help:
-        std::fputs(HelpText().c_str(), stdout);
-        return 0;
+        return PrintOutput(HelpText(), "the help") ? 0 : ExitFailure;
     case CommandLine::Version:
-        std::printf("%s\n", VersionText().c_str());
-        return 0;
-    case CommandLine::UsageError:
-        std::fprintf(stderr, "quorvane: %s\nTry 'quorvane --help' for the options.\n",
-                     Line.Error.c_str());
+        return PrintOutput(VersionText() + "\n", "the version") ? 0 : ExitFailure;
+    case CommandLine::UsageError: {
+        std::string Text = Line.Error;
+        if (Text.empty() || Text.back() != '.') Text += '.';
+        PrintMessage(stderr, Text + " Try 'quorvane --help' for the options.");
         return ExitUsage;
+    }
     case CommandLine::Table: {
         const auto [Eps, HMin] = TableTexts(Line, DecimalSeparator());
         return RunTable(Eps, HMin, stdout, stderr);

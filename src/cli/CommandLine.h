@@ -6,8 +6,8 @@
 //   --table [--eps TEXT] [--hmin TEXT]
 //                           the Go! run without windows, one row per interval as computed
 //   --portrait FILE         the picture of one click in the phase portrait window, as PNG
-// Exit status: 0 done, 1 the run or the writing failed (message on standard error), 2 a usage
-// error.
+// Exit status: 0 done, 1 the run or the writing failed or there is no display for the windows
+// (message on standard error), 2 a usage error, 128 + N killed by signal N.
 #include <QStringList>
 #include <optional>
 #include <string>

@@ -12,6 +12,7 @@
 #include "CommandLine.h"
 #include "ErrorText.h"
 #include "PortraitDrawing.h"
+#include "ProgramMessages.h"
 
 QImage PortraitImage(QRgb Background) {
     QImage Image(PortraitClientWidth, PortraitClientHeight, QImage::Format_RGB32);
@@ -53,12 +54,11 @@ int WritePortrait(const std::string& Path, std::FILE* Errors) {
             Cause = std::strerror(Error);
         }
         if (!Cause.empty()) {
-            std::fprintf(Errors, "%s\n",
-                         ErrorBoxText("Cannot write " + Path + ": " + Cause).c_str());
+            PrintMessage(Errors, ErrorBoxText("Cannot write " + Path + ": " + Cause));
             return ExitFailure;
         }
     } catch (const std::exception& E) {
-        std::fprintf(Errors, "%s\n", ShownErrorText(E).c_str());
+        PrintMessage(Errors, ShownErrorText(E));
         return ExitFailure;
     }
     return 0;

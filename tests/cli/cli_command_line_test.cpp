@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"Overflow", "0,05", 1, 21,
                   "1;0,0295968441785438;0,351702692729152;0,687487288318602\n",
                   "21;-0,00875794527356031;0,0025335951046867;-8,6765258451131\n",
-                  "Floating point overflow.\n"}),
+                  "quorvane: Floating point overflow.\n"}),
     [](const ::testing::TestParamInfo<TableCase>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

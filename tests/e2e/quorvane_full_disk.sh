@@ -46,12 +46,12 @@ check_refused() {
 }
 
 step "a full disk"
-check_refused "a full disk" C "Cannot write $DISK/p.png: No space left on device."
+check_refused "a full disk" C "quorvane: Cannot write $DISK/p.png: No space left on device."
 check_refused "a full disk in Russian" ru_RU.UTF-8 \
-    "Cannot write $DISK/p.png: На устройстве не осталось свободного места."
+    "quorvane: Cannot write $DISK/p.png: На устройстве не осталось свободного места."
 
 step "a read-only file system"
 mount -o remount,ro "$DISK" || fail "cannot remount read-only"
-check_refused "a read-only disk" C "Cannot write $DISK/p.png: Read-only file system."
+check_refused "a read-only disk" C "quorvane: Cannot write $DISK/p.png: Read-only file system."
 
 echo "PASS"
