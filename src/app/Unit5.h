@@ -8,12 +8,12 @@
 
 class TForm5 : public TForm {
 public:
-    TForm5();
+    TForm5();  // the window: 630 x 423 client area, no controls, shown at start-up
 
-    void FormClick(TObject* Sender);
-    void FormDblClick(TObject* Sender);
+    void FormClick(TObject* Sender);     // a click: draws the portrait
+    void FormDblClick(TObject* Sender);  // a double click: closes (hides) the window
     // The integrator's observer: one pixel in each projection for State.
-    void PlotProjections(Extended X, const SystemState& State);
+    void PlotProjections(Extended X, const SystemState& State);  // draws one state's pixels
 };
 
 extern TForm5* Form5;
