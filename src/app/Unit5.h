@@ -13,7 +13,7 @@ public:
     void FormClick(TObject* Sender);     // a click: draws the portrait
     void FormDblClick(TObject* Sender);  // a double click: closes (hides) the window
     // The integrator's observer: one pixel in each projection for State.
-    void PlotProjections(Extended X, const SystemState& State);  // draws one state's pixels
+    void PlotProjections(Extended X, const SystemState& State);
 };
 
 extern TForm5* Form5;

@@ -1,7 +1,6 @@
 #include "AtomicFile.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include "ArgumentText.h"
 #include "DecimalSeparator.h"
-#include "ShownTexts.h"
 #include "PortraitDrawing.h"
 #include "PortraitImage.h"
 #include "ProgramMessages.h"
+#include "ShownTexts.h"
 #include "TableRun.h"
 
 #ifndef QUORVANE_VERSION
