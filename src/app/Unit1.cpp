@@ -86,6 +86,9 @@ TForm1::TForm1() {
     Bevel1->lower();
     Bevel4->lower();
 
+    // The captions and headings are kept letter for letter as the program has always shown
+    // them: "Помошь", "Решние", and the "y`(x)=y y(0)=1" headings, which are not the equations
+    // solved.
     Label1->SetFont(TitleFont);
     Label1->SetWordWrap(true);
     Label1->SetCaption(
