@@ -23,8 +23,8 @@ export function tableLines(name) {
   return lists;
 }
 
-// The message a run ends with: the last line the desktop program's table wrote on standard error, without the program's name
-// that starts every line there.
+// The message a run ends with: the last line the desktop program's table wrote on standard
+// error, without the program's name that starts every line there.
 export function message(name) {
   return reference(name).trim().split("\n").pop().replace(/^quorvane: /, "");
 }
