@@ -1,41 +1,19 @@
-// The integrator, its run limits, its fault flags and the number text compiled once more with
-// the software extended real, every name that depends on the type renamed, so that they link
-// next to the library's build of the same sources.
-#ifndef QUORVANE_SOFT_EXTENDED
-#define QUORVANE_SOFT_EXTENDED
-#endif
-#define SystemState SoftSystemState
-#define InitialState SoftInitialState
-#define DerivY SoftDerivY
-#define DerivZ SoftDerivZ
-#define DerivW SoftDerivW
-#define SolveInterval SoftSolveInterval
-#define StepObserver SoftStepObserver
-#define PassWatch SoftPassWatch
-#define EStalled SoftEStalled
-#define WhyEndless SoftWhyEndless
-#define RefuseEndlessRun SoftRefuseEndlessRun
-#define RealToText SoftRealToText
-#define InitFloatingPoint SoftInitFloatingPoint
-#define ClearFaults SoftClearFaults
-#define FaultRaised SoftFaultRaised
-#define RaisePendingFault SoftRaisePendingFault
-
-#include "../src/core/Unit2.cpp"
-#include "../src/core/RunLimits.cpp"
-#include "../src/runtime/FloatingPointFaults.cpp"
-#include "../src/runtime/RealToText.cpp"
-
+// Compiled with the software extended real (bench/CMakeLists.txt): the integrator of the
+// quorvane_core_soft build, called by the benchmarks next to the x87 one.
 #include "SoftCore.h"
+
+#include "Unit2.h"
+
+static_assert(ExtendedIsSoftware, "SoftCore.cpp must be compiled with QUORVANE_SOFT_EXTENDED");
 
 std::uint64_t SoftSolveFromStart(long double X1, long double HMin, long double Eps, bool Observe)
 {
-    SoftSystemState S = SoftInitialState;
+    SystemState S = InitialState;
     std::uint64_t Passes = 0;
     if (Observe)
-        SoftSolveInterval(0, X1, S, HMin, Eps, [&Passes](Extended, const SoftSystemState&) { ++Passes; });
+        SolveInterval(0, X1, S, HMin, Eps, [&Passes](Extended, const SystemState&) { ++Passes; });
     else
-        SoftSolveInterval(0, X1, S, HMin, Eps);
+        SolveInterval(0, X1, S, HMin, Eps);
     asm volatile("" : : "r"(&S) : "memory");
     return Passes;
 }

@@ -1,6 +1,7 @@
 // The windows' handlers against the integration they run, in the same process: a whole Go! run
 // (lists filled, their views caught up and repainted) against its 101 interval calls alone, and a click into the phase portrait
-// (picture painted) against the same integration with an empty observer.
+// (picture painted) against the same integration with an empty observer. Between them, the
+// run's lines and the portrait's pixels as the shown layer gives them, without a window.
 #include <benchmark/benchmark.h>
 
 #include <QMouseEvent>
@@ -11,7 +12,10 @@
 
 #include "Application.h"
 #include "DecimalSeparator.h"
+#include "GoLines.h"
 #include "GoProgress.h"
+#include "PortraitDrawing.h"
+#include "ShownTexts.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -77,6 +81,19 @@ void BM_GoMegabyteOfSevensAndBlanks(benchmark::State& St) {
     GoWithAccuracy(St, Text);
 }
 
+// The run with its list lines put together, as the windows get them, without the lists.
+void BM_GoLinesOnly(benchmark::State& St) {
+    for (auto _ : St) {
+        PassWatch Watch;
+        std::size_t Length = 0;
+        RunGoLines(DefaultEpsText, DefaultHMinText, Watch,
+                   [&Length](int, const IntervalLines& L, const SystemState&) {
+                       Length += L.Y.size() + L.Z.size() + L.W.size();
+                   });
+        benchmark::DoNotOptimize(Length);
+    }
+}
+
 void Send(QWidget* W, QEvent::Type Type) {
     const QPointF At(5, 5);
     QMouseEvent E(Type, At, W->mapToGlobal(At), Qt::LeftButton,
@@ -102,6 +119,15 @@ void BM_PortraitIntegrationOnly(benchmark::State& St) {
     }
 }
 
+// The portrait's pixels into a sink that only counts them.
+void BM_PortraitPixelsOnly(benchmark::State& St) {
+    for (auto _ : St) {
+        long Pixels = 0;
+        DrawPortrait([&Pixels](int, int, PortraitColour) { ++Pixels; });
+        benchmark::DoNotOptimize(Pixels);
+    }
+}
+
 // On a shared machine the fastest repetition is the figure least disturbed by other work.
 double Fastest(const std::vector<double>& Times) {
     return Times.empty() ? 0.0 : *std::min_element(Times.begin(), Times.end());
@@ -114,8 +140,10 @@ BENCHMARK(BM_GoIntervalsOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics(
 BENCHMARK(BM_GoIntervalsWatched)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_GoMegabyteOfDigits)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoMegabyteOfSevensAndBlanks)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PortraitClick)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PortraitIntegrationOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoLinesOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_PortraitClick)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_PortraitIntegrationOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_PortraitPixelsOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

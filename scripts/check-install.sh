@@ -14,6 +14,15 @@ core_table=$test_build/tests/e2e/core_table
 [ -x "$core_table" ] || { echo "FAIL: no $core_table; build the tests first"; exit 1; }
 step() { echo "== $*"; }
 
+# The version is written once, in CMakeLists.txt; the data files that repeat it must agree.
+step "version $version in the data files"
+grep -q "^\.TH QUORVANE 1 .* \"Quorvane $version\"" data/quorvane.1 ||
+    { echo "FAIL: data/quorvane.1 does not name Quorvane $version"; exit 1; }
+grep -q "<release version=\"$version\"" "data/$id.metainfo.xml" ||
+    { echo "FAIL: data/$id.metainfo.xml has no release $version"; exit 1; }
+[ "$(sed -n '1s/^quorvane (\([^)]*\)).*/\1/p' data/changelog)" = "$version" ] ||
+    { echo "FAIL: the newest entry of data/changelog is not $version"; exit 1; }
+
 step "package build"
 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
 cmake -S . -B "$pkg_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \

@@ -1,12 +1,41 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds, and runs every test (no display needed).
+# Sets up what is missing, builds, and runs every test (no display needed), stage by stage.
+# Every stage runs even when an earlier one failed; the last line sums them up, and the exit
+# status is 1 when any stage failed. A failed set-up (packages, build) stops at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+passed=0
+failed=0
+failures=()
+stage() {
+    local name=$1
+    shift
+    echo
+    echo "==== stage: $name"
+    local start=$SECONDS
+    if "$@"; then
+        passed=$((passed + 1))
+        echo "==== stage passed: $name ($((SECONDS - start)) s)"
+    else
+        failed=$((failed + 1))
+        failures+=("$name")
+        echo "==== stage FAILED: $name ($((SECONDS - start)) s)"
+    fi
+}
+
+echo "==== set-up: packages, locales, build"
 scripts/setup.sh
-cd build
-ctest --output-on-failure -j"$(nproc)"
-cd ..
-scripts/check-install.sh build
-scripts/check-sanitizers.sh
-scripts/check-fuzz.sh
-scripts/cross-aarch64.sh  # the runtime and the core on 64-bit ARM, under emulation
+
+stage "tests" bash -c 'cd build && ctest --output-on-failure -j"$(nproc)"'
+stage "package and staged install" scripts/check-install.sh build
+stage "sanitizers" scripts/check-sanitizers.sh
+stage "fuzzing" scripts/check-fuzz.sh
+stage "engine built with clang" scripts/check-clang.sh
+stage "64-bit ARM under emulation" scripts/cross-aarch64.sh
+stage "web page" scripts/check-web.sh
+
+echo
+((failed == 0)) || echo "failed stages: ${failures[*]}"
+echo "stages: $passed passed, $failed failed"
+((failed == 0))

@@ -7,11 +7,10 @@
 #include <string>
 
 #include "Application.h"
+#include "GoLines.h"
 #include "GoProgress.h"
-#include "GoRun.h"
 #include "Help.h"
-#include "RealToText.h"
-#include "Rounding.h"
+#include "ShownTexts.h"
 #include "Unit3.h"
 #include "Unit5.h"
 
@@ -62,8 +61,6 @@ TForm1::TForm1() {
     SetCaption("Метод Рунге-Кутты для системы дифф. уравнений");
     SetOuterSize(621, 373);
     SetPosition(poScreenCenter);
-    SetColor(clBtnFace);
-    SetFormFont(TFont{});
     SetIcon(QIcon(QPixmap(":/pictures/icon.png")));
 
     BitBtn1 = Place(new TBitBtn(this), 514, 8, 89, 33, RightColumn, 0);
@@ -99,8 +96,8 @@ TForm1::TForm1() {
     Heading(Label3, "w`(x)=w w(0)=1");
     Label4->SetCaption("Точность:");
     Label5->SetCaption("Мин. шаг:");
-    Edit1->SetText("0,000001");
-    Edit2->SetText("0,001");
+    Edit1->SetText(DefaultEpsText);
+    Edit2->SetText(DefaultHMinText);
 
     BitBtn1->SetCaption("Go!");
     BitBtn1->SetGlyph(QPixmap(":/pictures/go.png"), 18);
@@ -141,13 +138,13 @@ void TForm1::BitBtn1Click(TObject*) {
     Memo3->Clear();
     // A long run shows its progress and can be cancelled; the lines written so far stay.
     TGoProgress Progress(this);
-    GoRun(Edit1->Text(), Edit2->Text(), Progress.Watch(), [&](int N, const SystemState& State) {
-        const std::string Number = IntToText(N);
-        Memo1->SetLine(N - 1, "y(" + Number + ")=" + RealToText(State.Y) + "\r\n");
-        Memo2->SetLine(N - 1, "z(" + Number + ")=" + RealToText(State.Z) + "\r\n");
-        Memo3->SetLine(N - 1, "w(" + Number + ")=" + RealToText(State.W) + "\r\n");
-        Progress.IntervalDone(N);
-    });
+    RunGoLines(Edit1->Text(), Edit2->Text(), Progress.Watch(),
+               [&](int N, const IntervalLines& Lines, const SystemState&) {
+                   Memo1->SetLine(N - 1, Lines.Y);
+                   Memo2->SetLine(N - 1, Lines.Z);
+                   Memo3->SetLine(N - 1, Lines.W);
+                   Progress.IntervalDone(N);
+               });
 }
 
 void TForm1::BitBtn3Click(TObject*) {

@@ -3,9 +3,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-#include "Exponential.h"
-#include "RealToText.h"
-#include "Rounding.h"
+#include "ExampleLines.h"
 
 TForm3* Form3 = nullptr;
 
@@ -14,8 +12,6 @@ TForm3::TForm3() {
     SetBorderStyle(bsToolWindow);
     SetClientSize(184, 308);
     SetPosition(poDesigned, 598, 195);
-    SetColor(clBtnFace);
-    SetFormFont(TFont{});
     SetIcon(QIcon(QPixmap(":/pictures/icon.png")));
     SetAccessibleDialog(true);
 
@@ -43,8 +39,5 @@ TForm3::TForm3() {
 
 void TForm3::FormCreate(TObject*) {
     // Line 0 replaces the design text; each later line goes onto the empty line left before it.
-    for (int i = 0; i <= 9; ++i) {
-        const int n = i + 1;
-        Memo1->SetLine(i, "exp(" + IntToText(n) + ")=" + RealToText(Exp(n)) + "\r\n");
-    }
+    for (int i = 0; i < ExampleLineCount; ++i) Memo1->SetLine(i, ExampleLine(i + 1));
 }

@@ -11,10 +11,8 @@ TForm5* Form5 = nullptr;
 TForm5::TForm5() {
     SetCaption("Фазовый портрет системы");
     SetBorderStyle(bsToolWindow);
-    SetClientSize(630, 423);
+    SetClientSize(PortraitClientWidth, PortraitClientHeight);
     SetPosition(poScreenCenter);
-    SetColor(clBtnFace);
-    SetFormFont(TFont{});
     SetDesignVisible(true);
     SetIcon(QIcon(QPixmap(":/pictures/icon.png")));
     SetHint("Щелчок — нарисовать портрет, двойной щелчок — закрыть окно.");
@@ -30,12 +28,7 @@ TForm5::TForm5() {
 
 void TForm5::FormClick(TObject*) {
     TCanvas& C = Canvas();
-    DrawPortrait([&C](int X, int Y, TColor Colour) { C.SetPixel(X, Y, Colour); });
-}
-
-void TForm5::PlotProjections(Extended, const SystemState& State) {
-    TCanvas& C = Canvas();
-    PlotPortraitState(State, [&C](int X, int Y, TColor Colour) { C.SetPixel(X, Y, Colour); });
+    DrawPortrait([&C](int X, int Y, PortraitColour Colour) { C.SetPixel(X, Y, Colour); });
 }
 
 void TForm5::FormDblClick(TObject*) {

@@ -2,9 +2,7 @@
 // The phase portrait window: a click draws the trajectory from the starting state over
 // x = 0 ... 500 as three plane projections, one pixel each after every pass of the integrator;
 // a double click closes the window.
-#include "Extended.h"
 #include "Form.h"
-#include "Unit2.h"
 
 class TForm5 : public TForm {
 public:
@@ -12,8 +10,6 @@ public:
 
     void FormClick(TObject* Sender);
     void FormDblClick(TObject* Sender);
-    // The integrator's observer: one pixel in each projection for State.
-    void PlotProjections(Extended X, const SystemState& State);
 };
 
 extern TForm5* Form5;

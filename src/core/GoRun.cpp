@@ -2,6 +2,8 @@
 
 #include "TextToReal.h"
 
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
 void GoRun(const std::string& EpsText, const std::string& HMinText, PassWatch& Watch,
            const IntervalSink& OnInterval) {
     // The texts cannot change during a run, so one conversion stands for every interval.
@@ -15,3 +17,5 @@ void GoRun(const std::string& EpsText, const std::string& HMinText, PassWatch& W
         OnInterval(i + 1, State);
     }
 }
+
+QUORVANE_EXTENDED_NAMESPACE_END

@@ -6,6 +6,8 @@
 #include "RunLimits.h"
 #include "Unit2.h"
 
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
 inline constexpr int GoIntervals = 101;
 
 // Called after interval [N - 1, N] with the state at x = N.
@@ -19,3 +21,5 @@ using IntervalSink = std::function<void(int N, const SystemState& State)>;
 // state is then not reported.
 void GoRun(const std::string& EpsText, const std::string& HMinText, PassWatch& Watch,
            const IntervalSink& OnInterval);
+
+QUORVANE_EXTENDED_NAMESPACE_END

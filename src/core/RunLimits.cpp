@@ -5,6 +5,8 @@
 
 #include "RealToText.h"
 
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
 EStalled::EStalled(Extended X0, Extended X1, Extended X)
     : Exception("Расчёт остановлен на отрезке [" + RealToText(X0) + "; " + RealToText(X1) +
                 "]: шаг стал так мал, что больше не сдвигает x около x = " + RealToText(X) +
@@ -45,3 +47,5 @@ void RefuseEndlessRun(Extended Eps, Extended HMin, Extended XFrom, Extended XTo)
                 "что шаг не сдвигает x. Задайте больший мин. шаг");
     }
 }
+
+QUORVANE_EXTENDED_NAMESPACE_END

@@ -7,6 +7,8 @@
 #include "Errors.h"
 #include "Extended.h"
 
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
 // The run was refused before it started: with this Eps and HMin an interval never ends.
 class ENeverEnds : public Exception {
 public:
@@ -49,12 +51,15 @@ inline constexpr std::uint64_t DefaultPollEvery = 4096;
 
 // Shared by the calls of one run (see the watched SolveInterval in Unit2.h).
 struct PassWatch {
-    // Called with the position reached after every PollEvery-th pass of the run (counted over
-    // all the calls sharing the watch); it may throw, EAbort to cancel. Empty: never called.
-    std::function<void(Extended X)> Poll;
+    // Called with the position reached and the step the next pass starts from, after every
+    // PollEvery-th pass of the run (counted over all the calls sharing the watch); it may throw,
+    // EAbort to cancel. Empty: never called.
+    std::function<void(Extended X, Extended H)> Poll;
     std::uint64_t PollEvery = DefaultPollEvery;
     // A call raises EStalled once x has not changed for this many passes in a row (at least 1).
     std::uint64_t StallLimit = StallPassLimit;
     // Passes made so far by the calls sharing the watch.
     std::uint64_t Passes = 0;
 };
+
+QUORVANE_EXTENDED_NAMESPACE_END

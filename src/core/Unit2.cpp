@@ -5,6 +5,9 @@
 
 #include "FloatingPointFaults.h"
 #include "RunLimits.h"
+#include "X87Pass.h"
+
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
 // Each value is the extended real nearest to the decimal, written as a long double literal so
 // that it is never rounded to double precision first.
@@ -69,10 +72,58 @@ namespace {
             Combine(K1.W, K2.W, K3.W, B.W)};
 }
 
-// Faults are found by value: with every exception masked, an overflow or invalid operation
-// leaves an infinity or a NaN, and every value a pass computes flows into the differences or
-// the tolerance (there is no division by anything but constants to turn it finite again).
-// The sticky flags then say which fault it was.
+// One pass from State at X with step H (X87Pass.h). Faults are found by value: with every
+// exception masked, an overflow or invalid operation leaves an infinity or a NaN, and every
+// value a pass computes flows into the differences or the tolerance (there is no division by
+// anything but constants to turn it finite again).
+[[gnu::always_inline]] inline PassOutcome Pass(SystemState& State, Extended& X, Extended& H,
+                                               const PassBounds& B) {
+    const Extended x0 = X;
+    Extended h = H;
+    const SystemState s = State;
+
+    SystemState k1 = Increment(x0, s, h);
+    const SystemState full = KuttaStep(s, k1, h, h / 2 + x0, x0 + h);
+
+    // The first half step reuses the full step's first stage: halving is exact.
+    h = h / 2;
+    k1 = {k1.Y / 2, k1.Z / 2, k1.W / 2};
+    const SystemState half = KuttaStep(s, k1, h, h / 2 + x0, x0 + h);
+
+    // The second half step takes its stages from s too; only the final sum builds on half.
+    k1 = Increment(x0 + h, s, h);
+    SystemState k2, k3;
+    LaterStages(s, k1, h, (h * 3) / 2 + x0, h * 2 + x0, k2, k3);
+    const SystemState two = {Combine(k1.Y, k2.Y, k3.Y, half.Y),
+                             Combine(k1.Z, k2.Z, k3.Z, half.Z),
+                             Combine(k1.W, k2.W, k3.W, half.W)};
+
+    const Extended tol = B.Eps * h;
+    const Extended eY = Abs(two.Y - full.Y);
+    const Extended eZ = Abs(two.Z - full.Z);
+    const Extended eW = Abs(two.W - full.W);
+
+    // Nothing of a faulty pass may reach the state or the observer.
+    if (!(IsFinite(eY) && IsFinite(eZ) && IsFinite(eW) && IsFinite(tol)))
+        return PassOutcome::Fault;
+
+    if ((eY < tol && eZ < tol && eW < tol) || B.HMin >= h) {
+        State = two;
+        h = h * 2;
+        Extended x = x0 + h;
+        const Extended tol7 = tol / 7;
+        if (eY < tol7 && eZ < tol7 && eW < tol7) h = h * 2;
+        if (x + h > B.X1) h = B.X1 - x;
+        if (!(IsFinite(x) && IsFinite(h))) return PassOutcome::Fault;
+        X = x;
+        H = h;
+        return PassOutcome::Accepted;
+    }
+    H = h;
+    return PassOutcome::Rejected;
+}
+
+// The sticky flags say which fault it was.
 [[noreturn]] void RaiseFaultOfPass() {
     RaisePendingFault();
     throw EInvalidOp();  // no flag: a NaN came in with the arguments
@@ -85,6 +136,7 @@ void Integrate(Extended X0, Extended X1, SystemState& State, Extended HMin, Exte
     ClearFaults();
     Extended x = X0;
     Extended h = 0.1L;
+    const PassBounds bounds = {X1, HMin, Eps};
     // The poll falls on every PollEvery-th pass of the whole run, not of this call.
     std::uint64_t nextPoll = UINT64_MAX, still = 0;
     if constexpr (Watched) {
@@ -93,42 +145,12 @@ void Integrate(Extended X0, Extended X1, SystemState& State, Extended HMin, Exte
     }
     do {
         [[maybe_unused]] const Extended xBefore = x;
-        const SystemState s = State;
-
-        SystemState k1 = Increment(x, s, h);
-        const SystemState full = KuttaStep(s, k1, h, h / 2 + x, x + h);
-
-        // The first half step reuses the full step's first stage: halving is exact.
-        h = h / 2;
-        k1 = {k1.Y / 2, k1.Z / 2, k1.W / 2};
-        const SystemState half = KuttaStep(s, k1, h, h / 2 + x, x + h);
-
-        // The second half step takes its stages from s too; only the final sum builds on half.
-        k1 = Increment(x + h, s, h);
-        SystemState k2, k3;
-        LaterStages(s, k1, h, (h * 3) / 2 + x, h * 2 + x, k2, k3);
-        const SystemState two = {Combine(k1.Y, k2.Y, k3.Y, half.Y),
-                                 Combine(k1.Z, k2.Z, k3.Z, half.Z),
-                                 Combine(k1.W, k2.W, k3.W, half.W)};
-
-        const Extended tol = Eps * h;
-        const Extended eY = Abs(two.Y - full.Y);
-        const Extended eZ = Abs(two.Z - full.Z);
-        const Extended eW = Abs(two.W - full.W);
-
-        // Nothing of a faulty pass may reach the state or the observer.
-        if (!(IsFinite(eY) && IsFinite(eZ) && IsFinite(eW) && IsFinite(tol)))
-            RaiseFaultOfPass();
-
-        if ((eY < tol && eZ < tol && eW < tol) || HMin >= h) {
-            State = two;
-            h = h * 2;
-            x = x + h;
-            const Extended tol7 = tol / 7;
-            if (eY < tol7 && eZ < tol7 && eW < tol7) h = h * 2;
-            if (x + h > X1) h = X1 - x;
-            if (!(IsFinite(x) && IsFinite(h))) RaiseFaultOfPass();
-        }
+#if QUORVANE_HAVE_X87_PASS
+        const PassOutcome outcome = X87Pass(State, x, h, bounds);
+#else
+        const PassOutcome outcome = Pass(State, x, h, bounds);
+#endif
+        if (outcome == PassOutcome::Fault) RaiseFaultOfPass();
 
         if (Observer) Observer(x, State);
         if constexpr (Watched) {
@@ -137,13 +159,17 @@ void Integrate(Extended X0, Extended X1, SystemState& State, Extended HMin, Exte
             if (still >= Watch->StallLimit) throw EStalled(X0, X1, x);
             if (Watch->Passes == nextPoll) {
                 nextPoll += Watch->PollEvery;
-                Watch->Poll(x);
+                Watch->Poll(x, h);
             }
         }
     } while (X1 > x);
 }
 
 }  // namespace
+
+PassOutcome ReferencePass(SystemState& State, Extended& X, Extended& H, const PassBounds& B) {
+    return Pass(State, X, H, B);
+}
 
 void SolveInterval(Extended X0, Extended X1, SystemState& State, Extended HMin, Extended Eps,
                    const StepObserver& Observer) {
@@ -154,3 +180,5 @@ void SolveInterval(Extended X0, Extended X1, SystemState& State, Extended HMin, 
                    PassWatch& Watch, const StepObserver& Observer) {
     Integrate<true>(X0, X1, State, HMin, Eps, &Watch, Observer);
 }
+
+QUORVANE_EXTENDED_NAMESPACE_END

@@ -18,6 +18,8 @@
 #include <functional>
 #include "Extended.h"
 
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
 struct SystemState {
     Extended Y;
     Extended Z;
@@ -38,9 +40,12 @@ void SolveInterval(Extended X0, Extended X1, SystemState& State, Extended HMin, 
 struct PassWatch;
 
 // The same integration under a watch (RunLimits.h): every pass is counted in Watch.Passes;
-// after the observer, every Watch.PollEvery-th pass of the run calls Watch.Poll with x; once x
-// has not changed for Watch.StallLimit passes in a row the call raises EStalled. Either way the
-// call ends after a whole pass, State holding the last accepted one. Without a stall and with a
-// poll that returns, the passes and the result are those of the plain form.
+// after the observer, every Watch.PollEvery-th pass of the run calls Watch.Poll with x and the
+// step the next pass starts from; once x has not changed for Watch.StallLimit passes in a row
+// the call raises EStalled. Either way the call ends after a whole pass, State holding the last
+// accepted one. Without a stall and with a poll that returns, the passes and the result are
+// those of the plain form.
 void SolveInterval(Extended X0, Extended X1, SystemState& State, Extended HMin, Extended Eps,
                    PassWatch& Watch, const StepObserver& Observer = {});
+
+QUORVANE_EXTENDED_NAMESPACE_END

@@ -14,6 +14,7 @@
 #include <clocale>
 #include <utility>
 #include "DecimalSeparator.h"
+#include "ErrorText.h"
 #include "Errors.h"
 #include "Form.h"
 
@@ -61,12 +62,6 @@ private:
 };
 
 }  // namespace
-
-std::string ErrorBoxText(const std::string& Message) {
-    // Any character outside ASCII ends in a byte of 0x80 or more, so the last byte decides.
-    if (!Message.empty() && static_cast<unsigned char>(Message.back()) > 46) return Message + ".";
-    return Message;
-}
 
 std::string ErrorBoxShownText(const std::string& Text) {
     if (Text.size() <= ErrorBoxShownLimit) return Text;
@@ -186,8 +181,7 @@ void TApplication::ShowSafely(const std::exception& E) noexcept {
 }
 
 void TApplication::ShowException(const std::exception& E) {
-    const auto* Own = dynamic_cast<const Exception*>(&E);
-    const std::string Text = ErrorBoxText(Own ? Own->Message() : std::string(E.what()));
+    const std::string Text = ErrorBoxText(WholeMessage(E));
     if (ErrorBoxHook) {
         const auto Hook = ErrorBoxHook;  // the hook may replace itself
         Hook(Title_, Text);

@@ -86,10 +86,6 @@ private:
 
 extern TApplication* Application;
 
-// The message with a full stop appended when it is not empty and its last character has a code
-// above that of the full stop (46).
-std::string ErrorBoxText(const std::string& Message);
-
 // What the box shows of a text: a text of more than ErrorBoxShownLimit bytes keeps its first and
 // last ErrorBoxShownEnds bytes (whole characters of UTF-8) with "…" between, so that the box
 // fits on the screen and lays out at once however long the text is.

@@ -4,6 +4,16 @@
 #include <cstdint>
 #include <vector>
 
+// The arithmetic's own rounding, for the wide results of the conversions below.
+class SoftExactRounding {
+public:
+    static constexpr SoftExtended RoundPack(bool Sign, int Exponent, soft_extended_detail::U128 Wide,
+                                            bool Sticky)
+    {
+        return SoftExtended::RoundPack(Sign, Exponent, Wide, Sticky);
+    }
+};
+
 namespace {
 
 using soft_extended_detail::U128;
@@ -196,7 +206,7 @@ SoftExtended SignedZero(bool Negative)
 SoftExtended QuietRoundPack(bool Sign, int Exponent, U128 Wide, bool Sticky)
 {
     const unsigned Saved = SoftFaultFlags;
-    const SoftExtended R = SoftExtended::RoundPack(Sign, Exponent, Wide, Sticky);
+    const SoftExtended R = SoftExactRounding::RoundPack(Sign, Exponent, Wide, Sticky);
     SoftFaultFlags = Saved;
     return R;
 }
@@ -342,7 +352,7 @@ SoftExtended ExactExp(SoftExtended X)
     if (E < -66) return SoftExtended(1);
     if (E > 14) {
         if (Negative) return SoftExtended(0);
-        return SoftExtended::RoundPack(false, 0x7FFF, U128(1) << 127, false);  // overflows
+        return SoftExactRounding::RoundPack(false, 0x7FFF, U128(1) << 127, false);  // overflows
     }
 
     // Fixed point with F fractional bits: |X| < 2^15 and its last bit is at least 2^-129.
@@ -407,5 +417,5 @@ SoftExtended ExactExp(SoftExtended X)
     bool Sticky = false;
     const U128 Top = Sum.Top128(Shift, Sticky);
     // value = Top x 2^(Shift + Power - F); the series is never exact, so the rest is nonzero.
-    return SoftExtended::RoundPack(false, static_cast<int>(Shift + Power - F + 127), Top, true);
+    return SoftExactRounding::RoundPack(false, static_cast<int>(Shift + Power - F + 127), Top, true);
 }

@@ -4,6 +4,8 @@
 
 #include "ExactConversion.h"
 
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
 // The C library's extended exponential already works as required: x * log2(e) is split into
 // the nearest integer n and a rest f within 1/2, 2^f is formed as (2^f - 1) + 1 on the unit and
 // scaled by 2^n, all in extended precision.
@@ -17,3 +19,5 @@ Extended Exp(Extended X)
     return ExactExp(X);
 #endif
 }
+
+QUORVANE_EXTENDED_NAMESPACE_END

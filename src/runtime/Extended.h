@@ -13,6 +13,20 @@
 #define QUORVANE_EXTENDED_IS_LONG_DOUBLE 0
 #endif
 
+// Every name whose meaning depends on the type (the state, the integrator, the conversions,
+// the fault flags) lives in a namespace of its own for each type, opened inline so that code
+// names it without qualification: the runtime and the core built for both types link into one
+// program (the benchmarks and the fuzzers time and compare them side by side).
+#if QUORVANE_EXTENDED_IS_LONG_DOUBLE
+#define QUORVANE_EXTENDED_NAMESPACE_BEGIN inline namespace x87 {
+#else
+#define QUORVANE_EXTENDED_NAMESPACE_BEGIN inline namespace soft {
+#include "SoftExtended.h"
+#endif
+#define QUORVANE_EXTENDED_NAMESPACE_END }
+
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
 #if QUORVANE_EXTENDED_IS_LONG_DOUBLE
 
 using Extended = long double;
@@ -27,8 +41,6 @@ inline bool SignBit(Extended X) { return std::signbit(X); }
 inline Extended Max(Extended A, Extended B) { return std::fmax(A, B); }
 
 #else
-
-#include "SoftExtended.h"
 
 using Extended = SoftExtended;
 inline constexpr bool ExtendedIsSoftware = true;
@@ -54,6 +66,8 @@ inline constexpr Extended Max(Extended A, Extended B)
 }
 
 #endif
+
+QUORVANE_EXTENDED_NAMESPACE_END
 
 static_assert(std::numeric_limits<Extended>::digits == 64,
               "Extended must be the x87 80-bit format (64 significand bits)");

@@ -5,9 +5,7 @@
 #include "Errors.h"
 #include "Extended.h"
 
-namespace {
-[[maybe_unused]] constexpr int FaultFlags = FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO;
-}
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
 void InitFloatingPoint()
 {
@@ -20,6 +18,11 @@ void InitFloatingPoint()
 }
 
 #if QUORVANE_EXTENDED_IS_LONG_DOUBLE
+
+namespace {
+// Only the unit uses the C library's flags; a library without them (WebAssembly's) lacks the macros.
+constexpr int FaultFlags = FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO;
+}
 
 void ClearFaults()
 {
@@ -65,3 +68,5 @@ void RaisePendingFault()
 }
 
 #endif
+
+QUORVANE_EXTENDED_NAMESPACE_END

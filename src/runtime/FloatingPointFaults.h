@@ -4,6 +4,10 @@
 // caller notices an infinity or NaN (or tests the flags) and the raised flag names the error.
 // Only invalid operation, division by zero and overflow are faults; underflow and inexact never.
 
+#include "Extended.h"
+
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
 // Sets the x87 control word to 64-bit precision, round to nearest, every exception masked.
 void InitFloatingPoint();
 
@@ -17,3 +21,5 @@ bool FaultRaised();
 // invalid operation (with finite inputs an invalid operation only follows an overflow), invalid
 // operation over division by zero.
 void RaisePendingFault();
+
+QUORVANE_EXTENDED_NAMESPACE_END

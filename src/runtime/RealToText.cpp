@@ -10,6 +10,8 @@
 #include "DecimalSeparator.h"
 #include "ExactConversion.h"
 
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
 namespace {
 
 constexpr int ShownDigits = 15;
@@ -118,3 +120,5 @@ std::string RealToText(Extended Value)
 {
     return RealToText(Value, DecimalSeparator());
 }
+
+QUORVANE_EXTENDED_NAMESPACE_END

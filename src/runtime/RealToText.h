@@ -6,5 +6,9 @@
 #include <string>
 #include "Extended.h"
 
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
 std::string RealToText(Extended Value, char Separator);
 std::string RealToText(Extended Value);  // with DecimalSeparator()
+
+QUORVANE_EXTENDED_NAMESPACE_END

@@ -9,6 +9,8 @@
 #include "Errors.h"
 #include "Extended.h"
 
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
 inline std::int64_t RoundToInt64(Extended Value)
 {
     // The unit rounds to nearest with ties to even (InitFloatingPoint sets it, nothing changes
@@ -42,3 +44,5 @@ inline std::int32_t NarrowToInt32(std::int64_t Value)
 }
 
 std::string IntToText(std::int64_t Value);
+
+QUORVANE_EXTENDED_NAMESPACE_END

@@ -8,6 +8,8 @@
 #include "ExactConversion.h"
 #include "Errors.h"
 
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
 namespace {
 
 constexpr int ExponentReadLimit = 500;
@@ -95,3 +97,5 @@ Extended TextToReal(const std::string& Text)
 {
     return TextToReal(Text, DecimalSeparator());
 }
+
+QUORVANE_EXTENDED_NAMESPACE_END

@@ -7,5 +7,9 @@
 #include <string>
 #include "Extended.h"
 
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
 Extended TextToReal(const std::string& Text, char Separator);
 Extended TextToReal(const std::string& Text);  // with DecimalSeparator()
+
+QUORVANE_EXTENDED_NAMESPACE_END

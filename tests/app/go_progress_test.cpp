@@ -46,13 +46,14 @@ TEST_P(MainWindowLongRun, ShowsProgressAndCancelKeepsTheLinesWritten) {
     Form1->Edit1->SetText("1");
     Form1->Edit2->SetText("0");
     ProgressWatcher Watcher;
-    std::string Label, Button;
+    std::string Label, Button, Title;
     bool OthersBlocked = false;
     WhenModal(
         [&](QWidget* Modal) {
             auto* Dialog = qobject_cast<QProgressDialog*>(Modal);
             ASSERT_NE(Dialog, nullptr);
             Label = Dialog->labelText().toStdString();
+            Title = Dialog->windowTitle().toStdString();
             if (auto* B = Dialog->findChild<QPushButton*>()) Button = B->text().toStdString();
             OthersBlocked = QApplication::activeModalWidget() == Dialog &&
                             Dialog->windowModality() == Qt::ApplicationModal;
@@ -62,8 +63,12 @@ TEST_P(MainWindowLongRun, ShowsProgressAndCancelKeepsTheLinesWritten) {
     Go();
     EXPECT_EQ(Watcher.Shown, 1);
     EXPECT_TRUE(ErrorBoxes().empty());
+    EXPECT_EQ(Title, "Расчёт");
+    // The interval, where the run is and its step, the time so far and the time left.
     EXPECT_EQ(Label.rfind("Вычисляется отрезок ", 0), 0u) << Label;
-    EXPECT_NE(Label.find(" из 101\nПрошло: 0:0"), std::string::npos) << Label;
+    EXPECT_NE(Label.find(" из 101\nx = "), std::string::npos) << Label;
+    EXPECT_NE(Label.find(", шаг "), std::string::npos) << Label;
+    EXPECT_NE(Label.find("\nПрошло: 0:0"), std::string::npos) << Label;
     EXPECT_NE(Label.find("\nОсталось: "), std::string::npos) << Label;
     EXPECT_EQ(Button, "Отмена");
     EXPECT_TRUE(OthersBlocked);
@@ -107,16 +112,6 @@ TEST_F(MainWindow, ADefaultRunShowsNoProgressWindow) {
     Go();
     EXPECT_EQ(Form1->Memo1->LineCount(), 102);
     EXPECT_EQ(Watcher.Shown, 0);
-}
-
-TEST(GoProgressTexts, DurationsReadAsClockTimesThenDaysThenYears) {
-    const struct {
-        double Seconds;
-        const char* Text;
-    } Cases[] = {{0, "0:00"},        {0.4, "0:00"},          {59.6, "1:00"},
-                 {65, "1:05"},       {3599, "59:59"},         {3723, "1:02:03"},
-                 {86400, "24:00:00"}, {3 * 86400.0, "около 3 дн."}, {400 * 86400.0, "больше года"}};
-    for (const auto& C : Cases) EXPECT_EQ(TGoProgress::DurationText(C.Seconds), C.Text) << C.Seconds;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Application.h"
+#include "ErrorText.h"
 #include "MainWindowFixture.h"
 #include "RunLimits.h"
 #include "TextToReal.h"

@@ -235,7 +235,7 @@ click "$MAIN" 557 250 || fail "cannot click into the minimum-step box"
 X xdotool key ctrl+a
 X xdotool type --delay 0 "0,000005"
 click "$MAIN" 558 24 || fail "cannot click Go!"
-PROGRESS_TITLE='^Quorvane$'
+PROGRESS_TITLE='^Расчёт$'
 wait_for 10 shown "$PROGRESS_TITLE" || fail "no progress window during the long run"
 started=$SECONDS
 wait_for 90 hidden "$PROGRESS_TITLE" || fail "the long run did not end within 90 s"

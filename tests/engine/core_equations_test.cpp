@@ -30,6 +30,9 @@ struct BitCase {
     Bits Expected;
 };
 
+// Case names, not the bytes of the record, in test listings.
+[[maybe_unused]] void PrintTo(const BitCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
 class InitialStateBits : public ::testing::TestWithParam<BitCase> {};
 
 TEST_P(InitialStateBits, IsTheExtendedNearestToTheDecimal) {
@@ -58,6 +61,10 @@ struct RhsCase {
     Extended Y, Z, W;
     Extended DY, DZ, DW;
 };
+
+[[maybe_unused]] void PrintTo(const RhsCase& Case, std::ostream* Out) {
+    *Out << "(" << double(Case.Y) << ", " << double(Case.Z) << ", " << double(Case.W) << ")";
+}
 
 class ExactRightHandSides : public ::testing::TestWithParam<RhsCase> {};
 

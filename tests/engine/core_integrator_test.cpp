@@ -122,6 +122,9 @@ struct FaultCase {
     bool Overflow;  // else invalid operation
 };
 
+// Case names, not the bytes of the record, in test listings.
+[[maybe_unused]] void PrintTo(const FaultCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
 class FaultFromState : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(FaultFromState, FirstPassFailsAndLeavesTheStateAlone) {
@@ -231,6 +234,8 @@ struct SinglePassCase {
     Extended HMin, Eps;
     bool Accepted;
 };
+
+[[maybe_unused]] void PrintTo(const SinglePassCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class SinglePass : public ::testing::TestWithParam<SinglePassCase> {};
 

@@ -20,7 +20,7 @@ TEST(PassWatch, DefaultRunGivesTheSameBitsAndPassesWithAndWithoutIt) {
     SystemState watched = InitialState, plain = InitialState;
     PassWatch watch;
     std::uint64_t polls = 0;
-    watch.Poll = [&](Extended) { ++polls; };
+    watch.Poll = [&](Extended, Extended) { ++polls; };
     std::uint64_t passes = 0;
     for (int i = 0; i <= 100; ++i) {
         SolveInterval(i, i + 1, watched, 0.001L, 0.000001L, watch);
@@ -35,15 +35,16 @@ TEST(PassWatch, DefaultRunGivesTheSameBitsAndPassesWithAndWithoutIt) {
     EXPECT_EQ(polls, passes / DefaultPollEvery);
 }
 
-TEST(PassWatch, PollFallsOnEveryNthPassOfTheWholeRunWithThePosition) {
+TEST(PassWatch, PollFallsOnEveryNthPassOfTheWholeRunWithThePositionAndTheStep) {
     // Two calls share one count: 647 passes for [0, 1], then more for [1, 2].
     PassWatch watch;
     watch.PollEvery = 100;
     std::vector<std::uint64_t> at;
-    std::vector<Extended> xs;
-    watch.Poll = [&](Extended x) {
+    std::vector<Extended> xs, hs;
+    watch.Poll = [&](Extended x, Extended h) {
         at.push_back(watch.Passes);
         xs.push_back(x);
+        hs.push_back(h);
     };
     std::vector<Extended> seen;
     SystemState s = InitialState;
@@ -52,16 +53,24 @@ TEST(PassWatch, PollFallsOnEveryNthPassOfTheWholeRunWithThePosition) {
     SolveInterval(1, 2, s, 0.001L, 0.000001L, watch,
                   [&](Extended x, const SystemState&) { seen.push_back(x); });
     ASSERT_EQ(at.size(), watch.Passes / 100);
+    int Moved = 0;
     for (std::size_t k = 0; k < at.size(); ++k) {
         EXPECT_EQ(at[k], (k + 1) * 100);
         EXPECT_EQ(xs[k], seen[at[k] - 1]) << "poll " << k;
+        EXPECT_GT(hs[k], 0) << "poll " << k;
+        // An accepted next pass advances x by exactly the step it started from.
+        if (at[k] < seen.size() && seen[at[k]] != xs[k]) {
+            ++Moved;
+            EXPECT_EQ(seen[at[k]], xs[k] + hs[k]) << "poll " << k;
+        }
     }
+    EXPECT_GT(Moved, 0);
 }
 
 TEST(PassWatch, PollThatRaisesEndsTheCallAfterAWholePass) {
     PassWatch watch;
     watch.PollEvery = 50;
-    watch.Poll = [](Extended) { throw EAbort(); };
+    watch.Poll = [](Extended, Extended) { throw EAbort(); };
     SystemState s = InitialState, lastSeen{};
     int calls = 0;
     EXPECT_THROW(SolveInterval(0, 1, s, 0.001L, 0.000001L, watch,

@@ -143,7 +143,7 @@ TEST_F(RandomPairs, EndInLinesRefusalStallFaultOrAreCancelled)
         Watch.StallLimit = StallPassLimit;
         std::map<std::uint64_t, Extended> Polled;  // x at each poll, by passes made
         bool CancelledHere = false;
-        Watch.Poll = [&](Extended X) {
+        Watch.Poll = [&](Extended X, Extended) {
             Polled[Watch.Passes] = X;
             if (Watch.Passes >= PassBound) {
                 CancelledHere = true;

@@ -12,6 +12,8 @@ struct EndlessCase {
     EndlessReason Expected;
 };
 
+[[maybe_unused]] void PrintTo(const EndlessCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
 class Endless : public ::testing::TestWithParam<EndlessCase> {};
 
 TEST_P(Endless, ReasonIsNamed) {

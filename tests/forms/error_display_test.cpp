@@ -1,6 +1,5 @@
-// The default error display: its text rule, the box it opens, and Guard around handlers.
+// The default error display: the box it opens, and Guard around handlers.
 #include <gtest/gtest.h>
-#include <ostream>
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QScreen>
@@ -13,33 +12,6 @@
 #include "FormsTesting.h"
 
 namespace {
-
-struct StopCase {
-    const char* Message;
-    const char* Shown;
-};
-void PrintTo(const StopCase& C, std::ostream* Out) { *Out << '"' << C.Message << '"'; }
-
-class ErrorBoxTextTest : public testing::TestWithParam<StopCase> {};
-
-TEST_P(ErrorBoxTextTest, AppendsFullStopOnlyAfterCodesAbove46) {
-    EXPECT_EQ(ErrorBoxText(GetParam().Message), GetParam().Shown);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, ErrorBoxTextTest,
-    testing::Values(StopCase{"", ""},                                        // nothing to end
-                    StopCase{"Floating point overflow", "Floating point overflow."},
-                    StopCase{"Done.", "Done."},                              // 46 itself
-                    StopCase{"a/b/", "a/b/."},                               // 47
-                    StopCase{"Wow!", "Wow!"},                                // 33
-                    StopCase{"x-", "x-"},                                    // 45
-                    StopCase{"'' is not a valid floating point value",
-                             "'' is not a valid floating point value."},
-                    StopCase{"value '", "value '"},                          // 39
-                    StopCase{"2", "2."},                                     // a digit, 50
-                    StopCase{"Ошибка", "Ошибка."},                           // Cyrillic
-                    StopCase{"Итог: ж", "Итог: ж."}));
 
 // Polls for the application's modal box, notes what it shows and presses its OK button; gives up
 // (and closes whatever box there is) after a few seconds so a test can never hang.

@@ -29,6 +29,11 @@ struct DigitsCase {
     int N;
 };
 
+[[maybe_unused]] void PrintTo(const DigitsCase& Case, std::ostream* Out)
+{
+    *Out << Case.Digits << " E" << Case.N;
+}
+
 class ExactDigits : public testing::TestWithParam<DigitsCase> {};
 
 TEST_P(ExactDigits, RoundOnceToNearestEven)
@@ -59,6 +64,12 @@ struct TextCase {
     std::uint16_t SignExponent;
     std::uint64_t Significand;
 };
+
+[[maybe_unused]] void PrintTo(const TextCase& Case, std::ostream* Out)
+{
+    const std::string Digits = Case.Digits;
+    *Out << (Digits.size() > 24 ? Digits.substr(0, 20) + "..." : Digits) << "E" << Case.Exponent10;
+}
 
 class ExactFromDecimal : public testing::TestWithParam<TextCase> {};
 

@@ -6,11 +6,11 @@
 #include <exception>
 #include <string>
 #include <unistd.h>
-#include "Application.h"
+#include "ErrorText.h"
 #include "Errors.h"
 #include "GoRun.h"
-#include "RealToText.h"
-#include "Rounding.h"
+#include "ProgressText.h"
+#include "ResultLines.h"
 #include "RunLimits.h"
 
 namespace {
@@ -29,7 +29,7 @@ public:
         Started_ = true;
         Last_ = Now;
         Visible_ = true;
-        std::fprintf(Stream_, "\rx = %s / %d\033[K", RealToText(X).c_str(), GoIntervals);
+        std::fprintf(Stream_, "\r%s\033[K", TableProgressText(X).c_str());
         std::fflush(Stream_);
     }
     void BeforeRow() {
@@ -66,17 +66,16 @@ int RunTable(const std::string& EpsText, const std::string& HMinText, std::FILE*
     };
     Progress Shown(Errors, Out);
     PassWatch Watch;
-    Watch.Poll = [&Shown](Extended X) { Shown.Show(X); };
+    Watch.Poll = [&Shown](Extended X, Extended) { Shown.Show(X); };
     try {
-        Write("x;y;z;w\n");
+        Write(TableHeader());
         GoRun(EpsText, HMinText, Watch, [&](int N, const SystemState& State) {
             Shown.BeforeRow();
-            Write(IntToText(N) + ";" + RealToText(State.Y) + ";" + RealToText(State.Z) + ";" +
-                  RealToText(State.W) + "\n");
+            Write(TableRow(N, State));
         });
     } catch (const std::exception& E) {
         Shown.Wipe();
-        std::fprintf(Errors, "%s\n", ErrorBoxText(E.what()).c_str());
+        std::fprintf(Errors, "%s\n", ShownErrorText(E).c_str());
         return 1;
     }
     return 0;

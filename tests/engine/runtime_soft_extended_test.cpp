@@ -329,6 +329,8 @@ struct HardCase {
     Bits B;
 };
 
+[[maybe_unused]] void PrintTo(const HardCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
 class SoftHardCases : public SoftAgainstUnit, public testing::WithParamInterface<HardCase> {};
 
 TEST_P(SoftHardCases, MatchTheUnit)

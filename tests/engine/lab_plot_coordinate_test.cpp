@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 
-#include "AppTesting.h"
 #include "Errors.h"
 #include "FloatingPointFaults.h"
 #include "PlotCoordinate.h"
@@ -19,7 +19,7 @@ struct Case {
     std::int64_t Offset;
     std::int32_t Expected;
 };
-PRINTED_BY_NAME(Case)
+[[maybe_unused]] void PrintTo(const Case& C, std::ostream* Out) { *Out << C.Name; }
 
 class PlotCoordinateValue : public ::testing::TestWithParam<Case> {};
 
@@ -67,7 +67,7 @@ struct FailCase {
     std::int64_t Offset;
     Failure Expected;
 };
-PRINTED_BY_NAME(FailCase)
+[[maybe_unused]] void PrintTo(const FailCase& C, std::ostream* Out) { *Out << C.Name; }
 
 class PlotCoordinateFailure : public ::testing::TestWithParam<FailCase> {};
 

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdio>
 #include "DecimalSeparator.h"
+#include "PortraitDrawing.h"
 #include "PortraitImage.h"
 #include "TableRun.h"
 
@@ -25,15 +26,18 @@ struct Options {
     QCommandLineOption Eps{
         "eps",
         "With --table: the accuracy, read like the \"Точность:\" box, with the locale's decimal "
-        "separator (default 0,000001).",
+        "separator (default " + QString(DefaultEpsText) + ").",
         "TEXT"};
     QCommandLineOption HMin{
         "hmin",
-        "With --table: the minimum step, read like the \"Мин. шаг:\" box (default 0,001).",
+        "With --table: the minimum step, read like the \"Мин. шаг:\" box (default " +
+            QString(DefaultHMinText) + ").",
         "TEXT"};
     QCommandLineOption Portrait{
         "portrait",
-        "Write the picture of one click in the phase portrait window (630 x 423) to FILE as PNG.",
+        "Write the picture of one click in the phase portrait window (" +
+            QString::number(PortraitClientWidth) + " x " + QString::number(PortraitClientHeight) +
+            ") to FILE as PNG.",
         "FILE.png"};
 
     void AddTo(QCommandLineParser& Parser) const {

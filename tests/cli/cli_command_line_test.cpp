@@ -1,18 +1,19 @@
-// The command line: how the options are read, and the portrait picture written without a
-// window, which must hold the pixels a click leaves in the portrait window.
+// The command line: how the options are read, the table it prints, and the portrait picture
+// written without a window.
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QTest>
-#include <QWindow>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "AppTesting.h"
 #include "CommandLine.h"
-#include "Fonts.h"
+#include "DecimalSeparator.h"
 #include "PortraitImage.h"
-#include "Unit5.h"
+#include "TableRun.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ struct ParseCase {
     std::string HMin = "0,001";
     QString File = {};
 };
-PRINTED_BY_NAME(ParseCase)
+[[maybe_unused]] void PrintTo(const ParseCase& C, std::ostream* Out) { *Out << C.Name; }
 
 QStringList ArgumentList(const std::vector<const char*>& Arguments) {
     QStringList List{"quorvane"};
@@ -100,43 +101,73 @@ TEST(CommandLineTexts, HelpNamesTheProgramAndEveryOption) {
     EXPECT_EQ(VersionText().rfind("Quorvane ", 0), 0u);
 }
 
-// The picture file against the window: the same click on the same background.
-class PortraitPicture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        HideAllWindows();
-        Form5->Show();
-        Pump();
-        ClearErrorBoxes();
-    }
-    void TearDown() override { HideAllWindows(); }
-};
-
-TEST_F(PortraitPicture, HoldsExactlyThePixelsOfAClickInTheWindow) {
-    const QRgb Background = ToQColor(clBtnFace).rgb();
-    ASSERT_EQ(Form5->Canvas().Pixel(0, 0), Background & 0xFFFFFFu);
-    QTest::mouseClick(Form5->windowHandle(), Qt::LeftButton, {}, QPoint(315, 200));
-    Pump();
-    ASSERT_TRUE(ErrorBoxes().empty());
-
-    const QImage Picture = PortraitImage(Background);
+// Without windows, the background is the button face of the toolkit's default palette, as in
+// the portrait window.
+TEST(PortraitPicture, TheFileIsDrawnOnTheDefaultButtonFace) {
+    QTemporaryDir Folder;
+    ASSERT_TRUE(Folder.isValid());
+    const QString Path = Folder.filePath("portrait.png");
+    ASSERT_EQ(WritePortrait(Path, stderr), 0);
+    const QImage Picture(Path);
     ASSERT_EQ(Picture.size(), QSize(630, 423));
-    int Different = 0, Drawn = 0;
-    for (int Y = 0; Y < Picture.height(); ++Y) {
-        for (int X = 0; X < Picture.width(); ++X) {
-            const TColor InPicture = Picture.pixel(X, Y) & 0xFFFFFFu;
-            if (InPicture != Form5->Canvas().Pixel(X, Y)) ++Different;
-            if (InPicture != (Background & 0xFFFFFFu)) ++Drawn;
-        }
-    }
-    EXPECT_EQ(Different, 0);
-    EXPECT_GT(Drawn, 1000);
+    EXPECT_EQ(Picture.pixel(0, 0), qRgb(0xEF, 0xEF, 0xEF));
+    EXPECT_EQ(Picture.convertToFormat(QImage::Format_RGB32), PortraitImage(qRgb(0xEF, 0xEF, 0xEF)));
 }
 
-TEST_F(PortraitPicture, IsDrawnOnTheBackgroundItIsGiven) {
+TEST(PortraitPicture, IsDrawnOnTheBackgroundItIsGiven) {
     const QImage Picture = PortraitImage(qRgb(1, 2, 3));
     EXPECT_EQ(Picture.pixel(0, 0), qRgb(1, 2, 3));
     EXPECT_EQ(Picture.pixel(290, 253), qRgb(255, 0, 0));  // the starting state in y-z
 }
+
+// The table into files: the rows as they are computed, and an error after the rows written.
+struct TableCase {
+    const char* Name;
+    const char* HMin;
+    int Status;
+    int Rows;               // after the header
+    const char* FirstRow;
+    const char* LastRow;
+    const char* Error;      // on the error stream
+};
+[[maybe_unused]] void PrintTo(const TableCase& C, std::ostream* Out) { *Out << C.Name; }
+
+class Table : public ::testing::TestWithParam<TableCase> {};
+
+std::string Contents(std::FILE* File) {
+    std::rewind(File);
+    std::string Text;
+    for (int Ch; (Ch = std::fgetc(File)) != EOF;) Text += char(Ch);
+    return Text;
+}
+
+TEST_P(Table, PrintsTheRowsAndEndsWithTheError) {
+    const TableCase& C = GetParam();
+    SetDecimalSeparator(',');
+    std::FILE* Out = std::tmpfile();
+    std::FILE* Errors = std::tmpfile();
+    ASSERT_TRUE(Out && Errors);
+    EXPECT_EQ(RunTable("0,000001", C.HMin, Out, Errors), C.Status);
+    const std::string Rows = Contents(Out), Message = Contents(Errors);
+    std::fclose(Out);
+    std::fclose(Errors);
+    ASSERT_EQ(Rows.rfind(std::string("x;y;z;w\n") + C.FirstRow, 0), 0u) << Rows;
+    EXPECT_EQ(std::count(Rows.begin(), Rows.end(), '\n'), C.Rows + 1);
+    const std::size_t Last = Rows.rfind('\n', Rows.size() - 2);
+    EXPECT_EQ(Rows.substr(Last + 1), C.LastRow);
+    EXPECT_EQ(Message, C.Error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Table,
+    ::testing::Values(
+        TableCase{"Design", "0,001", 0, 101,
+                  "1;0,0264769727841993;0,344778574932769;0,688027789468426\n",
+                  "101;0,274796559773939;0,394967156106326;0,745526843706237\n", ""},
+        TableCase{"Overflow", "0,05", 1, 21,
+                  "1;0,0295968441785438;0,351702692729152;0,687487288318602\n",
+                  "21;-0,00875794527356031;0,0025335951046867;-8,6765258451131\n",
+                  "Floating point overflow.\n"}),
+    [](const ::testing::TestParamInfo<TableCase>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

@@ -11,12 +11,14 @@
 #include <QStringList>
 #include <string>
 
+#include "ShownTexts.h"
+
 struct CommandLine {
     enum TMode { Windows, Help, Version, Table, Portrait, UsageError };
     TMode Mode = Windows;
     // As typed; read like the texts of the two boxes, whose design texts are the defaults.
-    std::string EpsText = "0,000001";
-    std::string HMinText = "0,001";
+    std::string EpsText = DefaultEpsText;
+    std::string HMinText = DefaultHMinText;
     QString PortraitFile;
     std::string Error;  // what is wrong with a usage error
 };

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the runtime, the core and their tests with clang into build-clang/ and runs them, so
+# that the golden bits and the x87 kernel of the pass are proven under the second compiler too.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+command -v clang++-14 >/dev/null || { echo "missing clang++-14 (scripts/setup.sh installs it)" >&2; exit 1; }
+cmake -S . -B build-clang -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUORVANE_GUI=OFF -DQUORVANE_BENCHMARKS=OFF >/dev/null
+cmake --build build-clang -j"${JOBS:-4}" --target test_engine
+cd build-clang
+# The comparison check of the software real is left out: clang compiles a relational comparison
+# of long doubles to the quiet fucomi, so the unit raises no invalid flag for a NaN there.
+ctest --output-on-failure -j"${JOBS:-4}" -E "SoftAgainstUnit.ComparisonsAgreeWithTheUnit"

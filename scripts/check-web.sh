@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Checks the web page: builds the site (scripts/web.sh --build), makes the desktop program's
+# reference output, then runs the engine's tests under Node and the page's tests in headless
+# Chromium. Needs the desktop build in build/ (scripts/setup.sh makes it).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/web.sh --build
+
+program=build/src/app/Quorvane
+if [ ! -x "$program" ]; then
+    echo "check-web: $program is missing: build the program first (scripts/setup.sh)" >&2
+    exit 1
+fi
+
+# Debian's Chromium for the page (playwright-core drives it; it downloads no browser).
+if ! command -v chromium >/dev/null && [ -z "${CHROMIUM:-}" ]; then
+    echo "Installing: chromium"
+    if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi
+    "${as_root[@]}" apt-get update -qq
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends chromium
+fi
+(cd web && npm ci --no-audit --no-fund --loglevel=error)
+
+echo "==== web: the desktop program's reference output"
+ref=build-web/reference
+rm -rf "$ref"
+mkdir -p "$ref"
+table() {  # NAME EPS HMIN: rows and the message of quorvane --table under a comma locale
+    # A run that ends with a message exits with 1; the message is what is wanted.
+    LC_ALL=ru_RU.UTF-8 "$program" --table --eps "$2" --hmin "$3" >"$ref/$1.txt" 2>"$ref/$1.err" || true
+}
+table table 0,000001 0,001
+table overflow 0,000001 0,05
+table refusal 0 0
+table stall 0,01 0
+QT_QPA_PLATFORM=offscreen "$program" --portrait "$ref/portrait.png" 2>/dev/null
+
+echo "==== web: the engine under Node and the page in headless Chromium"
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+cd web
+status=0
+node --test --test-reporter=spec tests/ || status=$?
+if ((status == 0)); then echo "web checks: all passed"; else echo "web checks: FAILED"; fi
+exit "$status"

@@ -1,0 +1,78 @@
+#pragma once
+// Division (part of SoftExtended.h).
+#include <type_traits>
+
+#include "../SoftExtended.h"
+
+constexpr SoftExtended SoftExtended::Div(SoftExtended A, SoftExtended B)
+{
+    if (IsNormal(A) && IsNormal(B)) {
+        const bool Sign = A.Negative() != B.Negative();
+        // A power of two divides exactly (unless the result leaves the range).
+        if (B.Significand == IntegerBit)
+            return RoundPack(Sign, ExpOf(A) - ExpOf(B) + 1, U128(A.Significand) << 63, false);
+        return DivFinite(Sign, ExpOf(A), A.Significand, ExpOf(B), B.Significand);
+    }
+    return DivSpecial(A, B);
+}
+
+constexpr SoftExtended SoftExtended::DivSpecial(SoftExtended A, SoftExtended B)
+{
+    const Kind KA = KindOf(A), KB = KindOf(B);
+    if (KA >= Kind::QNaN || KB >= Kind::QNaN) return NaNResult(A, KA, B, KB);
+    const bool Sign = A.Negative() != B.Negative();
+    if (KA == Kind::Infinite) {
+        if (KB == Kind::Infinite) {
+            Raise(SoftInvalid);
+            return DefaultNaN();
+        }
+        return Infinity(Sign);
+    }
+    if (KB == Kind::Infinite) return FromBits(Sign ? 0x8000u : 0, 0);
+    if (KB == Kind::Zero) {
+        if (KA == Kind::Zero) {
+            Raise(SoftInvalid);
+            return DefaultNaN();
+        }
+        Raise(SoftZeroDivide);
+        return Infinity(Sign);
+    }
+    if (KA == Kind::Zero) return FromBits(Sign ? 0x8000u : 0, 0);
+    int EA = 0, EB = 0;
+    std::uint64_t MA = 0, MB = 0;
+    Normalise(A, EA, MA);
+    Normalise(B, EB, MB);
+    return DivFinite(Sign, EA, MA, EB, MB);
+}
+
+// MA x 2^(EA - 63) / MB x 2^(EB - 63), both significands with the integer bit set.
+constexpr SoftExtended SoftExtended::DivFinite(bool Sign, int EA, std::uint64_t MA, int EB, std::uint64_t MB)
+{
+    // MA / MB lies in (1/2, 2): 65 quotient bits give the rounding bit, the rest is sticky.
+    U128 Quotient;
+    std::uint64_t Remainder;
+    int Shift = 64;
+    const bool Above = MA >= MB;
+    // MA x 2^64 / MB = 2^64 (when MA >= MB) + (MA mod MB) x 2^64 / MB, a 64-bit quotient.
+    const std::uint64_t High = Above ? MA - MB : MA;
+    std::uint64_t Low = 0;
+#if defined(__x86_64__)
+    if (!std::is_constant_evaluated()) {
+        asm("divq %[d]" : "=a"(Low), "=d"(Remainder) : "a"(std::uint64_t{0}), "d"(High), [d] "r"(MB) : "cc");
+    } else
+#endif
+    {
+        const U128 Numerator = U128(High) << 64;
+        Low = static_cast<std::uint64_t>(Numerator / MB);
+        Remainder = static_cast<std::uint64_t>(Numerator % MB);
+    }
+    Quotient = (Above ? U128(1) << 64 : U128(0)) | Low;
+    if (!Above) {
+        // One more quotient bit: twice the remainder against the divisor.
+        const bool Bit = Remainder >= MB - Remainder;
+        Remainder = Bit ? Remainder - (MB - Remainder) : Remainder * 2;
+        Quotient = (Quotient << 1) | (Bit ? 1 : 0);
+        Shift = 65;
+    }
+    return RoundWide(Sign, EA - EB - Shift + 64, Quotient << 63, Remainder != 0);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Multiplication (part of SoftExtended.h).
+#include "../SoftExtended.h"
+
+constexpr SoftExtended SoftExtended::Mul(SoftExtended A, SoftExtended B)
+{
+    if (IsNormal(A) && IsNormal(B))
+        return RoundWide(A.Negative() != B.Negative(), ExpOf(A) + ExpOf(B) + 1,
+                         U128(A.Significand) * B.Significand, false);
+    return MulSpecial(A, B);
+}
+
+constexpr SoftExtended SoftExtended::MulSpecial(SoftExtended A, SoftExtended B)
+{
+    const Kind KA = KindOf(A), KB = KindOf(B);
+    if (KA >= Kind::QNaN || KB >= Kind::QNaN) return NaNResult(A, KA, B, KB);
+    const bool Sign = A.Negative() != B.Negative();
+    if (KA == Kind::Infinite || KB == Kind::Infinite) {
+        if (KA == Kind::Zero || KB == Kind::Zero) {
+            Raise(SoftInvalid);
+            return DefaultNaN();
+        }
+        return Infinity(Sign);
+    }
+    if (KA == Kind::Zero || KB == Kind::Zero) return FromBits(Sign ? 0x8000u : 0, 0);
+    int EA = 0, EB = 0;
+    std::uint64_t MA = 0, MB = 0;
+    Normalise(A, EA, MA);
+    Normalise(B, EB, MB);
+    return RoundPack(Sign, EA + EB + 1, U128(MA) * MB, false);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// Rounding a wide result to nearest even and packing it into the format (part of SoftExtended.h).
+#include "../SoftExtended.h"
+
+// RoundPack for a Wide whose leading bit is bit 127 or 126, without shifts by a variable
+// count when the result is normal: the common case of products, sums and quotients.
+constexpr SoftExtended SoftExtended::RoundWide(bool Sign, int Exponent, U128 Wide, bool Sticky)
+{
+    const bool Top = (Wide >> 127) != 0;
+    int B = Exponent + Bias - (Top ? 0 : 1);
+    if (static_cast<unsigned>(B - 1) >= 0x7FFDu) return RoundPack(Sign, Exponent, Wide, Sticky);
+    std::uint64_t Keep = static_cast<std::uint64_t>(Top ? Wide >> 64 : Wide >> 63);
+    const std::uint64_t Rest = static_cast<std::uint64_t>(Top ? Wide : Wide << 1);
+    if ((Rest >> 63) && ((Rest << 1) != 0 || Sticky || (Keep & 1))) {
+        if (++Keep == 0) {
+            Keep = IntegerBit;
+            ++B;
+        }
+    }
+    return FromBits(static_cast<std::uint16_t>((Sign ? 0x8000u : 0) | static_cast<unsigned>(B)), Keep);
+}
+
+// value = (-1)^Sign x Wide x 2^(Exponent - 127) (+ a nonzero rest below when Sticky),
+// rounded to nearest even; overflow gives an infinity, tiny results denormals.
+constexpr SoftExtended SoftExtended::RoundPack(bool Sign, int Exponent, U128 Wide, bool Sticky)
+{
+    if (Wide == 0) return FromBits(Sign ? 0x8000u : 0, 0);  // only a vanishing rest
+    const int Lead = soft_extended_detail::Clz128(Wide);
+    Wide <<= Lead;
+    Exponent -= Lead;
+    int B = Exponent + Bias;
+    if (B <= 0) {
+        const int Shift = 1 - B;
+        if (Shift >= 128) {
+            Sticky = true;
+            Wide = 0;
+        } else {
+            Sticky = Sticky || (Wide << (128 - Shift)) != 0;
+            Wide >>= Shift;
+        }
+        B = 0;
+    }
+    std::uint64_t Keep = static_cast<std::uint64_t>(Wide >> 64);
+    const std::uint64_t Rest = static_cast<std::uint64_t>(Wide);
+    const bool Half = (Rest >> 63) != 0;
+    const bool Below = (Rest << 1) != 0 || Sticky;
+    if (Half && (Below || (Keep & 1))) {
+        ++Keep;
+        if (Keep == 0) {
+            Keep = IntegerBit;
+            ++B;
+        } else if (B == 0 && (Keep & IntegerBit)) {
+            B = 1;
+        }
+    }
+    if (B >= 0x7FFF) {
+        Raise(SoftOverflow);
+        return Infinity(Sign);
+    }
+    return FromBits(static_cast<std::uint16_t>((Sign ? 0x8000u : 0) | static_cast<unsigned>(B)), Keep);
+}
+
+// Finite nonzero operands as Sig x 2^(Exp - 63) with the integer bit set.
+constexpr void SoftExtended::Normalise(SoftExtended A, int& Exp, std::uint64_t& Sig)
+{
+    Exp = ExpOf(A);
+    Sig = A.Significand;
+    const int Lead = std::countl_zero(Sig);
+    Sig <<= Lead;
+    Exp -= Lead;
+}
+
+// Unbiased exponent of the significand's bit 63 (denormals share the smallest one).
+constexpr int SoftExtended::ExpOf(SoftExtended A)
+{
+    return static_cast<int>(A.Biased() == 0 ? 1 : A.Biased()) - Bias;
+}

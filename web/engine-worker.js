@@ -1,0 +1,37 @@
+// The engine off the page's thread. One worker runs the Go! runs, another the portrait's
+// clicks; a run is cancelled by ending its worker, so the engine never has to look for it.
+"use strict";
+importScripts("engine.js");
+
+const engineReady = QuorvaneEngine();
+
+function goRun(engine, eps, hmin) {
+  const error = engine.go(eps, hmin,
+    (n, y, z, w) => postMessage({ type: "interval", n, y, z, w }),
+    () => performance.now(),
+    (text, done) => postMessage({ type: "progress", done, text }));
+  postMessage({ type: "end", error });
+}
+
+function portrait(engine) {
+  const { pixels, error } = engine.portrait();
+  postMessage({ type: "portrait", pixels, error }, [pixels.buffer]);
+}
+
+onmessage = async (event) => {
+  const engine = await engineReady;
+  const message = event.data;
+  switch (message.type) {
+    case "init": {
+      const separator = engine.setSeparator(message.separator);
+      postMessage({ type: "ready", separator, example: engine.exampleText() });
+      break;
+    }
+    case "go":
+      goRun(engine, message.eps, message.hmin);
+      break;
+    case "portrait":
+      portrait(engine);
+      break;
+  }
+};

@@ -1,0 +1,114 @@
+// What the page's workers call: the Go! run, interval by interval, under a watch that reports
+// its progress; the portrait's pixels; the example lines; the decimal separator; the progress
+// window's text. The lines, texts and pixels are the shown layer's; texts cross as UTF-8
+// strings, pixels as RGBA bytes.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "DecimalSeparator.h"
+#include "ErrorText.h"
+#include "ExampleLines.h"
+#include "GoLines.h"
+#include "GoRun.h"
+#include "ProgressText.h"
+#include "PortraitDrawing.h"
+#include "ResultLines.h"
+#include "RunLimits.h"
+#include "ShownTexts.h"
+
+using emscripten::val;
+
+namespace {
+
+// Sets the separator from the text the browser's locale gives, by the desktop's rule.
+std::string SetSeparator(const std::string& Text) {
+    SetDecimalSeparator(DecimalSeparatorFromText(Text.c_str()));
+    return std::string(1, DecimalSeparator());
+}
+
+// The example window's lines, each ending in CR LF.
+std::string ExampleText() {
+    std::string Text;
+    for (int N = 1; N <= ExampleLineCount; ++N) Text += ExampleLine(N);
+    return Text;
+}
+
+// The Go! run. OnInterval(N, YLine, ZLine, WLine, TableRow) after each interval; Clock() gives
+// the worker's time in milliseconds; OnProgress(Text, Done) with the progress window's text,
+// by the desktop's rules: not before half a second, then at most ten times a second. Returns
+// the error box's text, "" when the run ended well.
+std::string Go(const std::string& EpsText, const std::string& HMinText, val OnInterval, val Clock,
+               val OnProgress) {
+    const double Start = Clock().as<double>();
+    double LastRefresh = -1;
+    int Done = 0;
+    TimeLeftEstimate Estimate(0, GoIntervals);
+    PassWatch Watch;
+    Watch.Poll = [&](Extended X, Extended H) {
+        const double Now = Clock().as<double>() - Start;
+        if (Now < ProgressShowAfterMs || (LastRefresh >= 0 && Now - LastRefresh < ProgressRefreshEveryMs))
+            return;
+        LastRefresh = Now;
+        const double Seconds = Now / 1000;
+        Estimate.Observe(Seconds, double(X));
+        OnProgress(ProgressText(Done, X, H, Seconds, Estimate.SecondsLeft()), Done);
+    };
+    try {
+        RunGoLines(EpsText, HMinText, Watch,
+                   [&](int N, const IntervalLines& Lines, const SystemState& State) {
+                       Done = N;
+                       OnInterval(N, Lines.Y, Lines.Z, Lines.W, TableRow(N, State));
+                   });
+    } catch (const std::exception& E) {
+        return ShownErrorText(E);
+    }
+    return "";
+}
+
+// The portrait of one click: the client area's RGBA pixels, transparent where nothing was
+// drawn, and the error box's text if the drawing stopped.
+val Portrait() {
+    std::vector<std::uint32_t> Pixels(std::size_t(PortraitClientWidth) * PortraitClientHeight, 0);
+    std::string Error;
+    try {
+        DrawPortrait([&Pixels](int X, int Y, PortraitColour Colour) {
+            if (unsigned(X) >= unsigned(PortraitClientWidth) || unsigned(Y) >= unsigned(PortraitClientHeight))
+                return;
+            // 0x00RRGGBB to the bytes R, G, B, 255 of a little-endian word.
+            Pixels[std::size_t(Y) * PortraitClientWidth + X] = 0xFF000000u | ((Colour & 0xFFu) << 16) |
+                                                               (Colour & 0xFF00u) | ((Colour >> 16) & 0xFFu);
+        });
+    } catch (const std::exception& E) {
+        Error = ShownErrorText(E);
+    }
+    val Result = val::object();
+    const auto* Bytes = reinterpret_cast<const unsigned char*>(Pixels.data());
+    Result.set("pixels", val::global("Uint8ClampedArray")
+                             .new_(emscripten::typed_memory_view(Pixels.size() * 4, Bytes)));
+    Result.set("error", Error);
+    return Result;
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(quorvane_engine) {
+    emscripten::function("setSeparator", &SetSeparator);
+    emscripten::function("exampleText", &ExampleText);
+    emscripten::function("go", &Go);
+    emscripten::constant("progressCaption", std::string(ProgressCaption));
+    emscripten::function("portrait", &Portrait);
+    emscripten::constant("portraitWidth", PortraitClientWidth);
+    emscripten::constant("portraitHeight", PortraitClientHeight);
+    emscripten::constant("defaultEpsText", std::string(DefaultEpsText));
+    emscripten::constant("defaultHMinText", std::string(DefaultHMinText));
+    emscripten::function("tableHeader", &TableHeader);
+    emscripten::constant("goIntervals", GoIntervals);
+}

@@ -1,0 +1,130 @@
+// The engine in WebAssembly under Node: the bits pinned from the x87 unit
+// (tests/engine/core_golden_test.cpp) and the texts the page gets, against the desktop
+// program's `quorvane --table`.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { createRequire } from "node:module";
+import { root, site } from "./paths.mjs";
+import { reference, tableLines, message } from "./reference.mjs";
+
+const require = createRequire(import.meta.url);
+async function load(dir, name) {
+  const factory = require(path.join(dir, `${name}.js`));
+  return factory({ wasmBinary: fs.readFileSync(path.join(dir, `${name}.wasm`)) });
+}
+// The site's module as the page's workers load it, and the same code with the bits' probes.
+const engine = await load(site, "engine");
+const probes = await load(path.join(root, "build-web/engine"), "engine-probes");
+
+// A run on a clock that moves on by Tick milliseconds whenever it is read.
+function goRun(eps, hmin, tick = 0) {
+  const lists = { y: [], z: [], w: [] };
+  const progress = [];
+  let rows = "";
+  let now = 0;
+  const error = engine.go(eps, hmin, (n, y, z, w, row) => {
+    lists.y.push(y);
+    lists.z.push(z);
+    lists.w.push(w);
+    rows += row;
+  }, () => (now += tick), (text, done) => progress.push({ text, done, now }));
+  return { lists, error, progress, table: engine.tableHeader() + rows };
+}
+
+test("the bits pinned from the x87 unit", async (t) => {
+  await t.test("the main window's 101 states", () => {
+    const r = probes.probeIntervals("0,000001", "0,001");
+    assert.deepEqual([r.fingerprint, r.passes, r.finished, r.error], ["5c8a043328d1f462", 65272, 101, ""]);
+  });
+  await t.test("the run that overflows in [21, 22]", () => {
+    const r = probes.probeIntervals("0,000001", "0,05");
+    assert.deepEqual([r.finished, r.passes, r.fingerprint, r.error],
+      [21, 221, "1099063c91e84445", "Floating point overflow"]);
+    assert.equal(r.end, "c844:d0d8517870c62034 c842:88b557e57520451c c856:dca81f4e8af4cc28");
+  });
+  await t.test("the portrait's call", () => {
+    const r = probes.probePortraitCall();
+    assert.deepEqual([r.passes, r.fingerprint], [264973, "a70b642175ccc783"]);
+    assert.equal(r.end, "bffc:aa35f3c09d7040f4 bffc:f1841fc5414de7eb 3ffc:c283f1c57f55475e");
+  });
+  await t.test("exp(1) ... exp(10)", () => {
+    assert.equal(probes.probeExponentials(),
+      "4000:adf85458a2bb4a9b 4001:ec7325c6a6ed6e62 4003:a0af2dfb7d882f97 " +
+      "4004:da64817139d2c33c 4006:9469c4cb819c78fb 4007:c9b6e2b4860479bd " +
+      "4009:891442d576ed5379 400a:ba4f53ea38636f86 400b:fd38abe2387c0e1b " +
+      "400d:ac14ee7ca82afcf8");
+  });
+});
+
+test("the page's texts, as the desktop program writes them", async (t) => {
+  engine.setSeparator(",");
+  await t.test("Go! with the default texts: the 101 rows of quorvane --table", () => {
+    const { lists, error, table } = goRun("0,000001", "0,001");
+    const expected = tableLines("table.txt");
+    assert.equal(error, "");
+    assert.equal(table, reference("table.txt"));
+    for (const letter of ["y", "z", "w"]) {
+      assert.deepEqual(lists[letter], expected[letter].map((line) => line + "\r\n"));
+    }
+  });
+  await t.test("the overflow run keeps 21 lines and ends with the box's text", () => {
+    const { lists, error } = goRun("0,000001", "0,05");
+    assert.deepEqual(lists.y, tableLines("overflow.txt").y.map((line) => line + "\r\n"));
+    assert.equal(lists.y.length, 21);
+    assert.equal(error, "Floating point overflow.");
+    assert.equal(error, message("overflow.err"));
+  });
+  await t.test("errors before the first interval and a stalled run", () => {
+    const cases = [
+      ["abc", "0,001", "'abc' is not a valid floating point value."],
+      ["", "0,001", "'' is not a valid floating point value."],
+      ["0,000001", " 1.5 ", "' 1.5 ' is not a valid floating point value."],
+      ["0", "0", message("refusal.err")],
+      ["0,01", "0", message("stall.err")],
+    ];
+    for (const [eps, hmin, expected] of cases) {
+      const { lists, error } = goRun(eps, hmin);
+      assert.equal(error, expected, `${eps} / ${hmin}`);
+      assert.equal(lists.y.length, eps === "0,01" ? 1 : 0, `${eps} / ${hmin}`);
+    }
+  });
+  await t.test("the watch reports the run's progress as the desktop's window words it", () => {
+    // The stalled run makes 100,000 passes near x = 2, so its poll comes about 24 times; with
+    // 60 ms between polls the window's text starts after half a second, then every 100 ms.
+    const { progress } = goRun("0,01", "0", 60);
+    assert.ok(progress.length >= 5, `${progress.length} progress texts`);
+    assert.ok(progress[0].now >= 500);
+    for (let i = 1; i < progress.length; i++) assert.ok(progress[i].now - progress[i - 1].now >= 100);
+    for (const p of progress) {
+      assert.equal(p.done, 1);
+      assert.match(p.text, /^Вычисляется отрезок 2 из 101\nx = (?:1,9\d*|2), шаг [^\n]+\nПрошло: 0:0\d\nОсталось: [^\n]+$/);
+    }
+    // Without a clock that moves, no window would be due.
+    assert.equal(goRun("0,01", "0").progress.length, 0);
+  });
+  await t.test("the example lines and the separator rule", () => {
+    assert.equal(engine.setSeparator(","), ",");
+    const lines = engine.exampleText().split("\r\n");
+    assert.equal(lines.length, 11);
+    assert.equal(lines[0], "exp(1)=2,71828182845905");
+    assert.equal(lines[9], "exp(10)=22026,4657948067");
+    assert.equal(engine.setSeparator("."), ".");
+    assert.equal(engine.exampleText().split("\r\n")[0], "exp(1)=2.71828182845905");
+    assert.equal(engine.setSeparator("٫"), ".");  // more than one byte: the full stop
+    assert.equal(engine.setSeparator(""), ".");
+    engine.setSeparator(",");
+  });
+  await t.test("the portrait's pixels: three colours, inside the client area", () => {
+    const { pixels, error } = engine.portrait();
+    assert.equal(error, "");
+    assert.equal(pixels.length, 630 * 423 * 4);
+    const colours = new Map();
+    for (let i = 0; i < pixels.length; i += 4) {
+      const key = [pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]].join(",");
+      colours.set(key, (colours.get(key) || 0) + 1);
+    }
+    assert.deepEqual([...colours.keys()].sort(), ["0,0,0,0", "0,0,255,255", "0,128,0,255", "255,0,0,255"]);
+  });
+});

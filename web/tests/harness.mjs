@@ -1,0 +1,70 @@
+// What the page's tests and measurements share: a static server for the built site (which can
+// be taken offline), and Debian's Chromium driven headless by playwright-core.
+import http from "node:http";
+import fs from "node:fs";
+import path from "node:path";
+import { execFileSync } from "node:child_process";
+import { chromium } from "playwright-core";
+import { site } from "./paths.mjs";
+
+const types = {
+  ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
+  ".css": "text/css; charset=utf-8", ".wasm": "application/wasm", ".png": "image/png",
+  ".svg": "image/svg+xml", ".woff2": "font/woff2", ".webmanifest": "application/manifest+json",
+  ".txt": "text/plain; charset=utf-8",
+};
+
+// Serves the site on a free port of 127.0.0.1. server.offline = true answers nothing (the
+// connection is dropped), as with no network.
+export async function serveSite() {
+  const server = http.createServer((request, response) => {
+    if (server.offline) { request.socket.destroy(); return; }
+    server.requests = (server.requests || 0) + 1;
+    let file = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    if (file.endsWith("/")) file += "index.html";
+    const full = path.join(site, path.normalize(file));
+    if (!full.startsWith(site) || !fs.existsSync(full) || !fs.statSync(full).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "content-type": types[path.extname(full)] || "application/octet-stream",
+      "cache-control": "no-cache" });
+    fs.createReadStream(full).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  server.url = `http://127.0.0.1:${server.address().port}/`;
+  return server;
+}
+
+// The browser: CHROMIUM names it, else the first of chromium / chromium-browser /
+// google-chrome on PATH.
+export function browserPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome", "google-chrome-stable"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
+    } catch { /* next */ }
+  }
+  throw new Error("No Chromium found: install Debian's chromium or set CHROMIUM=/path/to/it");
+}
+
+export async function launch() {
+  return chromium.launch({
+    executablePath: browserPath(),
+    headless: true,
+    ignoreDefaultArgs: ["--hide-scrollbars"],  // the lists' scroll bars show, as on the desktop
+    args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update",
+      "--disable-sync", "--no-first-run"],
+  });
+}
+
+// A fresh page of the site under a locale (ru-RU: the comma), waiting until Go! can run.
+export async function openPage(browser, url, { locale = "ru-RU", viewport = { width: 1280, height: 800 } } = {}) {
+  const context = await browser.newContext({ locale, viewport });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(String(e)));
+  await page.goto(url);
+  await page.waitForSelector("body[data-ready='true']");
+  return { context, page, errors };
+}
