@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DecimalSeparator.h"
+#include "SeparatorTesting.h"
 #include "Errors.h"
 #include "GoRun.h"
 #include "TextToReal.h"
@@ -66,8 +67,7 @@ bool SameBits(const SystemState& A, const SystemState& B) {
 }
 
 class GoRunEnds : public ::testing::TestWithParam<GoCase> {
-protected:
-    void SetUp() override { SetDecimalSeparator(','); }
+    SeparatorInForce Comma_{','};
 };
 
 TEST_P(GoRunEnds, AsExpectedWithTheLinesOfAnOrdinaryRunBefore) {
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GoRunSlow, FineAccuracyWithASmallMinimumStepEndsWithEveryLine) {
     // About 16.5 million passes, a few seconds: a run that long still ends with every line.
-    SetDecimalSeparator(',');
+    const SeparatorInForce Comma(',');
     const Outcome Out = RunGo("0,000001", "0,000005");
     EXPECT_EQ(Out.Ended, End::Complete) << Out.Message;
     ASSERT_EQ(Out.States.size(), 101u);

@@ -7,6 +7,7 @@
 
 #include "Errors.h"
 #include "RunLimits.h"
+#include "SeparatorTesting.h"
 #include "Unit2.h"
 
 namespace {
@@ -86,6 +87,7 @@ TEST(PassWatch, PollThatRaisesEndsTheCallAfterAWholePass) {
 
 TEST(PassWatch, StallStopsAtTheLimitWithTheLastAcceptedState) {
     // Accuracy 0 with a minimum step lost against x = 100.5: every pass is accepted, none moves.
+    const SeparatorInForce Point('.');
     PassWatch watch;
     watch.StallLimit = 500;
     SystemState s = InitialState, lastSeen{};

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "CommaSeparatorTest.h"
+#include "SeparatorTesting.h"
 #include "DecimalSeparator.h"
 #include "ErrorText.h"
 #include "Errors.h"
@@ -65,7 +65,7 @@ TEST_F(GoLines, TheDesignInputsGiveTheGoldenLinesOfAllIntervals) {
 }
 
 TEST_F(GoLines, ThePointSeparatorGoesIntoEveryNumber) {
-    SetDecimalSeparator('.');
+    const SeparatorInForce Point('.');
     const Seen S = RunLines("0.000001", "0.001");
     ASSERT_EQ(S.Lines.size(), 101u);
     EXPECT_EQ(S.Lines[0].Y, "y(1)=0.0264769727841993\r\n");
@@ -91,7 +91,7 @@ TEST_F(GoLines, AnInputThatIsNoNumberGivesNoLines) {
 }
 
 TEST(ResultLine, NumbersTheLetterAndEndsWithTheListsLineBreak) {
-    SetDecimalSeparator(',');
+    const SeparatorInForce Comma(',');
     EXPECT_EQ(ResultLine('y', 7, 0.5L), "y(7)=0,5\r\n");
     EXPECT_EQ(ResultLine('w', 101, -2), "w(101)=-2\r\n");
 }

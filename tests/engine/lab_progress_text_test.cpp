@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "CommaSeparatorTest.h"
+#include "SeparatorTesting.h"
 #include "DecimalSeparator.h"
 #include "ProgressText.h"
 
