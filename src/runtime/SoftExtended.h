@@ -174,7 +174,7 @@ private:
 
     // soft/Add.h
     [[gnu::always_inline]] static constexpr SoftExtended Add(SoftExtended A, SoftExtended B, bool Subtract);
-    static constexpr SoftExtended AddNormal(SoftExtended A, SoftExtended B);
+    [[gnu::always_inline]] static constexpr SoftExtended AddNormal(SoftExtended A, SoftExtended B);
     [[gnu::noinline]] static constexpr SoftExtended AddSpecial(SoftExtended A, SoftExtended B, bool Subtract);
     static constexpr SoftExtended AddFinite(SoftExtended A, SoftExtended B);
 

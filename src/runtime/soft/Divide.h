@@ -9,8 +9,13 @@ constexpr SoftExtended SoftExtended::Div(SoftExtended A, SoftExtended B)
     if (IsNormal(A) && IsNormal(B)) {
         const bool Sign = A.Negative() != B.Negative();
         // A power of two divides exactly (unless the result leaves the range).
-        if (B.Significand == IntegerBit)
+        if (B.Significand == IntegerBit) {
+            const int Biased = static_cast<int>(A.Biased()) - static_cast<int>(B.Biased()) + Bias;
+            if (static_cast<unsigned>(Biased - 1) < 0x7FFEu)
+                return FromBits(static_cast<std::uint16_t>((Sign ? 0x8000u : 0) | static_cast<unsigned>(Biased)),
+                                A.Significand);
             return RoundPack(Sign, ExpOf(A) - ExpOf(B) + 1, U128(A.Significand) << 63, false);
+        }
         return DivFinite(Sign, ExpOf(A), A.Significand, ExpOf(B), B.Significand);
     }
     return DivSpecial(A, B);
