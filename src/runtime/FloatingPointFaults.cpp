@@ -7,10 +7,6 @@
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
-namespace {
-[[maybe_unused]] constexpr int FaultFlags = FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO;
-}
-
 void InitFloatingPoint()
 {
 #if defined(__x86_64__) || defined(__i386__)
@@ -22,6 +18,10 @@ void InitFloatingPoint()
 }
 
 #if QUORVANE_EXTENDED_IS_LONG_DOUBLE
+
+namespace {
+constexpr int FaultFlags = FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO;
+}
 
 void ClearFaults()
 {

@@ -90,7 +90,11 @@ constexpr void SoftExtended::DivideWide(std::uint64_t High, std::uint64_t Diviso
         return;
     }
 #endif
+#if QUORVANE_SOFT_WIDE_HALVES
+    soft_extended_detail::DivideWideByHalves(High, Divisor, Quotient, Remainder);
+#else
     const U128 Numerator = U128(High) << 64;
     Quotient = static_cast<std::uint64_t>(Numerator / Divisor);
     Remainder = static_cast<std::uint64_t>(Numerator % Divisor);
+#endif
 }
