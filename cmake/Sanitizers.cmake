@@ -7,6 +7,11 @@ if(QUORVANE_SANITIZE OR QUORVANE_FUZZ)
       -fno-omit-frame-pointer)
   add_compile_options(${QUORVANE_SANITIZER_FLAGS})
   add_link_options(-fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # The instrumented big functions (the software real's, the tables of test cases) exceed
+    # GCC's size limit for variable tracking; it would only note that and drop the tracking.
+    add_compile_options(-fno-var-tracking-assignments)
+  endif()
 endif()
 if(QUORVANE_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

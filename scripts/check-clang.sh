@@ -8,6 +8,4 @@ cmake -S . -B build-clang -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Rel
     -DQUORVANE_GUI=OFF -DQUORVANE_BENCHMARKS=OFF >/dev/null
 cmake --build build-clang -j"${JOBS:-4}" --target test_engine
 cd build-clang
-# The comparison check of the software real is left out: clang compiles a relational comparison
-# of long doubles to the quiet fucomi, so the unit raises no invalid flag for a NaN there.
-ctest --output-on-failure -j"${JOBS:-4}" -E "SoftAgainstUnit.ComparisonsAgreeWithTheUnit"
+ctest --output-on-failure -j"${JOBS:-4}"

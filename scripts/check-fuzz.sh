@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the two number conversions (clang, AddressSanitizer, UBSan)
-# into build-fuzz/, checks their exact oracle, then runs each target for FUZZ_SECONDS seconds
+# Builds the libFuzzer targets (clang, AddressSanitizer, UBSan) into build-fuzz/: the two number
+# conversions against their exact oracle, the software extended real's arithmetic and its
+# conversions against the x87 unit's. Checks the exact oracle, then runs each target for FUZZ_SECONDS seconds
 # (60 unless set) from the seed corpus in fuzz/corpus. A finding is written to
 # build-fuzz/findings/ and fails the script. Run after scripts/setup.sh.
 set -euo pipefail
@@ -12,11 +13,12 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
     -DQUORVANE_FUZZ=ON -DQUORVANE_GUI=OFF -DQUORVANE_BENCHMARKS=OFF >/dev/null
-cmake --build build-fuzz -j"${JOBS:-$(nproc)}" --target exact_oracle_test text_to_real_fuzzer real_to_text_fuzzer
+cmake --build build-fuzz -j"${JOBS:-$(nproc)}" --target exact_oracle_test \
+    text_to_real_fuzzer real_to_text_fuzzer soft_arithmetic_fuzzer soft_conversion_fuzzer
 build-fuzz/fuzz/exact_oracle_test --gtest_brief=1
 
 mkdir -p build-fuzz/findings
-for target in text_to_real_fuzzer real_to_text_fuzzer; do
+for target in text_to_real_fuzzer real_to_text_fuzzer soft_arithmetic_fuzzer soft_conversion_fuzzer; do
     # New inputs go to a scratch folder; the committed seeds stay as they are.
     work=build-fuzz/corpus/$target
     mkdir -p "$work"
@@ -27,7 +29,7 @@ for target in text_to_real_fuzzer real_to_text_fuzzer; do
     if ! build-fuzz/fuzz/$target -max_total_time="$seconds" -print_final_stats=1 "${dict[@]}" \
         -artifact_prefix="build-fuzz/findings/$target-" "$work" "fuzz/corpus/$target" >"$log" 2>&1; then
         tail -n 60 "$log"
-        echo "FAIL: $target found an input that breaks the conversion (see build-fuzz/findings/)"
+        echo "FAIL: $target found an input that breaks it (see build-fuzz/findings/)"
         exit 1
     fi
     grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log"

@@ -29,6 +29,7 @@ scripts/setup.sh
 
 stage "tests" bash -c 'cd build && ctest --output-on-failure -j"$(nproc)"'
 stage "package and staged install" scripts/check-install.sh build
+stage "engine with the software extended real" scripts/check-soft.sh
 stage "sanitizers" scripts/check-sanitizers.sh
 stage "fuzzing" scripts/check-fuzz.sh
 stage "engine built with clang" scripts/check-clang.sh

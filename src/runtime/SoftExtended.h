@@ -174,7 +174,7 @@ private:
 
     // soft/Add.h
     [[gnu::always_inline]] static constexpr SoftExtended Add(SoftExtended A, SoftExtended B, bool Subtract);
-    static constexpr SoftExtended AddNormal(SoftExtended A, SoftExtended B);
+    [[gnu::always_inline]] static constexpr SoftExtended AddNormal(SoftExtended A, SoftExtended B);
     [[gnu::noinline]] static constexpr SoftExtended AddSpecial(SoftExtended A, SoftExtended B, bool Subtract);
     static constexpr SoftExtended AddFinite(SoftExtended A, SoftExtended B);
 
@@ -185,7 +185,9 @@ private:
     // soft/Divide.h
     [[gnu::always_inline]] static constexpr SoftExtended Div(SoftExtended A, SoftExtended B);
     [[gnu::noinline]] static constexpr SoftExtended DivSpecial(SoftExtended A, SoftExtended B);
-    static constexpr SoftExtended DivFinite(bool Sign, int EA, std::uint64_t MA, int EB, std::uint64_t MB);
+    [[gnu::always_inline]] static constexpr SoftExtended DivFinite(bool Sign, int EA, std::uint64_t MA, int EB, std::uint64_t MB);
+    static constexpr void DivideWide(std::uint64_t High, std::uint64_t Divisor, std::uint64_t& Quotient,
+                                     std::uint64_t& Remainder);
 
     // soft/Compare.h: -1, 0, 1, or 2 for unordered.
     [[gnu::always_inline]] static constexpr int Compare(SoftExtended A, SoftExtended B, bool Signalling);

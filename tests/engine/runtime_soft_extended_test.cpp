@@ -223,12 +223,19 @@ Outcome InSoftware(Op Operation, Bits A, Bits B)
 }
 
 // The six comparisons as the compiler writes them for long double, and their faults.
+// The six comparisons on the unit with the instructions GCC writes for them, whatever compiler
+// builds the test (clang tests every ordering quietly): fcomi, which signals for every NaN, for
+// < > <= >=; fucomi, which signals only for signalling ones, for == and !=. Carry: below, zero:
+// equal, parity: unordered (with both others set).
 int CompareOnUnit(Bits A, Bits B, int& Faults)
 {
-    volatile long double X = ToUnit(A), Y = ToUnit(B);
+    const long double X = ToUnit(A), Y = ToUnit(B);
+    bool C, Z, P;
     std::feclearexcept(FE_ALL_EXCEPT);
-    const int R = (X < Y) | (X > Y) << 1 | (X <= Y) << 2 | (X >= Y) << 3 | (X == Y) << 4 |
-                  (X != Y) << 5;
+    asm volatile("fcomi %%st(1), %%st" : "=@ccc"(C), "=@ccz"(Z), "=@ccp"(P) : "t"(X), "u"(Y));
+    int R = (C && !Z && !P) | (!C && !Z) << 1 | ((C || Z) && !P) << 2 | (!C) << 3;
+    asm volatile("fucomi %%st(1), %%st" : "=@ccc"(C), "=@ccz"(Z), "=@ccp"(P) : "t"(X), "u"(Y));
+    R |= (Z && !P) << 4 | (!Z || P) << 5;
     Faults = std::fetestexcept(UnitFaults);
     return R;
 }

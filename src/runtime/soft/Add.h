@@ -13,39 +13,43 @@ constexpr SoftExtended SoftExtended::Add(SoftExtended A, SoftExtended B, bool Su
     return AddSpecial(A, B, Subtract);
 }
 
-// Both normal, B's sign already that of the term added.
+// Both normal, B's sign already that of the term added. The order of the magnitudes, a carry,
+// a lost place and the rounding are decided with arithmetic rather than branches: in the
+// integrator each of them is a coin toss for the processor's branch predictor.
 constexpr SoftExtended SoftExtended::AddNormal(SoftExtended A, SoftExtended B)
 {
-    if (A.Biased() < B.Biased() || (A.Biased() == B.Biased() && A.Significand < B.Significand))
-        std::swap(A, B);
-    const int D = static_cast<int>(A.Biased() - B.Biased());
+    {
+        // The larger magnitude first (masks: the compiler turns a choice of several values by
+        // one condition into a branch).
+        const bool Swap = ((U128(A.Biased()) << 64) | A.Significand) < ((U128(B.Biased()) << 64) | B.Significand);
+        const std::uint64_t Pick = 0 - static_cast<std::uint64_t>(Swap);
+        const std::uint64_t Significands = (A.Significand ^ B.Significand) & Pick;
+        const std::uint16_t Exponents = static_cast<std::uint16_t>((A.SignExponent ^ B.SignExponent) & Pick);
+        A.Significand ^= Significands;
+        B.Significand ^= Significands;
+        A.SignExponent ^= Exponents;
+        B.SignExponent ^= Exponents;
+    }
+    const unsigned D = A.Biased() - B.Biased();
     const bool Sign = A.Negative();
     const std::uint64_t MA = A.Significand, MB = B.Significand;
     if (Sign == B.Negative()) {
         // B below half a unit in A's last place leaves A.
         if (D >= 65) return A;
-        std::uint64_t Shifted = MB, Guard = 0;
-        if (D == 64) {
-            Shifted = 0;
-            Guard = MB;
-        } else if (D > 0) {
-            Shifted = MB >> D;
-            Guard = MB << (64 - D);
-        }
+        // B = Shifted + Guard / 2^64 exactly.
+        const std::uint64_t Shifted = (MB >> (D & 63)) & (0 - static_cast<std::uint64_t>(D < 64));
+        const std::uint64_t Guard = D != 0 ? MB << ((64 - D) & 63) : 0;
         std::uint64_t Sum = MA + Shifted;
-        unsigned Biased = A.Biased();
-        bool Sticky = false;
-        if (Sum < MA) {  // carry: one place to the right
-            Sticky = (Guard & 1) != 0;
-            Guard = (Guard >> 1) | (Sum << 63);
-            Sum = (Sum >> 1) | IntegerBit;
+        // A carry: one place to the right.
+        const std::uint64_t Carry = Sum < MA;
+        const std::uint64_t Sticky = Guard & Carry;
+        const std::uint64_t Rest = (Guard >> Carry) | ((Sum << 63) & (0 - Carry));
+        Sum = (Sum >> Carry) | (Carry << 63);
+        unsigned Biased = A.Biased() + static_cast<unsigned>(Carry);
+        Sum += (Rest >> 63) & (((Rest << 1) != 0) | Sticky | Sum);
+        if (Sum == 0) {  // all ones rounded up
+            Sum = IntegerBit;
             ++Biased;
-        }
-        if ((Guard >> 63) && ((Guard << 1) != 0 || Sticky || (Sum & 1))) {
-            if (++Sum == 0) {
-                Sum = IntegerBit;
-                ++Biased;
-            }
         }
         if (Biased >= 0x7FFFu) {
             Raise(SoftOverflow);
@@ -55,7 +59,44 @@ constexpr SoftExtended SoftExtended::AddNormal(SoftExtended A, SoftExtended B)
     }
     // B below half a unit in the last place below A leaves A, a power of two included.
     if (D >= 66) return A;
-    if (D < 2) return AddFinite(A, B);  // cancellation: any number of places lost
+    if (D < 2) {
+        // Cancellation: any number of places lost, and at most one bit below the last place
+        // (when D is 1 and nothing cancels), so no general rounding.
+        const U128 Exact = (U128(MA) << D) - MB;  // in units of B's last place
+        const std::uint64_t High = static_cast<std::uint64_t>(Exact >> 64);
+        const std::uint64_t Low = static_cast<std::uint64_t>(Exact);
+        if (High != 0) {
+            // 2^64 <= Exact < 2^65 - 2^63: halved with ties to even, no carry out.
+            std::uint64_t Keep = (Low >> 1) | IntegerBit;
+            Keep += Low & Keep & 1;
+            return FromBits(static_cast<std::uint16_t>((Sign ? 0x8000u : 0) | A.Biased()), Keep);
+        }
+        if (Low == 0) return FromBits(0, 0);  // exact cancellation is +0 to nearest
+        const int Lead = std::countl_zero(Low);
+        const int Biased = static_cast<int>(B.Biased()) - Lead;
+        if (Biased < 1) return AddFinite(A, B);  // a denormal
+        return FromBits(static_cast<std::uint16_t>((Sign ? 0x8000u : 0) | static_cast<unsigned>(Biased)),
+                        Low << Lead);
+    }
+    unsigned Biased = A.Biased();
+    if (D < 64) {
+        // B = Shifted + Guard / 2^64 exactly; the difference exceeds 2^62, so at most one place
+        // is lost.
+        const std::uint64_t Shifted = MB >> D, Guard = MB << (64 - D);
+        std::uint64_t Difference = MA - Shifted - (Guard != 0);
+        std::uint64_t Rest = 0 - Guard;
+        const std::uint64_t Lost = 1 - (Difference >> 63);  // one place, moved back
+        Difference = (Difference << Lost) | ((Rest >> 63) & Lost);
+        Rest <<= Lost;
+        Biased -= static_cast<unsigned>(Lost);
+        if (Biased == 0) return AddFinite(A, B);  // a denormal
+        Difference += (Rest >> 63) & (((Rest << 1) != 0) | Difference);
+        if (Difference == 0) {  // all ones rounded up
+            Difference = IntegerBit;
+            ++Biased;
+        }
+        return FromBits(static_cast<std::uint16_t>((Sign ? 0x8000u : 0) | Biased), Difference);
+    }
     const U128 WA = U128(MA) << 63;
     U128 WB = U128(MB) << 63;
     const bool Lost = (WB << (128 - D)) != 0;

@@ -5,10 +5,13 @@
 constexpr int SoftExtended::Compare(SoftExtended A, SoftExtended B, bool Signalling)
 {
     if (IsNormal(A) && IsNormal(B)) {
-        const bool SA = A.Negative();
-        if (SA != B.Negative()) return SA ? -1 : 1;
-        const int M = CompareMagnitude(A, B);
-        return SA ? -M : M;
+        // Without branches on the data: the integrator's tests are coin tosses.
+        const U128 KA = (U128(A.Biased()) << 64) | A.Significand;
+        const U128 KB = (U128(B.Biased()) << 64) | B.Significand;
+        const int Magnitude = static_cast<int>(KA > KB) - static_cast<int>(KA < KB);
+        const int SA = A.Negative(), Differ = SA ^ static_cast<int>(B.Negative());
+        const int Same = (Magnitude ^ -SA) + SA;  // negated for negative operands
+        return Same ^ ((Same ^ (1 - 2 * SA)) & -Differ);
     }
     return CompareSpecial(A, B, Signalling);
 }

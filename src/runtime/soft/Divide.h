@@ -9,8 +9,13 @@ constexpr SoftExtended SoftExtended::Div(SoftExtended A, SoftExtended B)
     if (IsNormal(A) && IsNormal(B)) {
         const bool Sign = A.Negative() != B.Negative();
         // A power of two divides exactly (unless the result leaves the range).
-        if (B.Significand == IntegerBit)
+        if (B.Significand == IntegerBit) {
+            const int Biased = static_cast<int>(A.Biased()) - static_cast<int>(B.Biased()) + Bias;
+            if (static_cast<unsigned>(Biased - 1) < 0x7FFEu)
+                return FromBits(static_cast<std::uint16_t>((Sign ? 0x8000u : 0) | static_cast<unsigned>(Biased)),
+                                A.Significand);
             return RoundPack(Sign, ExpOf(A) - ExpOf(B) + 1, U128(A.Significand) << 63, false);
+        }
         return DivFinite(Sign, ExpOf(A), A.Significand, ExpOf(B), B.Significand);
     }
     return DivSpecial(A, B);
@@ -49,30 +54,47 @@ constexpr SoftExtended SoftExtended::DivSpecial(SoftExtended A, SoftExtended B)
 constexpr SoftExtended SoftExtended::DivFinite(bool Sign, int EA, std::uint64_t MA, int EB, std::uint64_t MB)
 {
     // MA / MB lies in (1/2, 2): 65 quotient bits give the rounding bit, the rest is sticky.
-    U128 Quotient;
-    std::uint64_t Remainder;
-    int Shift = 64;
-    const bool Above = MA >= MB;
+    // Whether it reaches 1 is a coin toss for the branch predictor: arithmetic decides.
+    const std::uint64_t Above = MA >= MB;
     // MA x 2^64 / MB = 2^64 (when MA >= MB) + (MA mod MB) x 2^64 / MB, a 64-bit quotient.
-    const std::uint64_t High = Above ? MA - MB : MA;
-    std::uint64_t Low = 0;
+    const std::uint64_t High = MA - (MB & (0 - Above));
+    std::uint64_t Low = 0, Remainder = 0;
+    DivideWide(High, MB, Low, Remainder);
+    // Below 1, one more quotient bit: twice the remainder against the divisor.
+    const std::uint64_t Bit = Remainder >= MB - Remainder;
+    const std::uint64_t Twice = Bit ? Remainder - (MB - Remainder) : Remainder * 2;
+    // The 64 bits kept, the next one and whether anything is left below it.
+    const std::uint64_t Keep = Above ? IntegerBit | (Low >> 1) : Low;
+    const std::uint64_t Half = Above ? Low & 1 : Bit;
+    const std::uint64_t Below = (Above ? Remainder : Twice) != 0;
+    int B = EA - EB + Bias - 1 + static_cast<int>(Above);
+    if (static_cast<unsigned>(B - 1) >= 0x7FFDu) {
+        const U128 Quotient = Above ? (U128(1) << 64) | Low : (U128(Low) << 1) | Bit;
+        return RoundPack(Sign, B - Bias, Quotient << 63, Below != 0);
+    }
+    std::uint64_t Rounded = Keep + (Half & (Below | Keep));
+    if (Rounded == 0) {  // all ones rounded up
+        Rounded = IntegerBit;
+        ++B;
+    }
+    return FromBits(static_cast<std::uint16_t>((Sign ? 0x8000u : 0) | static_cast<unsigned>(B)), Rounded);
+}
+
+// Quotient and remainder of High x 2^64 / Divisor, High below Divisor.
+constexpr void SoftExtended::DivideWide(std::uint64_t High, std::uint64_t Divisor, std::uint64_t& Quotient,
+                                        std::uint64_t& Remainder)
+{
 #if defined(__x86_64__)
     if (!std::is_constant_evaluated()) {
-        asm("divq %[d]" : "=a"(Low), "=d"(Remainder) : "a"(std::uint64_t{0}), "d"(High), [d] "r"(MB) : "cc");
-    } else
+        asm("divq %[d]" : "=a"(Quotient), "=d"(Remainder) : "a"(std::uint64_t{0}), "d"(High), [d] "r"(Divisor) : "cc");
+        return;
+    }
 #endif
-    {
-        const U128 Numerator = U128(High) << 64;
-        Low = static_cast<std::uint64_t>(Numerator / MB);
-        Remainder = static_cast<std::uint64_t>(Numerator % MB);
-    }
-    Quotient = (Above ? U128(1) << 64 : U128(0)) | Low;
-    if (!Above) {
-        // One more quotient bit: twice the remainder against the divisor.
-        const bool Bit = Remainder >= MB - Remainder;
-        Remainder = Bit ? Remainder - (MB - Remainder) : Remainder * 2;
-        Quotient = (Quotient << 1) | (Bit ? 1 : 0);
-        Shift = 65;
-    }
-    return RoundWide(Sign, EA - EB - Shift + 64, Quotient << 63, Remainder != 0);
+#if QUORVANE_SOFT_WIDE_HALVES
+    soft_extended_detail::DivideWideByHalves(High, Divisor, Quotient, Remainder);
+#else
+    const U128 Numerator = U128(High) << 64;
+    Quotient = static_cast<std::uint64_t>(Numerator / Divisor);
+    Remainder = static_cast<std::uint64_t>(Numerator % Divisor);
+#endif
 }

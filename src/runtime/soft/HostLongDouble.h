@@ -1,7 +1,6 @@
 #pragma once
 // Conversions from and to the host's long double, exact both ways (part of SoftExtended.h):
 // the x87 format itself, IEEE binary128, or any other by value at compile time.
-#include <bit>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -19,7 +18,7 @@ constexpr SoftExtended SoftExtended::FromLongDouble(long double V)
             return R;
         }
     } else if constexpr (std::numeric_limits<long double>::digits == 113) {
-        if (!std::is_constant_evaluated()) return FromBinary128(std::bit_cast<U128>(V));
+        if (!std::is_constant_evaluated()) return FromBinary128(soft_extended_detail::BitCast<U128>(V));
     }
     return FromLongDoubleByValue(V);
 }
@@ -78,21 +77,21 @@ inline long double SoftExtended::ToLongDouble(SoftExtended A)
     } else {
         const Kind K = KindOf(A);
         const U128 SignBit = U128(A.Negative() ? 1 : 0) << 127;
-        if (K == Kind::Zero) return std::bit_cast<long double>(SignBit);
-        if (K == Kind::Infinite) return std::bit_cast<long double>(SignBit | (U128(0x7FFF) << 112));
+        if (K == Kind::Zero) return soft_extended_detail::BitCast<long double>(SignBit);
+        if (K == Kind::Infinite) return soft_extended_detail::BitCast<long double>(SignBit | (U128(0x7FFF) << 112));
         if (K != Kind::Finite)  // every NaN, quiet, its payload kept
-            return std::bit_cast<long double>(SignBit | (U128(0x7FFF) << 112) | (U128(1) << 111) |
+            return soft_extended_detail::BitCast<long double>(SignBit | (U128(0x7FFF) << 112) | (U128(1) << 111) |
                                               (U128(A.Significand & ~(3ull << 62)) << 49));
         int E = 0;
         std::uint64_t M = 0;
         Normalise(A, E, M);
         if (E + 16383 > 0)
-            return std::bit_cast<long double>(SignBit | (U128(static_cast<unsigned>(E + 16383)) << 112) |
+            return soft_extended_detail::BitCast<long double>(SignBit | (U128(static_cast<unsigned>(E + 16383)) << 112) |
                                               ((U128(M) << 49) & ((U128(1) << 112) - 1)));
         // Below the normal range both formats share, a denormal of binary128 holds it
         // exactly: M x 2^(E - 63) = F x 2^-16494.
         const int Shift = E + 16431;
         const U128 F = Shift >= 0 ? U128(M) << Shift : U128(M) >> -Shift;
-        return std::bit_cast<long double>(SignBit | F);
+        return soft_extended_detail::BitCast<long double>(SignBit | F);
     }
 }

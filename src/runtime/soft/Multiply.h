@@ -6,7 +6,7 @@ constexpr SoftExtended SoftExtended::Mul(SoftExtended A, SoftExtended B)
 {
     if (IsNormal(A) && IsNormal(B))
         return RoundWide(A.Negative() != B.Negative(), ExpOf(A) + ExpOf(B) + 1,
-                         U128(A.Significand) * B.Significand, false);
+                         soft_extended_detail::MulWide(A.Significand, B.Significand), false);
     return MulSpecial(A, B);
 }
 
@@ -27,5 +27,5 @@ constexpr SoftExtended SoftExtended::MulSpecial(SoftExtended A, SoftExtended B)
     std::uint64_t MA = 0, MB = 0;
     Normalise(A, EA, MA);
     Normalise(B, EB, MB);
-    return RoundPack(Sign, EA + EB + 1, U128(MA) * MB, false);
+    return RoundPack(Sign, EA + EB + 1, soft_extended_detail::MulWide(MA, MB), false);
 }

@@ -3,19 +3,20 @@
 #include "../SoftExtended.h"
 
 // RoundPack for a Wide whose leading bit is bit 127 or 126, without shifts by a variable
-// count when the result is normal: the common case of products, sums and quotients.
+// count when the result is normal: the common case of products, sums and quotients. Which bit
+// leads and whether to round up are coin tosses for the branch predictor: arithmetic decides.
 constexpr SoftExtended SoftExtended::RoundWide(bool Sign, int Exponent, U128 Wide, bool Sticky)
 {
-    const bool Top = (Wide >> 127) != 0;
-    int B = Exponent + Bias - (Top ? 0 : 1);
+    const std::uint64_t High = static_cast<std::uint64_t>(Wide >> 64), Low = static_cast<std::uint64_t>(Wide);
+    const std::uint64_t Down = 1 - (High >> 63);  // one place to the left when bit 126 leads
+    int B = Exponent + Bias - static_cast<int>(Down);
     if (static_cast<unsigned>(B - 1) >= 0x7FFDu) return RoundPack(Sign, Exponent, Wide, Sticky);
-    std::uint64_t Keep = static_cast<std::uint64_t>(Top ? Wide >> 64 : Wide >> 63);
-    const std::uint64_t Rest = static_cast<std::uint64_t>(Top ? Wide : Wide << 1);
-    if ((Rest >> 63) && ((Rest << 1) != 0 || Sticky || (Keep & 1))) {
-        if (++Keep == 0) {
-            Keep = IntegerBit;
-            ++B;
-        }
+    std::uint64_t Keep = (High << Down) | ((Low >> 63) & Down);
+    const std::uint64_t Rest = Low << Down;
+    Keep += (Rest >> 63) & (((Rest << 1) != 0) | static_cast<std::uint64_t>(Sticky) | Keep);
+    if (Keep == 0) {  // all ones rounded up
+        Keep = IntegerBit;
+        ++B;
     }
     return FromBits(static_cast<std::uint16_t>((Sign ? 0x8000u : 0) | static_cast<unsigned>(B)), Keep);
 }
