@@ -56,16 +56,27 @@ void TBitBtn::SetCaption(const std::string& Caption) {
 }
 
 void TBitBtn::SetKind(TBitBtnKind Kind) {
+    if (Kind == bkCustom) Glyph();  // the custom kind keeps the picture it has
     Kind_ = Kind;
     if (Kind != bkCustom) {
-        Glyph_ = StockGlyph(this, Kind);
+        Glyph_ = QPixmap();
         DisabledGlyph_ = QPixmap();
+        StockPending_ = true;
     }
     update();
 }
 
+const QPixmap& TBitBtn::Glyph() const {
+    if (StockPending_) {
+        StockPending_ = false;
+        Glyph_ = StockGlyph(this, Kind_);
+    }
+    return Glyph_;
+}
+
 void TBitBtn::SetGlyph(const QPixmap& Glyph, int ImageWidth) {
     if (ImageWidth <= 0 || ImageWidth > Glyph.width()) ImageWidth = Glyph.width();
+    StockPending_ = false;
     Glyph_ = Glyph.copy(0, 0, ImageWidth, Glyph.height());
     DisabledGlyph_ = Glyph.width() >= 2 * ImageWidth
                          ? Glyph.copy(ImageWidth, 0, ImageWidth, Glyph.height())
@@ -108,7 +119,7 @@ void TBitBtn::paintEvent(QPaintEvent*) {
     Option.icon = QIcon();
     Painter.drawControl(QStyle::CE_PushButtonBevel, Option);
 
-    QPixmap Picture = Glyph_;
+    QPixmap Picture = Glyph();
     if (!isEnabled()) {
         if (!DisabledGlyph_.isNull())
             Picture = DisabledGlyph_;

@@ -87,12 +87,14 @@ class TBitBtn : public QPushButton, public TControl {
 public:
     explicit TBitBtn(TForm* Owner);
     void SetCaption(const std::string& Caption);
-    void SetKind(TBitBtnKind Kind);                 // a stock picture for the stock kinds
+    // A stock picture for the stock kinds, looked up when it is first needed (the first paint):
+    // the icon theme's machinery is slow to set up, and a hidden window may never need it.
+    void SetKind(TBitBtnKind Kind);
     // Two images side by side, normal then disabled, each ImageWidth wide.
     void SetGlyph(const QPixmap& Glyph, int ImageWidth);
     void SetDefault(bool Default);                  // drawn as default; Enter in an edit presses it
     TBitBtnKind Kind() const { return Kind_; }
-    const QPixmap& Glyph() const { return Glyph_; }  // the picture drawn while enabled
+    const QPixmap& Glyph() const;  // the picture drawn while enabled
     std::function<void(TObject* Sender)> OnClick;
 
 protected:
@@ -103,6 +105,7 @@ private:
     void Pressed();
     TBitBtnKind Kind_ = bkCustom;
     TForm* Owner_;
-    QPixmap Glyph_;
+    mutable QPixmap Glyph_;
+    mutable bool StockPending_ = false;  // a stock kind whose picture is not looked up yet
     QPixmap DisabledGlyph_;
 };

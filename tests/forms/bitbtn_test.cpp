@@ -117,6 +117,34 @@ TEST(BitBtnKinds, StockKindsHaveDistinctSmallPictures) {
             EXPECT_NE(Pictures[I], Pictures[J]) << "kinds " << I << " and " << J << " look alike";
 }
 
+// The stock picture is looked up at the first paint: a button painted before anyone asked for its
+// picture shows the same pixels as one whose picture was looked up at once, and they are not
+// those of a button without a picture.
+TEST(BitBtnKinds, StockPictureFirstLookedUpByThePaintIsTheSame) {
+    for (TBitBtnKind Kind : {bkClose, bkHelp, bkAbort, bkIgnore}) {
+        TForm Form;
+        Form.SetClientSize(300, 60);
+        const auto Make = [&](int Left) {
+            auto* Button = new TBitBtn(&Form);
+            Button->SetBounds(Left, 10, 89, 33);
+            Button->SetCaption("Выход");
+            return Button;
+        };
+        TBitBtn* Asked = Make(10);
+        TBitBtn* Painted = Make(105);
+        TBitBtn* Plain = Make(200);
+        Asked->SetKind(Kind);
+        Painted->SetKind(Kind);
+        ASSERT_FALSE(Asked->Glyph().isNull()) << "kind " << Kind;
+        Form.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+        const QImage PaintedImage = Painted->grab().toImage();
+        EXPECT_EQ(PaintedImage, Asked->grab().toImage()) << "kind " << Kind;
+        EXPECT_NE(PaintedImage, Plain->grab().toImage()) << "kind " << Kind;
+        EXPECT_EQ(Painted->Glyph().toImage(), Asked->Glyph().toImage()) << "kind " << Kind;
+    }
+}
+
 TEST(BitBtnKinds, CaptionIsTheAccessibleName) {
     TForm Form;
     auto* Button = new TBitBtn(&Form);
