@@ -103,14 +103,14 @@ function flushLines() {
 
 // ---- The engine's workers. A cancelled run ends its worker; a fresh one takes its place.
 let example = null;
-function startWorker(onReady) {
+function startWorker(onReady, { warmUp = false } = {}) {
   const worker = new Worker("engine-worker.js");
   worker.addEventListener("message", function ready(event) {
     if (event.data.type !== "ready") return;
     worker.removeEventListener("message", ready);
     if (onReady) onReady(event.data);
   });
-  worker.postMessage({ type: "init", separator: separatorText });
+  worker.postMessage({ type: "init", separator: separatorText, warmUp });
   return worker;
 }
 
@@ -125,7 +125,7 @@ function newGoWorker() {
   });
 }
 newGoWorker();
-let portraitWorker = startWorker();
+let portraitWorker = startWorker(null, { warmUp: true });
 
 // ---- Error box: caption "Quorvane", the stop icon, OK. Enter or Escape closes it.
 const errorBox = $("errorbox");
@@ -288,7 +288,7 @@ function drawPortrait() {
     portraitWorker.onerror = (event) => {
       event.preventDefault();
       portraitWorker.terminate();
-      portraitWorker = startWorker();
+      portraitWorker = startWorker(null, { warmUp: true });
       showError(event.message || "Unknown error").then(resolve);
     };
     portraitWorker.postMessage({ type: "portrait" });

@@ -23,7 +23,8 @@ export function tableLines(name) {
   return lists;
 }
 
-// The message a run ends with: the last line of the table's standard error.
+// The message a run ends with: the last line of the table's standard error, without the
+// program's name that the command line puts before each of its messages.
 export function message(name) {
-  return reference(name).trim().split("\n").pop();
+  return reference(name).trim().split("\n").pop().replace(/^quorvane: /, "");
 }
