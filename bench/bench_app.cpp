@@ -6,6 +6,7 @@
 
 #include <QMouseEvent>
 #include <algorithm>
+#include <string>
 #include <vector>
 #include <QtGlobal>
 
@@ -53,6 +54,31 @@ void BM_GoIntervalsWatched(benchmark::State& St) {
         }
         benchmark::DoNotOptimize(s);
     }
+}
+
+// Go! with a megabyte pasted into the accuracy box: the text is read, refused and quoted whole
+// in the error message (the box itself replaced by a hook that keeps the message).
+void GoWithAccuracy(benchmark::State& St, const std::string& Accuracy) {
+    Form1->Edit1->SetText(Accuracy);
+    std::size_t Shown = 0;
+    Application->ErrorBoxHook = [&](const std::string&, const std::string& Text) {
+        Shown = Text.size();
+    };
+    for (auto _ : St) {
+        Form1->BitBtn1->click();
+        QCoreApplication::sendPostedEvents();
+    }
+    Application->ErrorBoxHook = nullptr;
+    Form1->Edit1->SetText("0,000001");
+    St.counters["message_bytes"] = double(Shown);
+}
+
+void BM_GoMegabyteOfDigits(benchmark::State& St) { GoWithAccuracy(St, std::string(1 << 20, '7')); }
+
+void BM_GoMegabyteOfSevensAndBlanks(benchmark::State& St) {
+    std::string Text;
+    while (Text.size() < (1 << 20)) Text += "7 ";
+    GoWithAccuracy(St, Text);
 }
 
 // The run with its list lines put together, as the windows get them, without the lists.
@@ -112,10 +138,12 @@ double Fastest(const std::vector<double>& Times) {
 BENCHMARK(BM_GoClick)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_GoIntervalsOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_GoIntervalsWatched)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_GoMegabyteOfDigits)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoMegabyteOfSevensAndBlanks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoLinesOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_PortraitClick)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PortraitIntegrationOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PortraitPixelsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PortraitClick)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_PortraitIntegrationOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_PortraitPixelsOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -36,7 +36,9 @@ deb=$pkg_build/quorvane_${version}_$(dpkg --print-architecture).deb
 dpkg-deb -f "$deb" Package Version Section Depends
 
 step "desktop entry, metainfo, manual page"
-desktop-file-validate "data/$id.desktop"
+# Hints count too: one main category, so that menus list the program once.
+hints=$(desktop-file-validate "data/$id.desktop" 2>&1) || { echo "$hints"; exit 1; }
+[ -z "$hints" ] || { echo "FAIL: desktop-file-validate says:"; echo "$hints"; exit 1; }
 appstreamcli validate --no-net "data/$id.metainfo.xml"
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "data/quorvane.1" 2>&1 >/dev/null)
 [ -z "$warnings" ] || { echo "FAIL: the manual page renders with warnings:"; echo "$warnings"; exit 1; }

@@ -11,34 +11,21 @@ out=docs/screenshots
 mkdir -p "$out"
 
 work=$(mktemp -d)
-xvfb_pid=
+XVFB_PID=
 app_pid=
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-wait_for() {
-    local limit=$1; shift
-    local end=$((SECONDS + limit))
-    until "$@"; do
-        ((SECONDS < end)) || { echo "gave up waiting for: $*"; exit 1; }
-        sleep 0.2
-    done
-}
-X() { timeout 10 "$@"; }
-window() { X xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
-shown() { [ -n "$(window "$1")" ]; }
-click() { X xdotool mousemove --sync --window "$1" "$2" "$3" click 1; }
+# shellcheck source=../tests/e2e/xvfb-lib.sh
+source tests/e2e/xvfb-lib.sh
 colours() { X import -window "$1" "$2" && X convert "$2" -format '%k' info:; }
 
-timeout 120 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-wait_for 15 grep -q '[0-9]' "$work/display"
-export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+start_xvfb "$work" 120
 
 LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 timeout 120 "$app" >"$work/app.log" 2>&1 &
 app_pid=$!

@@ -2,23 +2,29 @@
 // formulas under step doubling, shown as lists and as a phase portrait.
 #include <QGuiApplication>
 #include "Application.h"
+#include "ArgumentText.h"
 #include "CommandLine.h"
+#include "DisplayCheck.h"
 #include "FloatingPointFaults.h"
+#include "ProgramMessages.h"
+#include "RuntimeDirectory.h"
 #include "Unit1.h"
 #include "Unit3.h"
 #include "Unit5.h"
 
 int main(int argc, char** argv) {
     InitFloatingPoint();
-    QStringList Arguments;
-    for (int i = 0; i < argc; ++i) Arguments << QString::fromLocal8Bit(argv[i]);
+    PrefixToolkitMessages();
+    // The toolkit warns on every start without a session's runtime folder (root, SSH).
+    ProvideRuntimeDirectory();
     // The options that print or write a result run before anything could open a display.
-    const CommandLine Early = ParseCommandLine(Arguments, true);
+    const CommandLine Early = ParseCommandLine(ArgumentList(argc, argv), true);
     if (Early.Mode != CommandLine::Windows) return RunCommandLine(Early);
+    if (const int Status = CheckDisplayForTheWindows(argc, argv)) return Status;
 
     TApplication App(argc, argv);
     // The toolkit has taken its own options out by now; anything left over is a mistake.
-    const CommandLine Line = ParseCommandLine(QCoreApplication::arguments());
+    const CommandLine Line = ParseCommandLine(ArgumentList(argc, argv));
     if (Line.Mode != CommandLine::Windows) return RunCommandLine(Line);
     // The desktop entry's name: docks show the program's name and icon for its windows.
     QGuiApplication::setDesktopFileName("org.quorvane.Quorvane");

@@ -61,8 +61,6 @@ TForm1::TForm1() {
     SetCaption("Метод Рунге-Кутты для системы дифф. уравнений");
     SetOuterSize(621, 373);
     SetPosition(poScreenCenter);
-    SetColor(clBtnFace);
-    SetFormFont(TFont{});
     SetIcon(QIcon(QPixmap(":/pictures/icon.png")));
 
     BitBtn1 = Place(new TBitBtn(this), 514, 8, 89, 33, RightColumn, 0);
@@ -88,6 +86,9 @@ TForm1::TForm1() {
     Bevel1->lower();
     Bevel4->lower();
 
+    // The captions and headings are kept letter for letter as the program has always shown
+    // them: "Помошь", "Решние", and the "y`(x)=y y(0)=1" headings, which are not the equations
+    // solved.
     Label1->SetFont(TitleFont);
     Label1->SetWordWrap(true);
     Label1->SetCaption(

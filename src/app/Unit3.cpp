@@ -12,8 +12,6 @@ TForm3::TForm3() {
     SetBorderStyle(bsToolWindow);
     SetClientSize(184, 308);
     SetPosition(poDesigned, 598, 195);
-    SetColor(clBtnFace);
-    SetFormFont(TFont{});
     SetIcon(QIcon(QPixmap(":/pictures/icon.png")));
     SetAccessibleDialog(true);
 

@@ -13,8 +13,6 @@ TForm5::TForm5() {
     SetBorderStyle(bsToolWindow);
     SetClientSize(PortraitClientWidth, PortraitClientHeight);
     SetPosition(poScreenCenter);
-    SetColor(clBtnFace);
-    SetFormFont(TFont{});
     SetDesignVisible(true);
     SetIcon(QIcon(QPixmap(":/pictures/icon.png")));
     SetHint("Щелчок — нарисовать портрет, двойной щелчок — закрыть окно.");

@@ -6,10 +6,10 @@
 
 class TForm5 : public TForm {
 public:
-    TForm5();
+    TForm5();  // the window: 630 x 423 client area, no controls, shown at start-up
 
-    void FormClick(TObject* Sender);
-    void FormDblClick(TObject* Sender);
+    void FormClick(TObject* Sender);     // a click: draws the portrait
+    void FormDblClick(TObject* Sender);  // a double click: closes (hides) the window
 };
 
 extern TForm5* Form5;

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include "ArgumentText.h"
 #include "DecimalSeparator.h"
 #include "PortraitDrawing.h"
 #include "PortraitImage.h"
+#include "ProgramMessages.h"
+#include "ShownTexts.h"
 #include "TableRun.h"
 
 #ifndef QUORVANE_VERSION
@@ -15,6 +18,10 @@
 #endif
 
 namespace {
+
+std::string DefaultText(const char* DesignText) {
+    return DesignTextWithSeparator(DesignText, DecimalSeparator());
+}
 
 struct Options {
     QCommandLineOption Help{{"h", "help"}, "Show this help and exit."};
@@ -26,12 +33,12 @@ struct Options {
     QCommandLineOption Eps{
         "eps",
         "With --table: the accuracy, read like the \"Точность:\" box, with the locale's decimal "
-        "separator (default " + QString(DefaultEpsText) + ").",
+        "separator (default " + QString::fromStdString(DefaultText(DefaultEpsText)) + ").",
         "TEXT"};
     QCommandLineOption HMin{
         "hmin",
         "With --table: the minimum step, read like the \"Мин. шаг:\" box (default " +
-            QString(DefaultHMinText) + ").",
+            QString::fromStdString(DefaultText(DefaultHMinText)) + ").",
         "TEXT"};
     QCommandLineOption Portrait{
         "portrait",
@@ -84,14 +91,14 @@ CommandLine ParseCommandLine(const QStringList& Arguments, bool ToolkitOptionsLe
         if (!Unknown.isEmpty() && std::all_of(Unknown.begin(), Unknown.end(), IsToolkitOption))
             return CommandLine{};
     }
-    if (!Parsed) return Usage(Parser.errorText().toStdString());
+    if (!Parsed) return Usage(TextToArgument(Parser.errorText()));
     if (Parser.isSet(O.Help)) {
         CommandLine Line;
         Line.Mode = CommandLine::Help;
         return Line;
     }
     if (!Parser.positionalArguments().isEmpty())
-        return Usage("Unexpected argument: " + Parser.positionalArguments().first().toStdString());
+        return Usage("Unexpected argument: " + TextToArgument(Parser.positionalArguments().first()));
     if (Parser.isSet(O.Version)) {
         CommandLine Line;
         Line.Mode = CommandLine::Version;
@@ -104,14 +111,19 @@ CommandLine ParseCommandLine(const QStringList& Arguments, bool ToolkitOptionsLe
     CommandLine Line;
     if (Table) {
         Line.Mode = CommandLine::Table;
-        if (Parser.isSet(O.Eps)) Line.EpsText = Parser.value(O.Eps).toStdString();
-        if (Parser.isSet(O.HMin)) Line.HMinText = Parser.value(O.HMin).toStdString();
+        if (Parser.isSet(O.Eps)) Line.EpsText = TextToArgument(Parser.value(O.Eps));
+        if (Parser.isSet(O.HMin)) Line.HMinText = TextToArgument(Parser.value(O.HMin));
     } else if (Portrait) {
         Line.Mode = CommandLine::Portrait;
-        Line.PortraitFile = Parser.value(O.Portrait);
-        if (Line.PortraitFile.isEmpty()) return Usage("--portrait needs a file name.");
+        Line.PortraitFile = TextToArgument(Parser.value(O.Portrait));
+        if (Line.PortraitFile.empty()) return Usage("--portrait needs a file name.");
     }
     return Line;
+}
+
+std::pair<std::string, std::string> TableTexts(const CommandLine& Line, char Separator) {
+    return {Line.EpsText.value_or(DesignTextWithSeparator(DefaultEpsText, Separator)),
+            Line.HMinText.value_or(DesignTextWithSeparator(DefaultHMinText, Separator))};
 }
 
 std::string HelpText() {
@@ -123,28 +135,32 @@ std::string HelpText() {
     QString Text = Parser.helpText();
     Text.replace(0, Text.indexOf('\n'), "Usage: quorvane [options]");
     return Text.toStdString() +
-           "\nExit status: 0 done, 1 the run or the writing failed, 2 a usage error.\n";
+           "\nExit status: 0 done, 1 the run or the writing failed or no display for the\n"
+           "windows, 2 a usage error, 128 + N killed by signal N (130 for Ctrl+C).\n";
 }
 
 std::string VersionText() { return std::string("Quorvane ") + QUORVANE_VERSION; }
 
 int RunCommandLine(const CommandLine& Line) {
+    // The numbers are read and written with the separator of the user's locale, and the cause
+    // of a failure is told in the user's language.
+    std::setlocale(LC_ALL, "");
+    ReadDecimalSeparatorFromLocale();
     switch (Line.Mode) {
     case CommandLine::Help:
-        std::fputs(HelpText().c_str(), stdout);
-        return 0;
+        return PrintOutput(HelpText(), "the help") ? 0 : ExitFailure;
     case CommandLine::Version:
-        std::printf("%s\n", VersionText().c_str());
-        return 0;
-    case CommandLine::UsageError:
-        std::fprintf(stderr, "quorvane: %s\nTry 'quorvane --help' for the options.\n",
-                     Line.Error.c_str());
+        return PrintOutput(VersionText() + "\n", "the version") ? 0 : ExitFailure;
+    case CommandLine::UsageError: {
+        std::string Text = Line.Error;
+        if (Text.empty() || Text.back() != '.') Text += '.';
+        PrintMessage(stderr, Text + " Try 'quorvane --help' for the options.");
         return ExitUsage;
-    case CommandLine::Table:
-        // The boxes read their texts with the separator of the user's locale.
-        std::setlocale(LC_ALL, "");
-        ReadDecimalSeparatorFromLocale();
-        return RunTable(Line.EpsText, Line.HMinText, stdout, stderr);
+    }
+    case CommandLine::Table: {
+        const auto [Eps, HMin] = TableTexts(Line, DecimalSeparator());
+        return RunTable(Eps, HMin, stdout, stderr);
+    }
     case CommandLine::Portrait:
         return WritePortrait(Line.PortraitFile, stderr);
     case CommandLine::Windows:

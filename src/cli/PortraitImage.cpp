@@ -1,13 +1,18 @@
 #include "PortraitImage.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QPalette>
+#include <cstring>
 #include <exception>
 #include <memory>
+#include "AtomicFile.h"
 #include "CommandLine.h"
 #include "ErrorText.h"
 #include "PortraitDrawing.h"
+#include "ProgramMessages.h"
 
 QImage PortraitImage(QRgb Background) {
     QImage Image(PortraitClientWidth, PortraitClientHeight, QImage::Format_RGB32);
@@ -24,7 +29,7 @@ QImage PortraitImage(QRgb Background) {
     return Image;
 }
 
-int WritePortrait(const QString& Path, std::FILE* Errors) {
+int WritePortrait(const std::string& Path, std::FILE* Errors) {
     // The window's background is the toolkit's button face of its default palette; an
     // application object on the display-less platform gives it without a display.
     std::unique_ptr<QGuiApplication> Toolkit;
@@ -38,16 +43,22 @@ int WritePortrait(const QString& Path, std::FILE* Errors) {
     try {
         const QPalette Palette = QGuiApplication::palette();
         const QImage Image = PortraitImage(Palette.color(QPalette::Active, QPalette::Button).rgb());
-        QImageWriter Writer(Path, "png");
+        QByteArray Png;
+        QBuffer Buffer(&Png);
+        Buffer.open(QIODevice::WriteOnly);
+        QImageWriter Writer(&Buffer, "png");
+        std::string Cause;
         if (!Writer.write(Image)) {
-            std::fprintf(Errors, "%s\n",
-                         ErrorBoxText("Cannot write " + Path.toStdString() + ": " +
-                                      Writer.errorString().toStdString())
-                             .c_str());
+            Cause = Writer.errorString().toStdString();
+        } else if (const int Error = WriteWholeFile(Path, Png.constData(), std::size_t(Png.size()))) {
+            Cause = std::strerror(Error);
+        }
+        if (!Cause.empty()) {
+            PrintMessage(Errors, ErrorBoxText("Cannot write " + Path + ": " + Cause));
             return ExitFailure;
         }
     } catch (const std::exception& E) {
-        std::fprintf(Errors, "%s\n", ShownErrorText(E).c_str());
+        PrintMessage(Errors, ShownErrorText(E));
         return ExitFailure;
     }
     return 0;

@@ -2,52 +2,87 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include "ErrorText.h"
 #include "Errors.h"
 #include "GoRun.h"
+#include "ProgramMessages.h"
 #include "ProgressText.h"
 #include "ResultLines.h"
 #include "RunLimits.h"
 
 namespace {
 
+// The terminal of a progress line that is showing, for a signal that ends the program.
+volatile std::sig_atomic_t ProgressLineOpen = 0;
+int ProgressTerminal = -1;
+
+// Ctrl+C and the like: the progress line is ended so that the shell's prompt starts on a line
+// of its own; then the signal ends the program as it would have (status 128 + N).
+extern "C" void EndProgressLineAndDie(int Signal) {
+    if (ProgressLineOpen) {
+        [[maybe_unused]] const ssize_t Ignored = ::write(ProgressTerminal, "\n", 1);
+    }
+    std::signal(Signal, SIG_DFL);
+    std::raise(Signal);
+}
+
+constexpr int EndingSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+
 // A progress line on a terminal: the x reached, at most ten times a second. When the rows go to
 // the same terminal, the line is wiped before each row.
 class Progress {
 public:
     Progress(std::FILE* Stream, std::FILE* Rows)
-        : Stream_(isatty(fileno(Stream)) ? Stream : nullptr), Shared_(isatty(fileno(Rows))) {}
-    ~Progress() { Wipe(); }
+        : Stream_(isatty(fileno(Stream)) ? Stream : nullptr), Shared_(isatty(fileno(Rows))) {
+        if (!Stream_) return;
+        ProgressTerminal = fileno(Stream_);
+        struct sigaction Action {};
+        Action.sa_handler = EndProgressLineAndDie;
+        sigemptyset(&Action.sa_mask);
+        for (std::size_t I = 0; I < std::size(EndingSignals); ++I) {
+            sigaction(EndingSignals[I], &Action, &Before_[I]);
+            // A signal the user has told the program to ignore (nohup) stays ignored.
+            if (Before_[I].sa_handler == SIG_IGN) sigaction(EndingSignals[I], &Before_[I], nullptr);
+        }
+    }
+    ~Progress() {
+        Wipe();
+        if (!Stream_) return;
+        for (std::size_t I = 0; I < std::size(EndingSignals); ++I)
+            sigaction(EndingSignals[I], &Before_[I], nullptr);
+    }
     void Show(Extended X) {
         if (!Stream_) return;
         const auto Now = std::chrono::steady_clock::now();
         if (Started_ && Now - Last_ < std::chrono::milliseconds(100)) return;
         Started_ = true;
         Last_ = Now;
-        Visible_ = true;
-        std::fprintf(Stream_, "\r%s\033[K", TableProgressText(X).c_str());
+        std::fprintf(Stream_, "\r%s%s\033[K", MessagePrefix, TableProgressText(X).c_str());
         std::fflush(Stream_);
+        ProgressLineOpen = 1;
     }
     void BeforeRow() {
         if (Shared_) Wipe();
     }
     void Wipe() {
-        if (!Visible_) return;
+        if (!ProgressLineOpen || !Stream_) return;
         std::fputs("\r\033[K", Stream_);
         std::fflush(Stream_);
-        Visible_ = false;
+        ProgressLineOpen = 0;
     }
 
 private:
     std::FILE* Stream_;
     bool Shared_;
     bool Started_ = false;
-    bool Visible_ = false;
     std::chrono::steady_clock::time_point Last_{};
+    struct sigaction Before_[std::size(EndingSignals)] {};
 };
 
 }  // namespace
@@ -75,7 +110,7 @@ int RunTable(const std::string& EpsText, const std::string& HMinText, std::FILE*
         });
     } catch (const std::exception& E) {
         Shown.Wipe();
-        std::fprintf(Errors, "%s\n", ShownErrorText(E).c_str());
+        if (const std::string Text = ShownErrorText(E); !Text.empty()) PrintMessage(Errors, Text);
         return 1;
     }
     return 0;

@@ -1,7 +1,10 @@
 #include "Application.h"
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -9,6 +12,7 @@
 #include <QTranslator>
 #include <algorithm>
 #include <clocale>
+#include <utility>
 #include "DecimalSeparator.h"
 #include "ErrorText.h"
 #include "Errors.h"
@@ -21,7 +25,55 @@ namespace {
 // What the error display says about an error that is no std::exception.
 const char* const UnknownErrorMessage = "Unknown error";
 
+// The box wraps its text only where it may break a line; a long run of digits gets a
+// zero-width break opportunity every so often, so that the box keeps to its usual width.
+QString BreakableForTheBox(const QString& Text) {
+    constexpr int LongestRun = 40;
+    QString Result;
+    int Run = 0;
+    for (const QChar C : Text) {
+        Run = C.isSpace() ? 0 : Run + 1;
+        if (Run > LongestRun) {
+            Result += QChar(0x200B);
+            Run = 1;
+        }
+        Result += C;
+    }
+    return Result;
+}
+
+// Ctrl+C on the box copies the whole message, not the shortened one it shows.
+class CopyWholeMessage : public QObject {
+public:
+    explicit CopyWholeMessage(QString Message) : Message_(std::move(Message)) {}
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(Event)->matches(QKeySequence::Copy)) {
+            QGuiApplication::clipboard()->setText(Message_);
+            return true;
+        }
+        return QObject::eventFilter(Watched, Event);
+    }
+
+private:
+    QString Message_;
+};
+
 }  // namespace
+
+std::string ErrorBoxShownText(const std::string& Text) {
+    if (Text.size() <= ErrorBoxShownLimit) return Text;
+    const auto Continuation = [&](std::size_t At) {
+        return (static_cast<unsigned char>(Text[At]) & 0xC0) == 0x80;
+    };
+    // The head ends, and the tail begins, at the start of a character.
+    std::size_t HeadEnd = ErrorBoxShownEnds, TailStart = Text.size() - ErrorBoxShownEnds;
+    while (HeadEnd > 0 && Continuation(HeadEnd)) --HeadEnd;
+    while (TailStart < Text.size() && Continuation(TailStart)) ++TailStart;
+    return Text.substr(0, HeadEnd) + "…" + Text.substr(TailStart);
+}
 
 TApplication::TApplication(int& argc, char** argv) : Qt_(std::make_unique<QApplication>(argc, argv)) {
     Application = this;
@@ -136,9 +188,14 @@ void TApplication::ShowException(const std::exception& E) {
         return;
     }
     QPointer<QWidget> Previous = QApplication::activeWindow();
-    QMessageBox Box(QMessageBox::Critical, QString::fromStdString(Title_), QString::fromStdString(Text),
-                    QMessageBox::Ok);
+    const std::string Shown = ErrorBoxShownText(Text);
+    QMessageBox Box(QMessageBox::Critical, QString::fromStdString(Title_),
+                    BreakableForTheBox(QString::fromStdString(Shown)), QMessageBox::Ok);
     Box.setTextFormat(Qt::PlainText);
+    const QString Whole = QString::fromStdString(Text);
+    if (Shown != Text) Box.setDetailedText(Whole);
+    CopyWholeMessage Copy(Whole);
+    Box.installEventFilter(&Copy);
     Box.setWindowModality(Qt::ApplicationModal);
     Box.exec();
     if (Previous && Previous->isVisible()) Previous->activateWindow();

@@ -3,6 +3,7 @@
 // display. Every error that leaves an event handler or a creation handler ends up in
 // ShowException; none reaches the toolkit's event loop.
 #include <QApplication>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -47,7 +48,9 @@ public:
     // ends Fn silently.
     void Guard(const std::function<void()>& Fn) noexcept;
 
-    // The default error display: a modal stop box, caption Title(), text ErrorBoxText(message).
+    // The default error display: a modal stop box, caption Title(), text ErrorBoxText(message),
+    // shortened for the box by ErrorBoxShownText; then the box's details hold the whole text,
+    // and Ctrl+C on the box copies them with the rest.
     void ShowException(const std::exception& E);
 
     // F1 in any form, also in one shown modally, runs this (errors to the error display).
@@ -82,3 +85,10 @@ private:
 };
 
 extern TApplication* Application;
+
+// What the box shows of a text: a text of more than ErrorBoxShownLimit bytes keeps its first and
+// last ErrorBoxShownEnds bytes (whole characters of UTF-8) with "…" between, so that the box
+// fits on the screen and lays out at once however long the text is.
+inline constexpr std::size_t ErrorBoxShownLimit = 480;
+inline constexpr std::size_t ErrorBoxShownEnds = 200;
+std::string ErrorBoxShownText(const std::string& Text);

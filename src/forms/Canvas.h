@@ -16,8 +16,11 @@ public:
         if (unsigned(X) >= unsigned(Width_) || unsigned(Y) >= unsigned(Height_)) return;
         if (!Owner_->isVisible()) return;
         if (!UpdatePending_) RequestUpdate();
-        Bits_[qsizetype(Y) * Stride_ + X] = (Color & 0x80000000u) ? SystemRgb(Color)
-                                                                 : 0xFF000000u | Color;
+        const QRgb Rgb = (Color & 0x80000000u) ? SystemRgb(Color) : 0xFF000000u | Color;
+        QRgb& At = Bits_[qsizetype(Y) * Stride_ + X];
+        // Most pixels of a drawing are set again and again (a curve moves less than a pixel a
+        // step); reading them is cheaper than storing into the image each time.
+        if (At != Rgb) At = Rgb;
     }
     TColor Pixel(int X, int Y) const;  // the background colour where nothing was drawn
     void Clear();                      // back to the background colour

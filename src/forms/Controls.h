@@ -33,8 +33,17 @@ public:
     std::string Text() const;
     void SetText(const std::string& Text);
 
+    // Above this many characters the caret stops blinking: every blink repaints the box, and
+    // the toolkit measures the whole text for each paint, so a pasted megabyte would keep the
+    // program busy while it waits.
+    static constexpr int SteadyCaretLength = 10000;
+
 protected:
     void keyPressEvent(QKeyEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    QObject* LineControl_ = nullptr;  // the toolkit's editing object, which runs the blink
 };
 
 // A multi-line list with a vertical scroll bar only, wrapping at its width. Its text is divided

@@ -1,3 +1,4 @@
+#include <QEvent>
 #include <QKeyEvent>
 #include <limits>
 #include "Controls.h"
@@ -6,6 +7,20 @@
 TEdit::TEdit(TForm* Owner) : QLineEdit(Owner), TControl(this) {
     // The toolkit's default limit would cut a long text silently into another number.
     setMaxLength(std::numeric_limits<int>::max());
+    for (QObject* Child : children()) {
+        if (Child->inherits("QWidgetLineControl")) {
+            LineControl_ = Child;
+            Child->installEventFilter(this);
+        }
+    }
+}
+
+bool TEdit::eventFilter(QObject* Watched, QEvent* Event) {
+    // The editing object's timer only blinks the caret; held back, the caret stays as it is.
+    if (Watched == LineControl_ && Event->type() == QEvent::Timer &&
+        text().size() > SteadyCaretLength)
+        return true;
+    return QLineEdit::eventFilter(Watched, Event);
 }
 
 std::string TEdit::Text() const { return text().toStdString(); }

@@ -16,6 +16,7 @@ class TBitBtn;
 
 class TForm : public QWidget {
 public:
+    // The system's button face as background, the default font (TFont{}) for every control.
     TForm();
     ~TForm() override;
 

@@ -22,21 +22,17 @@ inline constexpr PortraitColour PortraitGreen = 0x008000u;
 // sink's to skip. A template, so the window's pixel store stays inline in the pass.
 template <class PixelFn>
 inline void PlotPortraitState(const SystemState& State, PixelFn&& PutPixel) {
-    {
-        const int Y = PlotCoordinate(300, State.Z, 210);
-        const int X = PlotCoordinate(300, State.Y, 210);
-        PutPixel(X, Y, PortraitRed);
-    }
-    {
-        const int Y = PlotCoordinate(150, State.Y, 110);
-        const int X = PlotCoordinate(200, State.W, 430);
-        PutPixel(X, Y, PortraitBlue);
-    }
-    {
-        const int Y = PlotCoordinate(150, State.Z, 320);
-        const int X = PlotCoordinate(200, State.W, 430);
-        PutPixel(X, Y, PortraitGreen);
-    }
+    // Each pixel's vertical coordinate before its horizontal one. The w-y and w-z projections
+    // share their horizontal coordinate: computed for the blue pixel, it cannot fail or differ
+    // for the green one.
+    const int RedY = PlotCoordinateOf<300, 210>(State.Z);
+    const int RedX = PlotCoordinateOf<300, 210>(State.Y);
+    PutPixel(RedX, RedY, PortraitRed);
+    const int BlueY = PlotCoordinateOf<150, 110>(State.Y);
+    const int WX = PlotCoordinateOf<200, 430>(State.W);
+    PutPixel(WX, BlueY, PortraitBlue);
+    const int GreenY = PlotCoordinateOf<150, 320>(State.Z);
+    PutPixel(WX, GreenY, PortraitGreen);
 }
 
 // The whole drawing. No pixel is set for the starting point before the integration: with these

@@ -211,6 +211,24 @@ SoftExtended QuietRoundPack(bool Sign, int Exponent, U128 Wide, bool Sticky)
     return R;
 }
 
+// Significant digits beyond which a decimal only matters as "is any of the rest non-zero".
+//
+// Rounding to nearest changes its result only at the midpoints between neighbouring extended
+// values (and at the midpoint between zero and the least denormal, and the one above the largest
+// finite value, where it turns infinite). Each is M = m x 2^k with m odd, m < 2^65 and
+// k >= -16446 (half the least denormal, 2^-16445). For k < 0, M = m x 5^-k / 10^-k, whose
+// significant digits are those of m x 5^-k: at most floor(65 log10 2 + 16446 log10 5) + 1 =
+// floor(19.57 + 11495.27) + 1 = 11515. For k >= 0, M is an integer below 2^16384: at most 4933
+// digits. So no boundary has more than 11515 significant digits.
+//
+// Let t be the text's first K >= 11515 significant digits and u the unit of the K-th, so the
+// value v lies in [t, t + u), all of it with the leading digit where t has it. A boundary M in
+// that range has the same leading digit place and at most K digits, so it is a multiple of u:
+// M = t. Then v and v' = t + u/10 (when a digit after the K-th is non-zero; v' = v = t
+// otherwise) lie on the same side of every boundary, both above M = t or both equal to it,
+// and round alike. K = 11520, a few to spare.
+constexpr std::size_t SignificantDigitsThatRound = 11520;
+
 }  // namespace
 
 SoftExtended DecimalToExtended(bool Negative, const std::string& Digits, long Exponent10)
@@ -223,11 +241,21 @@ SoftExtended DecimalToExtended(bool Negative, const std::string& Digits, long Ex
     if (P > 4933) return SoftExtended::Infinity(Negative);
     if (P < -4951) return SignedZero(Negative);  // below half the least denormal
 
+    // Beyond the digits that round, one digit 1 stands for any non-zero rest (see above).
+    std::size_t Last = Digits.size();
+    bool StickyDigit = false;
+    if (Last - First > SignificantDigitsThatRound) {
+        Last = First + SignificantDigitsThatRound;
+        StickyDigit = Digits.find_first_not_of('0', Last) != std::string::npos;
+        Exponent10 += static_cast<long>(Digits.size() - Last) - (StickyDigit ? 1 : 0);
+    }
+
     Big Numerator;
     std::uint32_t Chunk = 0;
     int InChunk = 0;
-    for (std::size_t I = First; I < Digits.size(); ++I) {
-        Chunk = Chunk * 10 + static_cast<std::uint32_t>(Digits[I] - '0');
+    for (std::size_t I = First; I < Last + (StickyDigit ? 1 : 0); ++I) {
+        const std::uint32_t Digit = I < Last ? static_cast<std::uint32_t>(Digits[I] - '0') : 1;
+        Chunk = Chunk * 10 + Digit;
         if (++InChunk == 9) {
             Numerator.MulAddSmall(1000000000u, Chunk);
             Chunk = 0;

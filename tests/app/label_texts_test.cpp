@@ -1,16 +1,97 @@
-// Every label shows its whole text within its design size: no word is cut at the right edge
-// and no wrapped row falls below the bottom; the headings at their design height.
+// The texts of the three windows, letter for letter as the program has always shown them (its
+// misspellings and its headings included), and every label showing its whole text within its
+// design size: no word is cut at the right edge and no wrapped row falls below the bottom; the
+// headings at their design height.
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
 
+#include "AppTesting.h"
+#include "DecimalSeparator.h"
 #include "Unit1.h"
 #include "Unit3.h"
+#include "Unit5.h"
 
 namespace {
+
+// Windows of their own, as designed, whatever other tests have typed into the program's.
+struct DesignedWindows {
+    TForm1 Main;
+    TForm3 Example;          // before its creation handler: the list's design text
+    TForm3 FilledExample;    // after it, under a comma
+    TForm5 Portrait;
+    DesignedWindows() {
+        SetDecimalSeparator(',');
+        FilledExample.RunCreation();
+    }
+};
+
+std::string Utf8(const QString& Text) { return Text.toStdString(); }
+
+struct TextCase {
+    const char* Name;
+    std::function<std::string(DesignedWindows&)> Shown;
+    const char* Text;
+};
+
+void PrintTo(const TextCase& C, std::ostream* Out) { *Out << C.Name; }
+
+class WindowTexts : public ::testing::TestWithParam<TextCase> {
+protected:
+    void TearDown() override { SetDecimalSeparator(','); }
+    std::unique_ptr<DesignedWindows> Designed = std::make_unique<DesignedWindows>();
+};
+
+// A "correction" of any of these (Помощь, Решение, the headings' real equations) changes what
+// the program has always shown.
+TEST_P(WindowTexts, AreKeptLetterForLetter) {
+    EXPECT_EQ(GetParam().Shown(*Designed), GetParam().Text);
+}
+
+using W = DesignedWindows;
+INSTANTIATE_TEST_SUITE_P(
+    ThreeWindows, WindowTexts,
+    ::testing::Values(
+        TextCase{"MainCaption", [](W& F) { return F.Main.Caption(); },
+                 "Метод Рунге-Кутты для системы дифф. уравнений"},
+        TextCase{"Title", [](W& F) { return Utf8(F.Main.Label1->text()); },
+                 "Решние задачи Коши для системы дифференциальных уравнений первого порядка "
+                 "методом Рунге-Кутты 3-го порядка"},
+        TextCase{"YHeading", [](W& F) { return Utf8(F.Main.Label2->text()); }, "y`(x)=y y(0)=1"},
+        TextCase{"ZHeading", [](W& F) { return Utf8(F.Main.Label6->text()); }, "z`(x)=z z(0)=1"},
+        TextCase{"WHeading", [](W& F) { return Utf8(F.Main.Label3->text()); }, "w`(x)=w w(0)=1"},
+        TextCase{"AccuracyLabel", [](W& F) { return Utf8(F.Main.Label4->text()); }, "Точность:"},
+        TextCase{"MinimumStepLabel", [](W& F) { return Utf8(F.Main.Label5->text()); },
+                 "Мин. шаг:"},
+        TextCase{"AccuracyText", [](W& F) { return F.Main.Edit1->Text(); }, "0,000001"},
+        TextCase{"MinimumStepText", [](W& F) { return F.Main.Edit2->Text(); }, "0,001"},
+        TextCase{"GoButton", [](W& F) { return Utf8(F.Main.BitBtn1->text()); }, "Go!"},
+        TextCase{"PortraitButton", [](W& F) { return Utf8(F.Main.BitBtn2->text()); }, "Портрет"},
+        TextCase{"HelpButton", [](W& F) { return Utf8(F.Main.BitBtn4->text()); }, "Помошь"},
+        TextCase{"ClearButton", [](W& F) { return Utf8(F.Main.BitBtn5->text()); }, "Очистить"},
+        TextCase{"ExitButton", [](W& F) { return Utf8(F.Main.BitBtn3->text()); }, "Выход"},
+        TextCase{"ListsStartEmpty",
+                 [](W& F) { return F.Main.Memo1->Text() + F.Main.Memo2->Text() + F.Main.Memo3->Text(); },
+                 ""},
+        TextCase{"ExampleCaption", [](W& F) { return F.Example.Caption(); }, "Пример"},
+        TextCase{"ExampleHeading", [](W& F) { return Utf8(F.Example.Label6->text()); }, "exp(x)"},
+        TextCase{"ExampleCloseButton", [](W& F) { return Utf8(F.Example.BitBtn1->text()); },
+                 "Закрыть"},
+        TextCase{"ExampleListDesignText", [](W& F) { return F.Example.Memo1->Text(); },
+                 "Memo1\r\n"},
+        TextCase{"ExampleFirstLine", [](W& F) { return LinesOf(F.FilledExample.Memo1).at(0); },
+                 "exp(1)=2,71828182845905"},
+        TextCase{"ExampleLastLine", [](W& F) { return LinesOf(F.FilledExample.Memo1).at(9); },
+                 "exp(10)=22026,4657948067"},
+        TextCase{"PortraitCaption", [](W& F) { return F.Portrait.Caption(); },
+                 "Фазовый портрет системы"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 struct LabelCase {
     const char* Name;

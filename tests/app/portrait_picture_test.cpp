@@ -51,7 +51,7 @@ TEST_F(PortraitPicture, HoldsExactlyThePixelsOfAClickInTheWindow) {
     QTemporaryDir Folder;
     ASSERT_TRUE(Folder.isValid());
     const QString Path = Folder.filePath("portrait.png");
-    ASSERT_EQ(WritePortrait(Path, stderr), 0);
+    ASSERT_EQ(WritePortrait(Path.toStdString(), stderr), 0);
     EXPECT_EQ(QImage(Path).convertToFormat(QImage::Format_RGB32), Picture);
 }
 

@@ -6,10 +6,13 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <ostream>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "ArgumentText.h"
 #include "CommandLine.h"
 #include "DecimalSeparator.h"
 #include "PortraitImage.h"
@@ -21,25 +24,29 @@ struct ParseCase {
     const char* Name;
     std::vector<const char*> Arguments;
     CommandLine::TMode Mode;
-    std::string Eps = "0,000001";
-    std::string HMin = "0,001";
-    QString File = {};
+    std::optional<std::string> Eps = {};  // none: the default
+    std::optional<std::string> HMin = {};
+    std::string File = {};
+    std::string Error = {};  // of a usage error
 };
 [[maybe_unused]] void PrintTo(const ParseCase& C, std::ostream* Out) { *Out << C.Name; }
 
-QStringList ArgumentList(const std::vector<const char*>& Arguments) {
-    QStringList List{"quorvane"};
-    for (const char* A : Arguments) List << QString::fromUtf8(A);
-    return List;
+// The arguments as main() gives them: bytes, the program's name first.
+QStringList Arguments(std::vector<const char*> Bytes) {
+    Bytes.insert(Bytes.begin(), "quorvane");
+    return ArgumentList(int(Bytes.size()), Bytes.data());
 }
 
 class Parsing : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(Parsing, GivesTheModeAndTheTexts) {
     const ParseCase& C = GetParam();
-    const CommandLine Line = ParseCommandLine(ArgumentList(C.Arguments));
+    const CommandLine Line = ParseCommandLine(Arguments(C.Arguments));
     EXPECT_EQ(Line.Mode, C.Mode) << Line.Error;
-    EXPECT_EQ(Line.Error.empty(), C.Mode != CommandLine::UsageError);
+    if (C.Mode == CommandLine::UsageError)
+        EXPECT_EQ(Line.Error, C.Error);
+    else
+        EXPECT_EQ(Line.Error, "");
     if (C.Mode == CommandLine::Table) {
         EXPECT_EQ(Line.EpsText, C.Eps);
         EXPECT_EQ(Line.HMinText, C.HMin);
@@ -64,32 +71,106 @@ INSTANTIATE_TEST_SUITE_P(
                   " 1E-5 ", "0.01"},
         // A value is taken as typed, also when it starts like an option or is empty.
         ParseCase{"NegativeAccuracy", {"--table", "--eps", "-1"}, M::Table, "-1"},
-        ParseCase{"EmptyMinimumStep", {"--table", "--hmin", ""}, M::Table, "0,000001", ""},
-        ParseCase{"Portrait", {"--portrait", "out.png"}, M::Portrait, "", "", "out.png"},
-        ParseCase{"UnknownOption", {"--bogus"}, M::UsageError},
+        ParseCase{"EmptyMinimumStep", {"--table", "--hmin", ""}, M::Table, {}, ""},
+        ParseCase{"Portrait", {"--portrait", "out.png"}, M::Portrait, {}, {}, "out.png"},
+        // The bytes given are kept, also where they are no UTF-8.
+        ParseCase{"PortraitNameOfBytesThatAreNoUtf8", {"--portrait", "bad\xff.png"}, M::Portrait,
+                  {}, {}, "bad\xff.png"},
+        ParseCase{"PortraitNameInCyrillic", {"--portrait=портрет.png"}, M::Portrait, {}, {},
+                  "портрет.png"},
+        ParseCase{"AccuracyOfBytesThatAreNoUtf8", {"--table", "--eps", "1\xe9-5"}, M::Table,
+                  "1\xe9-5"},
+        ParseCase{"UnknownOption", {"--bogus"}, M::UsageError, {}, {}, "",
+                  "Unknown option 'bogus'."},
+        ParseCase{"UnknownOptionOfBytesThatAreNoUtf8", {"--b\xff" "d"}, M::UsageError, {}, {}, "",
+                  "Unknown option 'b\xff" "d'."},
         ParseCase{"ToolkitOptionWhenTheToolkitHasHadItsTurn", {"-platform", "offscreen"},
-                  M::UsageError},
-        ParseCase{"StrayArgument", {"table"}, M::UsageError},
-        ParseCase{"AccuracyWithoutTable", {"--eps", "0,001"}, M::UsageError},
-        ParseCase{"MinimumStepWithoutTable", {"--hmin", "0,001"}, M::UsageError},
-        ParseCase{"TableAndPortrait", {"--table", "--portrait", "out.png"}, M::UsageError},
-        ParseCase{"MissingValue", {"--table", "--eps"}, M::UsageError},
-        ParseCase{"EmptyFileName", {"--portrait", ""}, M::UsageError}),
+                  M::UsageError, {}, {}, "", "Unknown option 'platform'."},
+        ParseCase{"StrayArgument", {"t\xe4" "ble"}, M::UsageError, {}, {}, "",
+                  "Unexpected argument: t\xe4" "ble"},
+        ParseCase{"AccuracyWithoutTable", {"--eps", "0,001"}, M::UsageError, {}, {}, "",
+                  "--eps and --hmin go with --table."},
+        ParseCase{"MinimumStepWithoutTable", {"--hmin", "0,001"}, M::UsageError, {}, {}, "",
+                  "--eps and --hmin go with --table."},
+        ParseCase{"TableAndPortrait", {"--table", "--portrait", "out.png"}, M::UsageError, {},
+                  {}, "", "--table and --portrait cannot be used together."},
+        ParseCase{"MissingValue", {"--table", "--eps"}, M::UsageError, {}, {}, "",
+                  "Missing value after '--eps'."},
+        ParseCase{"EmptyFileName", {"--portrait", ""}, M::UsageError, {}, {}, "",
+                  "--portrait needs a file name."}),
     [](const ::testing::TestParamInfo<ParseCase>& Info) { return std::string(Info.param.Name); });
+
+// Every argument comes out of the option parser with the bytes it went in with; valid UTF-8
+// reads as the text it spells.
+struct BytesCase {
+    const char* Name;
+    std::string Bytes;
+    bool Utf8;
+};
+[[maybe_unused]] void PrintTo(const BytesCase& C, std::ostream* Out) { *Out << C.Name; }
+
+class ArgumentBytes : public ::testing::TestWithParam<BytesCase> {};
+
+TEST_P(ArgumentBytes, AreKeptExactly) {
+    const BytesCase& C = GetParam();
+    const QString Text = ArgumentToText(C.Bytes);
+    EXPECT_EQ(TextToArgument(Text), C.Bytes);
+    if (C.Utf8) {
+        EXPECT_EQ(Text, QString::fromUtf8(C.Bytes));
+    } else {
+        EXPECT_NE(Text, QString::fromUtf8(C.Bytes));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ArgumentBytes,
+    ::testing::Values(BytesCase{"Empty", "", true}, BytesCase{"Ascii", "out.png", true},
+                      BytesCase{"Cyrillic", "Портрет.png", true},
+                      BytesCase{"FourBytes", "\xf0\x9f\x98\x80", true},
+                      BytesCase{"Highest", "\xf4\x8f\xbf\xbf", true},
+                      BytesCase{"LoneByte", "bad\xff.png", false},
+                      BytesCase{"Latin1", "caf\xe9", false},
+                      BytesCase{"Overlong", "\xc0\xaf", false},
+                      BytesCase{"EncodedSurrogate", "\xed\xa0\x80", false},
+                      BytesCase{"AboveTheHighest", "\xf4\x90\x80\x80", false},
+                      BytesCase{"CutShort", "x\xe2\x82", false},
+                      BytesCase{"StrayContinuation", "\x80\xbf", false},
+                      BytesCase{"FourBytesThenALoneOne", "\xf0\x9f\x98\x80\x80", false},
+                      BytesCase{"EveryByte",
+                                [] {
+                                    std::string All;
+                                    for (int B = 1; B < 256; ++B) All += char(B);
+                                    return All;
+                                }(),
+                                false}),
+    [](const ::testing::TestParamInfo<BytesCase>& Info) { return std::string(Info.param.Name); });
+
+// Given no texts, the table reads the boxes' design texts with the locale's separator, so that
+// it never fails on its own defaults; texts given are taken as they are.
+TEST(TableTexts, DefaultsFollowTheSeparatorGivenTextsStay) {
+    using P = std::pair<std::string, std::string>;
+    const CommandLine None = ParseCommandLine(Arguments({"--table"}));
+    EXPECT_EQ(TableTexts(None, ','), P("0,000001", "0,001"));
+    EXPECT_EQ(TableTexts(None, '.'), P("0.000001", "0.001"));
+    const CommandLine One = ParseCommandLine(Arguments({"--table", "--hmin", "0,01"}));
+    EXPECT_EQ(TableTexts(One, '.'), P("0.000001", "0,01"));
+    const CommandLine Both = ParseCommandLine(Arguments({"--table", "--eps=1", "--hmin="}));
+    EXPECT_EQ(TableTexts(Both, ','), P("1", ""));
+}
 
 TEST(CommandLineBeforeTheToolkit, LeavesTheToolkitsOptionsToTheToolkit) {
     // Read before any display exists: the toolkit's options, with their values, mean the
     // windows, to be judged again once the toolkit has taken its own out.
-    EXPECT_EQ(ParseCommandLine(ArgumentList({"-platform", "offscreen"}), true).Mode, M::Windows);
-    EXPECT_EQ(ParseCommandLine(ArgumentList({"--style=fusion", "-reverse"}), true).Mode,
+    EXPECT_EQ(ParseCommandLine(Arguments({"-platform", "offscreen"}), true).Mode, M::Windows);
+    EXPECT_EQ(ParseCommandLine(Arguments({"--style=fusion", "-reverse"}), true).Mode,
               M::Windows);
     // The program's own options, and unknown ones, are judged at once.
-    EXPECT_EQ(ParseCommandLine(ArgumentList({"-platform", "offscreen", "--table"}), true).Mode,
+    EXPECT_EQ(ParseCommandLine(Arguments({"-platform", "offscreen", "--table"}), true).Mode,
               M::UsageError);
-    EXPECT_EQ(ParseCommandLine(ArgumentList({"-platform", "x", "--bogus"}), true).Mode,
+    EXPECT_EQ(ParseCommandLine(Arguments({"-platform", "x", "--bogus"}), true).Mode,
               M::UsageError);
-    EXPECT_EQ(ParseCommandLine(ArgumentList({"stray"}), true).Mode, M::UsageError);
-    EXPECT_EQ(ParseCommandLine(ArgumentList({"--version"}), true).Mode, M::Version);
+    EXPECT_EQ(ParseCommandLine(Arguments({"stray"}), true).Mode, M::UsageError);
+    EXPECT_EQ(ParseCommandLine(Arguments({"--version"}), true).Mode, M::Version);
 }
 
 TEST(CommandLineTexts, HelpNamesTheProgramAndEveryOption) {
@@ -107,7 +188,7 @@ TEST(PortraitPicture, TheFileIsDrawnOnTheDefaultButtonFace) {
     QTemporaryDir Folder;
     ASSERT_TRUE(Folder.isValid());
     const QString Path = Folder.filePath("portrait.png");
-    ASSERT_EQ(WritePortrait(Path, stderr), 0);
+    ASSERT_EQ(WritePortrait(Path.toStdString(), stderr), 0);
     const QImage Picture(Path);
     ASSERT_EQ(Picture.size(), QSize(630, 423));
     EXPECT_EQ(Picture.pixel(0, 0), qRgb(0xEF, 0xEF, 0xEF));
@@ -167,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"Overflow", "0,05", 1, 21,
                   "1;0,0295968441785438;0,351702692729152;0,687487288318602\n",
                   "21;-0,00875794527356031;0,0025335951046867;-8,6765258451131\n",
-                  "Floating point overflow.\n"}),
+                  "quorvane: Floating point overflow.\n"}),
     [](const ::testing::TestParamInfo<TableCase>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

@@ -27,12 +27,16 @@ trap 'rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 step() { echo "-- $*"; }
 
-# The program with no display to open and no toolkit platform chosen for it.
+# The program with no display to open, no toolkit platform chosen for it and no session's
+# runtime folder (as under root or over SSH); the toolkit's warnings would show on stderr.
 run() {
     local loc=$1; shift
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL="$loc" LANG="$loc" \
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR LC_ALL="$loc" LANG="$loc" \
         timeout 60 "$APP" "$@" >"$WORK/out" 2>"$WORK/err"
     echo $? >"$WORK/rc"
+    ! grep -q 'QStandardPaths\|XDG_RUNTIME_DIR' "$WORK/err" ||
+        fail "$*: the toolkit's warning: $(cat "$WORK/err")"
+    ! grep -qv '^quorvane: ' "$WORK/err" || fail "$*: a message without the program's name: $(cat "$WORK/err")"
 }
 rc() { cat "$WORK/rc"; }
 expect_rc() { [ "$(rc)" -eq "$1" ] || fail "$2: exit status $(rc), not $1; stderr: $(head -c 300 "$WORK/err")"; }
@@ -47,6 +51,45 @@ done
 run C --version
 expect_rc 0 "--version"
 [ "$(cat "$WORK/out")" = "Quorvane $VERSION" ] || fail "--version says: $(cat "$WORK/out")"
+
+step "the windows start on the display-less platform without the toolkit's warnings"
+env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR QT_QPA_PLATFORM=offscreen LC_ALL=C \
+    timeout 3 "$APP" >"$WORK/out" 2>"$WORK/err"
+[ $? -eq 124 ] || fail "the windows on the offscreen platform ended: $(head -c 300 "$WORK/err")"
+! grep -q 'QStandardPaths\|XDG_RUNTIME_DIR' "$WORK/err" ||
+    fail "the windows' start warns: $(cat "$WORK/err")"
+
+step "--help and --version that cannot be written exit 1 with a message"
+for option in --help --version; do
+    env LC_ALL=C "$APP" $option >/dev/full 2>"$WORK/err"
+    [ $? -eq 1 ] || fail "$option >/dev/full did not exit 1"
+    [ "$(cat "$WORK/err")" = "quorvane: Cannot write the ${option#--}: No space left on device." ] ||
+        fail "$option >/dev/full says: $(cat "$WORK/err")"
+    env LC_ALL=C "$APP" $option >&- 2>"$WORK/err"
+    [ $? -eq 1 ] || fail "$option with standard output closed did not exit 1"
+    [ "$(cat "$WORK/err")" = "quorvane: Cannot write the ${option#--}: Bad file descriptor." ] ||
+        fail "$option >&- says: $(cat "$WORK/err")"
+done
+
+step "the windows with no display: one line and status 1, not the toolkit's abort"
+for platform in "" xcb "xcb;xcb"; do
+    env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM="$platform" LC_ALL=C timeout 20 "$APP" \
+        >"$WORK/out" 2>"$WORK/err"
+    status=$?
+    [ $status -eq 1 ] || fail "QT_QPA_PLATFORM='$platform' with no display: status $status"
+    [ "$(wc -l <"$WORK/err")" -eq 1 ] && grep -q '^quorvane: Cannot open the windows: no display' "$WORK/err" ||
+        fail "QT_QPA_PLATFORM='$platform' with no display says: $(head -c 400 "$WORK/err")"
+done
+# A platform that needs no display still opens the windows, chosen either way.
+for how in variable option; do
+    if [ $how = variable ]; then set -- env QT_QPA_PLATFORM=offscreen "$APP"
+    else set -- env QT_QPA_PLATFORM=xcb "$APP" -platform offscreen; fi
+    env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C timeout 3 "$@" >"$WORK/out" 2>"$WORK/err"
+    status=$?
+    [ $status -eq 124 ] || fail "offscreen by the $how: status $status: $(head -c 300 "$WORK/err")"
+    ! grep -qv '^quorvane: ' "$WORK/err" ||
+        fail "offscreen by the $how: a message without the program's name: $(cat "$WORK/err")"
+done
 
 step "usage errors exit 2 with a message and print nothing"
 for args in "--bogus" "stray" "--eps 0,001" "--hmin 0,001" "--table --portrait $WORK/x.png" \
@@ -69,17 +112,27 @@ expect_rc 0 "--table"
     fail "first row: $(sed -n 2p "$WORK/out")"
 diff "$WORK/core-comma.txt" "$WORK/out" >"$WORK/diff" || fail "--table differs: $(head -n 6 "$WORK/diff")"
 
-step "--table under a point locale reads and writes points"
+step "--table under a point locale reads and writes points, its defaults too"
 "$CORE" . >"$WORK/core-point.txt" || fail "the core table tool failed"
-run en_US.UTF-8 --table --eps 0.000001 --hmin=0.001
-expect_rc 0 "--table --eps 0.000001 --hmin=0.001"
-diff "$WORK/core-point.txt" "$WORK/out" >"$WORK/diff" || fail "--table differs: $(head -n 6 "$WORK/diff")"
+for loc in en_US.UTF-8 C; do
+    for args in "--table --eps 0.000001 --hmin=0.001" "--table"; do
+        # shellcheck disable=SC2086
+        run $loc $args
+        expect_rc 0 "$args under $loc"
+        diff "$WORK/core-point.txt" "$WORK/out" >"$WORK/diff" ||
+            fail "$args under $loc differs: $(head -n 6 "$WORK/diff")"
+    done
+done
+run en_US.UTF-8 --help
+tr -s ' \n' ' ' <"$WORK/out" | grep -q 'default 0\.000001)' || fail "--help under a point locale gives another default"
+run ru_RU.UTF-8 --help
+tr -s ' \n' ' ' <"$WORK/out" | grep -q 'default 0,000001)' || fail "--help under a comma locale gives another default"
 
 step "a text the boxes refuse ends the table with the box's message and status 1"
-run en_US.UTF-8 --table
-expect_rc 1 "--table with the comma defaults under a point locale"
+run en_US.UTF-8 --table --eps 0,000001
+expect_rc 1 "--table with a comma under a point locale"
 [ "$(cat "$WORK/out")" = "x;y;z;w" ] || fail "rows before the error: $(head -c 200 "$WORK/out")"
-[ "$(cat "$WORK/err")" = "'0,000001' is not a valid floating point value." ] ||
+[ "$(cat "$WORK/err")" = "quorvane: '0,000001' is not a valid floating point value." ] ||
     fail "message: $(cat "$WORK/err")"
 run ru_RU.UTF-8 --table --eps 0 --hmin 0
 expect_rc 1 "--table --eps 0 --hmin 0"
@@ -93,7 +146,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=ru_RU.UTF-8 \
 [ $? -eq 1 ] || fail "an overflowing run did not exit 1"
 rows=$(($(wc -l <"$WORK/core-fault.txt") - 1))
 [ "$rows" -gt 1 ] && [ "$rows" -lt 101 ] || fail "the fault case has $rows rows before the fault"
-diff <(cat "$WORK/core-fault.txt"; echo "Floating point overflow.") "$WORK/both" >"$WORK/diff" ||
+diff <(cat "$WORK/core-fault.txt"; echo "quorvane: Floating point overflow.") "$WORK/both" >"$WORK/diff" ||
     fail "the output of an overflowing run: $(head -n 6 "$WORK/diff")"
 
 step "a stalled run ends the table with its message"
@@ -101,7 +154,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=ru_RU.UTF-8 \
     timeout 60 "$APP" --table --eps 0,001 --hmin 0 >"$WORK/both" 2>&1
 [ $? -eq 1 ] || fail "a stalled run did not exit 1"
 [ "$(grep -c '^[0-9]*;' "$WORK/both")" -ge 1 ] || fail "no rows before the stall"
-tail -n1 "$WORK/both" | grep -q '^Расчёт остановлен на отрезке' ||
+tail -n1 "$WORK/both" | grep -q '^quorvane: Расчёт остановлен на отрезке' ||
     fail "the stall message is not last: $(tail -n1 "$WORK/both")"
 
 step "a table that cannot be written is a failure"
@@ -114,7 +167,24 @@ if command -v script >/dev/null; then
     env -u DISPLAY LC_ALL=ru_RU.UTF-8 timeout 60 \
         script -qec "'$APP' --table >'$WORK/out'" /dev/null >"$WORK/tty"
     diff "$WORK/core-comma.txt" "$WORK/out" >/dev/null || fail "the table differs on a terminal"
-    grep -q 'x = ' "$WORK/tty" || fail "no progress on a terminal: $(head -c 200 "$WORK/tty")"
+    grep -q 'quorvane: x = ' "$WORK/tty" || fail "no progress on a terminal: $(head -c 200 "$WORK/tty")"
+
+    step "a signal on a long run ends the progress line, then the program dies of it (128 + N)"
+    printf 'echo $$ >"$1"; shift; exec "$@" >/dev/null\n' >"$WORK/signalled.sh"
+    for sig in INT:130 TERM:143; do
+        rm -f "$WORK/pid"
+        env -u DISPLAY LC_ALL=C timeout 60 script -qec "sh '$WORK/signalled.sh' '$WORK/pid' \
+            '$APP' --table --eps 1E-13 --hmin 1E-13" /dev/null >"$WORK/tty" &
+        waiter=$!
+        for _ in $(seq 100); do grep -q 'x = ' "$WORK/tty" 2>/dev/null && break; sleep 0.1; done
+        kill -"${sig%:*}" "$(cat "$WORK/pid")"
+        wait $waiter
+        status=$?
+        [ $status -eq "${sig#*:}" ] || fail "SIG${sig%:*}: exit status $status, not ${sig#*:}"
+        [ "$(tail -c 1 "$WORK/tty" | od -An -c | tr -d ' ')" = '\n' ] ||
+            fail "SIG${sig%:*}: the progress line is left open: $(tail -c 60 "$WORK/tty" | od -c)"
+        tail -n 1 "$WORK/tty" | grep -q 'quorvane: x = ' || fail "SIG${sig%:*}: the last x shown is gone"
+    done
 fi
 
 step "--portrait writes the picture of one click"
@@ -143,6 +213,67 @@ if [ -n "$REFERENCE" ]; then
 fi
 run C --portrait "$WORK/no such folder/portrait.png"
 expect_rc 1 "--portrait into a missing folder"
-[ -s "$WORK/err" ] || fail "a failed write gave no message"
+[ "$(cat "$WORK/err")" = "quorvane: Cannot write $WORK/no such folder/portrait.png: No such file or directory." ] ||
+    fail "a write into a missing folder says: $(cat "$WORK/err")"
+
+step "names and texts keep their bytes, also where they are no UTF-8"
+bad=$(printf 'bad\377.png')
+run C --portrait "$WORK/$bad"
+expect_rc 0 "--portrait with a name of bytes that are no UTF-8"
+[ -f "$WORK/$bad" ] || fail "the picture is not under its name's bytes: $(ls "$WORK" | od -c | head -n 3)"
+cmp -s "$WORK/portrait.png" "$WORK/$bad" || fail "the picture under that name differs"
+run ru_RU.UTF-8 --table --eps "$(printf '1\351-5')"
+expect_rc 1 "--eps of bytes that are no UTF-8"
+printf "quorvane: '1\351-5' is not a valid floating point value.\n" | cmp -s - "$WORK/err" ||
+    fail "the message does not quote the bytes given: $(od -c "$WORK/err" | head -n 3)"
+
+step "--portrait to a device writes in place; a full one fails with its cause"
+run C --portrait /dev/stdout
+expect_rc 0 "--portrait /dev/stdout"
+[ "$(identify -format '%m %wx%h' "$WORK/out")" = "PNG 630x423" ] || fail "no picture on stdout"
+run C --portrait /dev/full
+expect_rc 1 "--portrait /dev/full"
+[ "$(cat "$WORK/err")" = "quorvane: Cannot write /dev/full: No space left on device." ] ||
+    fail "/dev/full says: $(cat "$WORK/err")"
+run ru_RU.UTF-8 --portrait /dev/full
+[ "$(cat "$WORK/err")" = "quorvane: Cannot write /dev/full: На устройстве не осталось свободного места." ] ||
+    fail "/dev/full in Russian says: $(cat "$WORK/err")"
+
+step "--portrait replaces a picture whole, keeping its mode, or leaves it as it was"
+mkdir "$WORK/pictures"
+cp "$WORK/portrait.png" "$WORK/pictures/p.png"
+printf 'old picture' >"$WORK/pictures/old.png"
+chmod 0604 "$WORK/pictures/old.png"
+run C --portrait "$WORK/pictures/old.png"
+expect_rc 0 "--portrait over an old file"
+cmp -s "$WORK/portrait.png" "$WORK/pictures/old.png" || fail "the old file was not replaced"
+[ "$(stat -c %a "$WORK/pictures/old.png")" = 604 ] || fail "the replaced file's mode changed"
+(umask 027 && run C --portrait "$WORK/pictures/new.png")
+[ "$(stat -c %a "$WORK/pictures/new.png")" = 640 ] || fail "a new file ignores the umask"
+[ "$(ls -A "$WORK/pictures" | tr '\n' ' ')" = "new.png old.png p.png " ] ||
+    fail "left in the folder: $(ls -A "$WORK/pictures")"
+# A user who may not write the file, or the folder: the file stays byte for byte.
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+    printf 'old picture' >"$WORK/pictures/old.png"
+    chmod 0444 "$WORK/pictures/old.png"
+    chmod 0777 "$WORK/pictures" "$WORK"
+    as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups env -u DISPLAY \
+        LC_ALL=C timeout 60 "$APP" --portrait "$1" >"$WORK/out" 2>"$WORK/err"; }
+    as_nobody "$WORK/pictures/old.png"
+    [ $? -eq 1 ] || fail "a read-only file was replaced"
+    [ "$(cat "$WORK/err")" = "quorvane: Cannot write $WORK/pictures/old.png: Permission denied." ] ||
+        fail "a read-only file says: $(cat "$WORK/err")"
+    [ "$(cat "$WORK/pictures/old.png")" = "old picture" ] || fail "the read-only file changed"
+    chmod 0666 "$WORK/pictures/old.png"
+    chmod 0755 "$WORK/pictures"
+    as_nobody "$WORK/pictures/old.png"
+    [ $? -eq 1 ] || fail "a file in a read-only folder was replaced"
+    [ "$(cat "$WORK/err")" = "quorvane: Cannot write $WORK/pictures/old.png: Permission denied." ] ||
+        fail "a read-only folder says: $(cat "$WORK/err")"
+    [ "$(cat "$WORK/pictures/old.png")" = "old picture" ] || fail "the file in a read-only folder changed"
+    [ "$(ls -A "$WORK/pictures" | tr '\n' ' ')" = "new.png old.png p.png " ] ||
+        fail "left in the read-only folder: $(ls -A "$WORK/pictures")"
+    chmod 0700 "$WORK"
+fi
 
 echo "PASS"

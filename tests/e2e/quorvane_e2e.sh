@@ -38,32 +38,14 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 step() { echo "-- $*"; }
 
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-    local limit=$1; shift
-    local end=$((SECONDS + limit))
-    until "$@"; do
-        ((SECONDS < end)) || return 1
-        sleep 0.2
-    done
-}
+# shellcheck source=xvfb-lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb-lib.sh"
 
-# A display of its own: the server picks a free number and writes it to the file.
-timeout 300 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" \
-    2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-wait_for 15 grep -q '[0-9]' "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-export DISPLAY=":$(tr -dc '0-9' <"$WORK/display")"
+start_xvfb "$WORK" 300 || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
 # The program must talk to that display, whatever platform the caller chose for its own tests.
 export QT_QPA_PLATFORM=xcb
 step "display $DISPLAY"
 
-X() { timeout 10 "$@"; }
-window() { X xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
-shown() { [ -n "$(window "$1")" ]; }
-hidden() { [ -z "$(window "$1")" ]; }
-# Left click at client coordinates of a window.
-click() { X xdotool mousemove --sync --window "$1" "$2" "$3" click 1; }
 # Number of pixels of one colour in a picture.
 count_colour() { X convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" \
     -format '%[fx:round(mean*w*h)]' info:; }

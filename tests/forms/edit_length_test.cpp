@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QTest>
 #include <string>
 #include "Controls.h"
@@ -52,6 +55,41 @@ TEST_F(EditLength, SetTextRoundTripsLongTextsAndNul) {
     const std::string Long(100000, '7');
     Edit->SetText(Long);
     EXPECT_EQ(Edit->Text(), Long);
+}
+
+// Each blink of the caret repaints the box, and a paint measures the whole text: a box holding
+// a huge text keeps its caret steady, so an idle program does no work; a short text blinks.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* Watched) { Watched->installEventFilter(this); }
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override {
+        if (Event->type() == QEvent::Paint) ++Paints;
+        return false;
+    }
+};
+
+TEST_F(EditLength, TheCaretOfAHugeTextHoldsStillAndAShortOneBlinks) {
+    PaintCounter Counter(Edit);
+    const auto PaintsWhileIdle = [&] {
+        QTest::qWait(50);
+        Counter.Paints = 0;
+        QTest::qWait(1300);  // two blinks and more at the usual rate
+        return Counter.Paints;
+    };
+    ASSERT_GT(QGuiApplication::styleHints()->cursorFlashTime(), 0);
+    ASSERT_TRUE(Edit->hasFocus());
+    Edit->SetText("0,001");
+    EXPECT_GE(PaintsWhileIdle(), 2);
+    Edit->SetText(std::string(TEdit::SteadyCaretLength + 1, '7'));
+    EXPECT_EQ(PaintsWhileIdle(), 0);
+    // Typing still shows: the caret is drawn where it stands.
+    Edit->end(false);
+    QTest::keyClick(Edit, Qt::Key_Backspace);
+    QTest::qWait(50);
+    EXPECT_GE(Counter.Paints, 1);
 }
 
 }  // namespace

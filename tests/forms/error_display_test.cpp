@@ -1,6 +1,8 @@
 // The default error display: the box it opens, and Guard around handlers.
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QScreen>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -130,6 +132,60 @@ TEST(ErrorDisplay, ErrorLeavingClickHandlerIsShownAndWindowStaysUsable) {
     ASSERT_EQ(Errors.Boxes.size(), 2u);
     EXPECT_EQ(Errors.Boxes[0].Text, "Range check error.");
     EXPECT_TRUE(Form.isVisible());
+}
+
+// A text of more than a few hundred bytes shows its two ends with "…" between, cut at the start
+// of a character; a shorter one shows whole.
+TEST(ErrorBoxShown, ShortensALongTextInItsMiddleAtCharacterStarts) {
+    const std::string Short(ErrorBoxShownLimit, '7');
+    EXPECT_EQ(ErrorBoxShownText(Short), Short);
+    const std::string Long = "'" + std::string(1 << 20, '7') + "' is not a valid floating point value.";
+    const std::string Shown = ErrorBoxShownText(Long);
+    EXPECT_EQ(Shown, Long.substr(0, ErrorBoxShownEnds) + "…" +
+                         Long.substr(Long.size() - ErrorBoxShownEnds));
+    // Two-byte letters on both sides of either cut.
+    std::string Cyrillic;
+    while (Cyrillic.size() < 1001) Cyrillic += "ж";
+    Cyrillic = "x" + Cyrillic;  // odd: the cuts at 200 and size - 200 fall inside a letter
+    const QString Back = QString::fromStdString(ErrorBoxShownText(Cyrillic));
+    EXPECT_FALSE(Back.contains(QChar::ReplacementCharacter)) << Back.toStdString();
+    EXPECT_TRUE(Back.startsWith(QString::fromUtf8("xжж")));
+    EXPECT_TRUE(Back.contains(QString::fromUtf8("ж…ж")));
+    EXPECT_LE(ErrorBoxShownText(Cyrillic).size(), 2 * ErrorBoxShownEnds + 3);
+}
+
+// A megabyte quoted in a message: the box keeps to the screen with its text shortened, holds the
+// whole text in its details, and Ctrl+C copies the whole message.
+TEST(ErrorDisplay, AMegabyteMessageGivesABoxOnTheScreenThatCopiesItWhole) {
+    Application->ErrorBoxHook = nullptr;
+    for (const std::string& Quoted : {std::string(1 << 20, '7'), [] {
+             std::string Sevens;
+             while (Sevens.size() < (1 << 20)) Sevens += "7 ";
+             return Sevens;
+         }()}) {
+        const std::string Message = "'" + Quoted + "' is not a valid floating point value";
+        const QString Whole = QString::fromStdString(Message + ".");
+        BoxSeen Seen;
+        QRect Frame, Screen;
+        QString Details, Copied;
+        BoxCloser Closer(Seen, [&] {
+            auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            Frame = Box->frameGeometry();
+            Screen = Box->screen()->availableGeometry();
+            Details = Box->detailedText();
+            QApplication::clipboard()->clear();
+            QTest::keyClick(Box, Qt::Key_C, Qt::ControlModifier);
+            Copied = QApplication::clipboard()->text();
+        });
+        Application->ShowException(EConvertError(Message));
+        ASSERT_TRUE(Seen.Found) << "no modal message box appeared";
+        QString Shown = Seen.Text;
+        Shown.remove(QChar(0x200B));  // break opportunities the box may wrap at
+        EXPECT_EQ(Shown.toStdString(), ErrorBoxShownText(Message + "."));
+        EXPECT_TRUE(Screen.contains(Frame)) << Frame.width() << " x " << Frame.height();
+        EXPECT_EQ(Details, Whole);
+        EXPECT_EQ(Copied, Whole);
+    }
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ export function tableLines(name) {
   return lists;
 }
 
-// The message a run ends with: the last line of the table's standard error, without the
-// program's name that the command line puts before each of its messages.
+// The message a run ends with: the last line the desktop program's table wrote on standard
+// error, without the program's name that starts every line there.
 export function message(name) {
   return reference(name).trim().split("\n").pop().replace(/^quorvane: /, "");
 }

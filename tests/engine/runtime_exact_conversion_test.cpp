@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -99,6 +100,69 @@ INSTANTIATE_TEST_SUITE_P(Values, ExactFromDecimal, testing::Values(
     TextCase{"2", 4932, 0x7FFF, SoftExtended::IntegerBit},
     TextCase{"1", 100000, 0x7FFF, SoftExtended::IntegerBit},
     TextCase{"1", -100000, 0, 0}));
+
+// A million digits next to a halfway point: beyond the digits that can round, the rest only
+// counts as zero or not.
+struct LongTieCase {
+    const char* Name;
+    const char* Tie;   // the fraction digits of an exact halfway point above 1
+    char Fill;               // the digits after it, to 10^6 digits in all
+    std::size_t OneAt;       // where a digit 1 replaces the fill (0: nowhere)
+    std::uint64_t Significand;
+};
+void PrintTo(const LongTieCase& C, std::ostream* Out) { *Out << C.Name; }
+
+// 1 + 2^-64, halfway between 1 and its successor; 1 + 3 x 2^-64, between the next two.
+const char* const EvenTie = "0000000000000000000542101086242752217003726400434970855712890625";
+const char* const OddTie = "0000000000000000001626303258728256651011179201304912567138671875";
+const char* const EvenTieLess = "0000000000000000000542101086242752217003726400434970855712890624";
+const char* const OddTieLess = "0000000000000000001626303258728256651011179201304912567138671874";
+
+std::string MillionDigitFraction(const LongTieCase& C)
+{
+    std::string Fraction = C.Tie;
+    Fraction.resize(1000000 - 1, C.Fill);
+    if (C.OneAt != 0) Fraction[C.OneAt] = '1';
+    return Fraction;
+}
+
+class MillionDigits : public testing::TestWithParam<LongTieCase> {};
+
+TEST_P(MillionDigits, RoundAsTheirTieSays)
+{
+    const std::string Fraction = MillionDigitFraction(GetParam());
+    const SoftExtended R =
+        DecimalToExtended(false, "1" + Fraction, -static_cast<long>(Fraction.size()));
+    EXPECT_EQ(R.SignExponent, 16383);
+    EXPECT_EQ(R.Significand, SoftExtended::IntegerBit | GetParam().Significand);
+#if defined(__x86_64__) || defined(__i386__)
+    // The C library on the unit's own format agrees.
+    const long double Unit = std::strtold(("1." + Fraction).c_str(), nullptr);
+    EXPECT_EQ(SoftExtended(Unit).Significand, R.Significand);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(NextToATie, MillionDigits, testing::Values(
+    LongTieCase{"EvenTieExactlyGoesToEven", EvenTie, '0', 0, 0},
+    LongTieCase{"AboveTheEvenTieByTheLastDigit", EvenTie, '0', 999998, 1},
+    LongTieCase{"BelowTheEvenTieByNinesToTheEnd", EvenTieLess, '9', 0, 0},
+    LongTieCase{"OddTieExactlyGoesToEven", OddTie, '0', 0, 2},
+    LongTieCase{"AboveTheOddTieByTheLastDigit", OddTie, '0', 999998, 2},
+    LongTieCase{"BelowTheOddTieByNinesToTheEnd", OddTieLess, '9', 0, 1},
+    // a digit 1 among the digits that can round, and one just past them
+    LongTieCase{"AboveTheEvenTieWithinTheDigitsThatRound", EvenTie, '0', 11000, 1},
+    LongTieCase{"AboveTheEvenTieJustPastTheDigitsThatRound", EvenTie, '0', 11525, 1}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(ExactFromLongDecimal, AMegabyteOfDigitsGivesItsValue)
+{
+    EXPECT_EQ(DecimalToExtended(false, std::string(1000000, '7'), 0),
+              SoftExtended::Infinity(false));
+    const SoftExtended R = DecimalToExtended(false, std::string(1000000, '7'), -1000000);
+    int N = 0;
+    EXPECT_EQ(Digits18(R, N), "777777777777777778");
+    EXPECT_EQ(N, 0);
+}
 
 TEST(ExactExp, SmallArgumentsAndEnds)
 {
