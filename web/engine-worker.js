@@ -25,6 +25,7 @@ onmessage = async (event) => {
     case "init": {
       const separator = engine.setSeparator(message.separator);
       postMessage({ type: "ready", separator, example: engine.exampleText() });
+      if (message.warmUp) engine.warmUp();
       break;
     }
     case "go":

@@ -55,7 +55,34 @@ for (const win of document.querySelectorAll(".window")) {
   if (win.parentElement.id === "desk") win.addEventListener("pointerdown", () => bringToFront(win), true);
 }
 
-// ---- Lists: each write appends one line at the empty last line, leaves the caret after it and
+// ---- Lists: the room for the text is the desktop's whatever width this browser gives the
+// scroll bar (none where it lays over the text): the padding at the right makes up the
+// difference from the desktop's 14 px.
+// difference from the desktop's 14 px. A list not shown yet is fitted when it shows.
+const desktopScrollBarWidth = 14;
+function fitListRoom(memo) {
+  if (memo.dataset.fitted || memo.offsetWidth === 0) return;
+  memo.dataset.fitted = "true";
+  const style = getComputedStyle(memo);
+  const frame = parseFloat(style.borderLeftWidth) + parseFloat(style.borderRightWidth);
+  const bar = memo.offsetWidth - frame - memo.clientWidth;
+  if (bar !== desktopScrollBarWidth) {
+    memo.style.paddingRight = `${parseFloat(style.paddingRight) + desktopScrollBarWidth - bar}px`;
+  }
+  // The margin above the text stays blank whatever the scrolling, as on the desktop, where a
+  // row scrolled up out of the text's room is not shown in the margin.
+  const margin = document.createElement("div");
+  margin.className = "memo-top-margin";
+  margin.setAttribute("aria-hidden", "true");
+  margin.style.left = `${memo.offsetLeft + parseFloat(style.borderLeftWidth)}px`;
+  margin.style.top = `${memo.offsetTop + parseFloat(style.borderTopWidth)}px`;
+  margin.style.width = `${memo.clientWidth}px`;
+  margin.style.height = style.paddingTop;
+  memo.after(margin);
+}
+document.querySelectorAll(".memo").forEach(fitListRoom);
+
+// Each write appends one line at the empty last line, leaves the caret after it and
 // scrolls to it. Lines that arrive within one frame are written together.
 const pendingLines = new Map();
 let linesFrame = 0;
@@ -76,14 +103,14 @@ function flushLines() {
 
 // ---- The engine's workers. A cancelled run ends its worker; a fresh one takes its place.
 let example = null;
-function startWorker(onReady) {
+function startWorker(onReady, { warmUp = false } = {}) {
   const worker = new Worker("engine-worker.js");
   worker.addEventListener("message", function ready(event) {
     if (event.data.type !== "ready") return;
     worker.removeEventListener("message", ready);
     if (onReady) onReady(event.data);
   });
-  worker.postMessage({ type: "init", separator: separatorText });
+  worker.postMessage({ type: "init", separator: separatorText, warmUp });
   return worker;
 }
 
@@ -98,7 +125,7 @@ function newGoWorker() {
   });
 }
 newGoWorker();
-let portraitWorker = startWorker();
+let portraitWorker = startWorker(null, { warmUp: true });
 
 // ---- Error box: caption "Quorvane", the stop icon, OK. Enter or Escape closes it.
 const errorBox = $("errorbox");
@@ -261,7 +288,7 @@ function drawPortrait() {
     portraitWorker.onerror = (event) => {
       event.preventDefault();
       portraitWorker.terminate();
-      portraitWorker = startWorker();
+      portraitWorker = startWorker(null, { warmUp: true });
       showError(event.message || "Unknown error").then(resolve);
     };
     portraitWorker.postMessage({ type: "portrait" });
@@ -316,6 +343,7 @@ function fillExample(text) {
 }
 function showExample() {
   form3.showModal();
+  fitListRoom($("form3-memo1"));
   if (!exampleShownOnce) {
     form3.style.left = "598px";
     form3.style.top = "195px";

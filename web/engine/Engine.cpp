@@ -97,6 +97,23 @@ val Portrait() {
     return Result;
 }
 
+// The first stretch of the portrait's integration (x = 0 ... 1, a few milliseconds) on a
+// state of its own, drawn nowhere. The browser runs new code unoptimised and compiles the
+// optimised code of a busy function in the background for its later calls, so the single long
+// call of the integrator in a drawing would otherwise run unoptimised throughout (about a
+// tenth slower). Nothing of it is kept.
+void WarmUp() {
+    SystemState State = InitialState;
+    std::uint32_t Sink = 0;
+    try {
+        const auto Drop = [&Sink](int X, int Y, PortraitColour Colour) { Sink += unsigned(X + Y) + Colour; };
+        SolveInterval(0, 1, State, 0.001L, 0.001L,
+                      [&Drop](Extended, const SystemState& S) { PlotPortraitState(S, Drop); });
+    } catch (const std::exception&) {
+        // Whatever stopped it, the integrator has run.
+    }
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(quorvane_engine) {
@@ -105,6 +122,7 @@ EMSCRIPTEN_BINDINGS(quorvane_engine) {
     emscripten::function("go", &Go);
     emscripten::constant("progressCaption", std::string(ProgressCaption));
     emscripten::function("portrait", &Portrait);
+    emscripten::function("warmUp", &WarmUp);
     emscripten::constant("portraitWidth", PortraitClientWidth);
     emscripten::constant("portraitHeight", PortraitClientHeight);
     emscripten::constant("defaultEpsText", std::string(DefaultEpsText));

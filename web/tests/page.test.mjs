@@ -6,6 +6,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { serveSite, launch, openPage } from "./harness.mjs";
 import { referenceDir, tableLines, message } from "./reference.mjs";
+import { desktopListWidths, desktopRoom, desktopTextWidth, desktopWrapped } from "./desktop-lists.mjs";
 
 let server;
 let browser;
@@ -142,6 +143,74 @@ test("the example window: a modal dialog with the ten lines; Escape leaves it op
     // Shown again where it was left, with what was typed.
     await page.click("#bitbtn4");
     assert.match(await list.inputValue(), /abc/);
+  }));
+
+// The lines of a list that take more than one row (each line alone in a copy of the list, of
+// the same width, face and room for the text but no height, so that its scroll height is its
+// rows) and each line's width on one row.
+function pageWrapped(page, id) {
+  return page.$eval(`#${id}`, (memo) => {
+    const probe = memo.cloneNode();
+    probe.removeAttribute("id");
+    probe.style.width = getComputedStyle(memo).width;
+    probe.style.height = "0";
+    memo.after(probe);
+    const style = getComputedStyle(probe);
+    const padding = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
+    const rows = (line) => {
+      probe.value = line;
+      return (probe.scrollHeight - padding) / parseFloat(style.lineHeight);
+    };
+    // Each line's width on one row in the list's face.
+    const row = document.createElement("span");
+    row.style.cssText = "position: absolute; white-space: pre; visibility: hidden";
+    for (const property of ["fontFamily", "fontSize", "fontWeight", "fontStyle", "fontKerning",
+      "fontFeatureSettings", "letterSpacing"]) row.style[property] = style[property];
+    memo.after(row);
+    const width = (line) => {
+      row.textContent = line;
+      return row.getBoundingClientRect().width;
+    };
+    const lines = memo.value.split("\n").filter((line) => line !== "");
+    const result = { lines, wrapped: lines.filter((line) => rows(line) !== 1), oneRow: rows("0"),
+      widths: lines.map(width) };
+    probe.remove();
+    row.remove();
+    return result;
+  });
+}
+
+test("the lists wrap exactly the lines the desktop program's lists wrap", () =>
+  withPage({}, async (page) => {
+    await page.click("#bitbtn1");
+    await page.waitForSelector("body[data-state='idle']");
+    await page.click("#bitbtn4");
+    await page.getByRole("dialog", { name: "Пример" }).waitFor();
+    const expected = tableLines("table.txt");
+    const wrappedNumbers = {};
+    for (const [id, width] of Object.entries(desktopListWidths)) {
+      assert.equal(await page.$eval(`#${id}`, (memo) => memo.offsetWidth), width, id);
+      // The room the page's list gives its text is the desktop's.
+      const room = await page.$eval(`#${id}`, (memo) => {
+        const style = getComputedStyle(memo);
+        return memo.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      });
+      assert.equal(room, desktopRoom(width), id);
+      const { lines, wrapped, oneRow, widths } = await pageWrapped(page, id);
+      assert.equal(oneRow, 1, id);
+      // Every line as wide as on the desktop, so that a line near the edge goes the same way.
+      assert.deepEqual(widths, lines.map(desktopTextWidth), id);
+      assert.equal(lines.length, id.startsWith("form3") ? 10 : 101, id);
+      if (id !== "form3-memo1") assert.deepEqual(lines, expected[{ memo1: "y", memo2: "z", memo3: "w" }[id]], id);
+      assert.deepEqual(wrapped, desktopWrapped(lines, width), id);
+      wrappedNumbers[id] = wrapped.map((line) => line.match(/\((\d+)\)/)[1]).join(" ");
+    }
+    // What the desktop program's own tests find in its lists, and two widths its font metrics
+    // give: the widest line of the w list that fits and the narrowest that wraps.
+    assert.deepEqual(wrappedNumbers, { "memo1": "20 39 48 64 67", "memo2": "12 37 53 56 81 97 100",
+      "memo3": "100 101", "form3-memo1": "10" });
+    assert.equal(desktopTextWidth("w(99)=0,644403977852911"), 134.6875);
+    assert.equal(desktopTextWidth("w(100)=0,740235821831315"), 140.796875);
   }));
 
 // The portrait canvas's pixels against the reference picture, in the page: the count of
