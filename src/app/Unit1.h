@@ -2,7 +2,11 @@
 // The main window: the accuracy and minimum-step boxes, five buttons and the three result
 // lists of y, z and w at x = 1 ... 101. The members keep their design names (Edit1, BitBtn4,
 // ...); each comment says which control it is.
-#include "Controls.h"
+#include "Bevel.h"
+#include "BitBtn.h"
+#include "Edit.h"
+#include "Label.h"
+#include "Memo.h"
 #include "Form.h"
 
 class TForm1 : public TForm {

@@ -1,6 +1,8 @@
 #pragma once
 // The example window: exp(1) ... exp(10) in the line form of the main window's lists.
-#include "Controls.h"
+#include "BitBtn.h"
+#include "Label.h"
+#include "Memo.h"
 #include "Form.h"
 
 class TForm3 : public TForm {

@@ -3,7 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QList>
-#include "Controls.h"
+#include "Bevel.h"
 #include "Form.h"
 #include "HelpWindow.h"
 

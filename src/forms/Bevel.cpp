@@ -1,4 +1,4 @@
-#include "Controls.h"
+#include "Bevel.h"
 #include "Form.h"
 
 TBevel::TBevel(TForm* Owner) : QFrame(Owner), TControl(this) {

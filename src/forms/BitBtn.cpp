@@ -3,7 +3,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
-#include "Controls.h"
+#include "BitBtn.h"
 #include "Form.h"
 #include "Handlers.h"
 

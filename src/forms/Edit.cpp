@@ -1,7 +1,8 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <limits>
-#include "Controls.h"
+#include "BitBtn.h"
+#include "Edit.h"
 #include "Form.h"
 
 TEdit::TEdit(TForm* Owner) : QLineEdit(Owner), TControl(this) {

@@ -12,7 +12,7 @@
 #include <vector>
 #include "Accessibility.h"
 #include "Application.h"
-#include "Controls.h"
+#include "BitBtn.h"
 #include "Fonts.h"
 #include "Handlers.h"
 

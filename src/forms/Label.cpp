@@ -1,4 +1,4 @@
-#include "Controls.h"
+#include "Label.h"
 #include "Form.h"
 
 TLabel::TLabel(TForm* Owner) : QLabel(Owner), TControl(this) {

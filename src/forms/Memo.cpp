@@ -5,7 +5,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include "Controls.h"
+#include "Memo.h"
 #include "Fonts.h"
 #include "Form.h"
 

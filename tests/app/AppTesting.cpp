@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "Application.h"
-#include "Controls.h"
+#include "Memo.h"
 #include "DecimalSeparator.h"
 #include "Unit1.h"
 #include "Unit3.h"

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <QAccessible>
 #include <vector>
-#include "Controls.h"
+#include "Bevel.h"
+#include "BitBtn.h"
+#include "Label.h"
 #include "Form.h"
 #include "FormsTesting.h"
 

@@ -6,7 +6,8 @@
 #include <QWindow>
 #include <functional>
 #include "Application.h"
-#include "Controls.h"
+#include "BitBtn.h"
+#include "Memo.h"
 #include "Errors.h"
 #include "Form.h"
 #include "FormsTesting.h"

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <algorithm>
 #include <vector>
-#include "Controls.h"
+#include "BitBtn.h"
 #include "Errors.h"
 #include "Form.h"
 #include "FormsTesting.h"

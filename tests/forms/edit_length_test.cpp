@@ -8,7 +8,7 @@
 #include <QStyleHints>
 #include <QTest>
 #include <string>
-#include "Controls.h"
+#include "Edit.h"
 #include "Form.h"
 #include "FormsTesting.h"
 

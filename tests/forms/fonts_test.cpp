@@ -8,7 +8,8 @@
 #include <clocale>
 #include <cstdlib>
 #include <string>
-#include "Controls.h"
+#include "Label.h"
+#include "Memo.h"
 #include "DecimalSeparator.h"
 #include "Fonts.h"
 #include "Form.h"

@@ -5,7 +5,11 @@
 #include <QScreen>
 #include <QTest>
 #include <vector>
-#include "Controls.h"
+#include "Bevel.h"
+#include "BitBtn.h"
+#include "Edit.h"
+#include "Label.h"
+#include "Memo.h"
 #include "Form.h"
 #include "FormsTesting.h"
 

@@ -5,7 +5,8 @@
 #include <QTest>
 #include <QWindow>
 #include <functional>
-#include "Controls.h"
+#include "BitBtn.h"
+#include "Memo.h"
 #include "Form.h"
 #include "FormsTesting.h"
 

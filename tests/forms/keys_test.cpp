@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <QTest>
 #include <map>
-#include "Controls.h"
+#include "BitBtn.h"
+#include "Edit.h"
+#include "Memo.h"
 #include "Form.h"
 #include "FormsTesting.h"
 

@@ -7,7 +7,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <string>
-#include "Controls.h"
+#include "Memo.h"
 #include "Form.h"
 #include "FormsTesting.h"
 

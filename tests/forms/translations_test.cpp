@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <memory>
 #include "Application.h"
-#include "Controls.h"
+#include "Memo.h"
 #include "Form.h"
 
 namespace {
