@@ -74,7 +74,7 @@ def rhs_lean(a, k, hx, t):
 def kutta_lean(X, k1, hx, base):
     S = lambda c: 's' + c.upper()
     for c in 'yzw':
-        op(X+'_m'+c, 'mul', k1+c, C('half'))
+        if X+'_m'+c not in [o[0] for o in ops]: op(X+'_m'+c, 'mul', k1+c, C('half'))
         op(X+'_a'+c, 'add', X+'_m'+c, S(c))
     rhs_lean(X+'_a', X+'_k2', hx, X+'_f2')
     for c in 'yzw':
@@ -113,14 +113,23 @@ def build_lean():
     S = lambda c: 's' + c.upper()
     rhs_lean('s', 'F_k1', 'h', '')
     for c in 'wyz': op('T_k1'+c, 'mul', 'f'+c, 'hh')
-    kutta_lean('F', 'F_k1', 'h', S)
-    kutta_lean('H', 'F_m', 'hh', S)
-    kutta_lean('T', 'T_k1', 'hh', lambda c: 'H_r' + c)
+    for X in STEP_ORDER:
+        if X == 'F': kutta_lean('F', 'F_k1', 'h', S)
+        if X == 'H':
+            for c in 'yzw':
+                if 'F_m'+c not in [o[0] for o in ops]: op('F_m'+c, 'mul', 'F_k1'+c, C('half'))
+            kutta_lean('H', 'F_m', 'hh', S)
+        if X == 'T': kutta_lean('T', 'T_k1', 'hh', lambda c: 'H_r' + c)
     op('tol', 'mul', 'Eps', 'hh')
     for c in 'yzw':
         op('x'+c, 'sub', 'T_r'+c, 'F_r'+c)
         op('e'+c, 'abs', 'x'+c)
 
+STEP_ORDER = 'FHT'
+POP_BY_EXCHANGE = '--xpop' in sys.argv
+if POP_BY_EXCHANGE: sys.argv.remove('--xpop')
+for a in list(sys.argv):
+    if a.startswith('--steps='): STEP_ORDER = a[8:]; sys.argv.remove(a)
 if '--blocked' in sys.argv:
     sys.argv.remove('--blocked')
     build_blocked()
@@ -129,11 +138,12 @@ elif '--first' in sys.argv:
     build()
 else:
     build_lean()
-INPUTS = {'Eps': '32(%[b])'}
-# Values kept as the exact sum of two doubles, hi + lo: 80-bit loads are slow, while loading hi
-# and adding lo is cheap and gives the value back exactly (PROLOGUE).
-SPLIT = {'sY': 0, 'sZ': 16, 'sW': 32, 'h': 48, 'hh': 64}
-SPILL_BASE = 80
+INPUTS = {'sY': '0(%[st])', 'sZ': '16(%[st])', 'sW': '32(%[st])', 'Eps': '32(%[b])'}
+# The steps, each used about a dozen times, are kept as the exact sum of two doubles, hi + lo:
+# loading hi and adding lo gives the value back exactly and is cheaper than an 80-bit load
+# (PROLOGUE). For the state, used as often, 80-bit loads came out faster.
+SPLIT = {'h': 0, 'hh': 16}
+SPILL_BASE = 32
 CONST = {'half': '0(%[k])', 'four': '4(%[k])', 'six': '8(%[k])'}
 OUTPUTS = ['T_ry', 'T_rz', 'T_rw', 'ey', 'ez', 'ew', 'tol']   # left on the stack, st(0) = last
 LOOP_CARRIED = {'T_ry': 'sY', 'T_rz': 'sZ', 'T_rw': 'sW'}     # the next pass starts from these
@@ -223,7 +233,9 @@ def emit(order, P):
         i = st.index(v)
         if i: emit1(f'fxch %st({i})', 'xch'); st[0], st[i] = st[i], st[0]
     def pop_at(i):
-        if i == 0: emit1('fstp %st(0)', 'pop'); st.pop(0)
+        # ffreep pops at half the cost of fstp on this unit.
+        if i == 0: emit1('ffreep %st(0)', 'pop'); st.pop(0)
+        elif POP_BY_EXCHANGE: top(st[i]); emit1('ffreep %st(0)', 'pop'); st.pop(0)
         else: emit1(f'fstp %st({i})', 'pop'); st[i] = st[0]; st.pop(0)
     def make_room(n, keep):
         nonlocal slots
@@ -306,7 +318,7 @@ def emit(order, P):
 # out-of-order issue to an adder, a multiplier and a divider. 80-bit loads and stores are
 # microcoded and share one sequencer, measured at about 4 cycles a load and 5 a store whatever
 # runs beside them; a reload waits for its store.
-MODEL = {'fe': 0.25, 'sched': 16, 'lat_load': 7.0, 'fwd': 16.5, 'gap': 40.0, 'tail': 30,
+MODEL = {'fe': {'xch': 0.15, 'ldsplit': 1.33}, 'fe_other': 0.67, 'sched': 24, 'lat_load': 7.0, 'fwd': 16.5, 'gap': 40.0, 'tail': 30,
          'tail_mem': 7 * 4 + 5 * 5}
 UNIT = {'add': 'A', 'sub': 'A', 'abs': 'A', 'copy': 'A', 'ldsplit': 'A', 'mul': 'M', 'div': 'D',
         'ldin': 'X', 'ldsp': 'X', 'st': 'X'}
@@ -325,7 +337,7 @@ def simulate(ev, passes=3):
     fe = 0.0; waiting = []; ready = {}; ends = []
     for p in range(passes):
         for cls, srcs, dst in ev:
-            fe += MODEL['fe']
+            fe += MODEL['fe'].get(cls, MODEL['fe_other'])
             disp = fe
             while len(waiting) >= MODEL['sched']:
                 disp = max(disp, heapq.heappop(waiting))
@@ -355,7 +367,7 @@ def simulate(ev, passes=3):
         # the tail stores the state the next pass loads
         for v, s in LOOP_CARRIED.items():
             ready[(p + 1, 'in', s)] = ready[(p, v)] + 3 * 6.5 + MODEL['fwd'] - MODEL['lat_load']
-        fe += MODEL['tail'] * 0.25 + MODEL['gap']
+        fe += MODEL['tail'] * 0.67 + MODEL['gap']
         for j in range(MODEL['tail_mem']): busy[('X', int(fe) + j)] = 1
         ends.append(max(ready[(p, v)] for v in OUTPUTS))
     return (ends[-1] - ends[0]) / (passes - 1)
@@ -474,13 +486,18 @@ if len(sys.argv) > 1 and sys.argv[1] == '--search':
     sys.exit(0)
 if len(sys.argv) > 1 and sys.argv[1] == '--params':
     CHOSEN = eval(sys.argv[2]); CHOSEN_SEED = int(sys.argv[3])
-if len(sys.argv) > 1 and sys.argv[1] == '--params':
+if len(sys.argv) > 1 and sys.argv[1] == '--order':
+    names = open(sys.argv[2]).read().split()
+    byname = {o[0]: o for o in ops}
+    assert sorted(names) == sorted(byname)
+    body, ev, stats, slots = emit([byname[n] for n in names], DEFAULT); cyc = simulate(ev)
+elif len(sys.argv) > 1 and sys.argv[1] == '--params':
     cyc, body, stats, slots = generate(CHOSEN, CHOSEN_SEED)
 else:
     body, ev, stats, slots = emit(list(ops), DEFAULT); cyc = simulate(ev)
 sys.stderr.write(f'body: {len(body)} instructions, {stats}, {slots} spill slots, model {cyc:.1f} cycles\n')
-# The fast path needs every split value normal and well inside the range of doubles, so that hi
-# and lo are exact; other passes (zeros, huge or tiny values, infinities, NaN) take the C++ pass.
+# The fast path needs the split values normal and well inside the range of doubles, so that hi
+# and lo are exact; other passes (zero, huge or tiny steps, infinities, NaN) take the C++ pass.
 # The exponent is biased by 16383; the explicit integer bit must be set.
 def guard(off, base):
     return [f'movzwl {off + 8}(%[{base}]), %%ecx', 'and $0x7fff, %%ecx', 'sub $15483, %%ecx',
@@ -488,12 +505,9 @@ def guard(off, base):
 def split(v):
     o = SPLIT[v]
     return [f'fstl {o}(%[sp])', f'fsubl {o}(%[sp])', f'fstpl {o + 8}(%[sp])']
-PROLOGUE = (['// Only normal values of moderate size take this path.']
-            + guard(0, 'st') + guard(16, 'st') + guard(32, 'st') + guard(0, 'h')
-            + ['// s and h as hi + lo, hi the double nearest, lo the exact rest; hh := h * 0.5.']
-            + ['fldt 0(%[st])'] + split('sY') + ['fldt 16(%[st])'] + split('sZ')
-            + ['fldt 32(%[st])'] + split('sW') + ['fldt 0(%[h])', 'fld %st(0)'] + split('h')
-            + ['fmuls 0(%[k])'] + split('hh'))
+PROLOGUE = (['// Only a normal step of moderate size takes this path.'] + guard(0, 'h')
+            + ['// h and hh := h * 0.5 as hi + lo, hi the double nearest, lo the exact rest.']
+            + ['fldt 0(%[h])', 'fld %st(0)'] + split('h') + ['fmuls 0(%[k])'] + split('hh'))
 
 TAIL = r'''
 // st: tol ew ez ey Trw Trz Try. A difference or the tolerance that is not finite is a fault:
@@ -510,7 +524,7 @@ jbe 8f
 fchs
 fucomi %st(1), %st
 je 8f
-fstp %st(0)
+ffreep %st(0)
 xor %%eax, %%eax
 xor %%edx, %%edx
 fcomi %st(3), %st
@@ -530,21 +544,21 @@ and %%cl, %%dl
 fcomi %st(1), %st
 seta %%cl
 and %%cl, %%dl
-fstp %st(0)
-fstp %st(0)
-fstp %st(0)
-fstp %st(0)
-fldl 64(%[sp])
-faddl 72(%[sp])
+ffreep %st(0)
+ffreep %st(0)
+ffreep %st(0)
+ffreep %st(0)
+fldl 16(%[sp])
+faddl 24(%[sp])
 test %%al, %%al
 jnz 2f
 fldt 16(%[b])
 fcomip %st(1), %st
 jae 2f
 fstpt 0(%[h])
-fstp %st(0)
-fstp %st(0)
-fstp %st(0)
+ffreep %st(0)
+ffreep %st(0)
+ffreep %st(0)
 xor %%eax, %%eax
 jmp 9f
 2:
@@ -569,7 +583,7 @@ fldt 0(%[b])
 fxch %st(1)
 fcomip %st(1), %st
 ja 4f
-fstp %st(0)
+ffreep %st(0)
 jmp 5f
 4:
 fsub %st(1), %st
@@ -579,32 +593,32 @@ fld %st(0)
 fabs
 flds 20(%[k])
 fucomip %st(1), %st
-fstp %st(0)
+ffreep %st(0)
 jbe 6f
 fld %st(1)
 fabs
 flds 20(%[k])
 fucomip %st(1), %st
-fstp %st(0)
+ffreep %st(0)
 jbe 6f
 fstpt 0(%[x])
 fstpt 0(%[h])
 mov $1, %%eax
 jmp 9f
 6:
-fstp %st(0)
-fstp %st(0)
+ffreep %st(0)
+ffreep %st(0)
 mov $2, %%eax
 jmp 9f
 8:
-fstp %st(0)
-fstp %st(0)
-fstp %st(0)
-fstp %st(0)
-fstp %st(0)
-fstp %st(0)
-fstp %st(0)
-fstp %st(0)
+ffreep %st(0)
+ffreep %st(0)
+ffreep %st(0)
+ffreep %st(0)
+ffreep %st(0)
+ffreep %st(0)
+ffreep %st(0)
+ffreep %st(0)
 mov $2, %%eax
 jmp 9f
 7:

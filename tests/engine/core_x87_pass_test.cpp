@@ -128,8 +128,9 @@ TEST_F(X87PassTest, EdgesGiveTheSameBitsAndOutcome) {
         {{tiny, -tiny, tiny}, 0, h, {1, 0, 1}},
         {{FromBits(0x8000000000000001u, 0x3FFF), 0, 0}, 0, h, {1, 0, 1}},
         {{1e-4000L, 1e-4000L, 1e-4000L}, 0, h, {1, 0, 1e-4000L}},
-        // The kernel keeps the state and the step as pairs of doubles only for normal values
-        // from 2^-900 to 2^900 and leaves the others to the C++ pass: both sides of each edge.
+        // The kernel keeps the step as a pair of doubles only for normal steps from 2^-900 to
+        // 2^900 and leaves the others to the C++ pass: both sides of each edge, and states
+        // with components at those edges, zero, unnormal or with nothing below double bits.
         {{FromBits(0x8000000000000000u, 0x3FFF + 900), 0.1L, 0.5L}, 0, h, usual},
         {{FromBits(0xFFFFFFFFFFFFFFFFu, 0x3FFF + 900), 0.1L, 0.5L}, 0, h, usual},
         {{FromBits(0x8000000000000000u, 0x3FFF + 901), 0.1L, 0.5L}, 0, h, usual},
