@@ -128,6 +128,22 @@ TEST_F(X87PassTest, EdgesGiveTheSameBitsAndOutcome) {
         {{tiny, -tiny, tiny}, 0, h, {1, 0, 1}},
         {{FromBits(0x8000000000000001u, 0x3FFF), 0, 0}, 0, h, {1, 0, 1}},
         {{1e-4000L, 1e-4000L, 1e-4000L}, 0, h, {1, 0, 1e-4000L}},
+        // The kernel keeps the step as a pair of doubles only for normal steps from 2^-900 to
+        // 2^900 and leaves the others to the C++ pass: both sides of each edge, and states
+        // with components at those edges, zero, unnormal or with nothing below double bits.
+        {{FromBits(0x8000000000000000u, 0x3FFF + 900), 0.1L, 0.5L}, 0, h, usual},
+        {{FromBits(0xFFFFFFFFFFFFFFFFu, 0x3FFF + 900), 0.1L, 0.5L}, 0, h, usual},
+        {{FromBits(0x8000000000000000u, 0x3FFF + 901), 0.1L, 0.5L}, 0, h, usual},
+        {{0.1L, FromBits(0x8000000000000000u, 0x3FFF - 900), 0.5L}, 0, h, usual},
+        {{0.1L, FromBits(0xFFFFFFFFFFFFFFFFu, 0x3FFF - 901), 0.5L}, 0, h, usual},
+        {{0.1L, 0.2L, FromBits(0xC000000000000001u, 0x8000 | (0x3FFF - 900))}, 0, h, usual},
+        {{0.1L, 0.2L, FromBits(0x4000000000000000u, 0x3FFF)}, 0, h, usual},  // unnormal
+        {start, 0, FromBits(0x8000000000000000u, 0x3FFF - 900), {1, 0, 1}},
+        {start, 0, FromBits(0xFFFFFFFFFFFFFFFFu, 0x3FFF - 901), {1, 0, 1}},
+        {start, 0, FromBits(0xFFFFFFFFFFFFFFFFu, 0x3FFF + 900), {inf, 1, 1}},
+        {start, 0, FromBits(0x8000000000000000u, 0x3FFF + 901), {inf, 1, 1}},
+        {{0.1L, 0, 0.5L}, 0, h, usual},                         // a zero component
+        {{FromBits(0xFFFFFFFFFFFFF800u, 0x3FFF - 1), 0.1L, 0.5L}, 0, h, usual},  // lo is zero
     };
     for (const Case& c : cases) ExpectSame(c);
 }
