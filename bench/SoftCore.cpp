@@ -6,8 +6,7 @@
 
 static_assert(ExtendedIsSoftware, "SoftCore.cpp must be compiled with QUORVANE_SOFT_EXTENDED");
 
-std::uint64_t SoftSolveFromStart(long double X1, long double HMin, long double Eps, bool Observe)
-{
+std::uint64_t SoftSolveFromStart(long double X1, long double HMin, long double Eps, bool Observe) {
     SystemState S = InitialState;
     std::uint64_t Passes = 0;
     if (Observe)

@@ -157,9 +157,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    Programs.erase(std::remove_if(Programs.begin(), Programs.end(),
-                                  [](const auto& P) { return P.empty(); }),
-                   Programs.end());
+    Programs.erase(
+        std::remove_if(Programs.begin(), Programs.end(), [](const auto& P) { return P.empty(); }),
+        Programs.end());
     if (Programs.empty() || Runs < 1) {
         std::fprintf(stderr, "usage: startup_watch [--runs N] -- PROGRAM [ARGS...] [-- ...]\n");
         return 2;
@@ -178,7 +178,8 @@ int main(int argc, char** argv) {
     W.Root = It.data->root;
     const std::uint32_t Mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(W.Connection, W.Root, XCB_CW_EVENT_MASK, &Mask);
-    const xcb_query_extension_reply_t* Damage = xcb_get_extension_data(W.Connection, &xcb_damage_id);
+    const xcb_query_extension_reply_t* Damage =
+        xcb_get_extension_data(W.Connection, &xcb_damage_id);
     if (!Damage || !Damage->present) {
         std::fprintf(stderr, "startup_watch: the display has no damage extension\n");
         return 1;

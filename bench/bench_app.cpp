@@ -73,7 +73,9 @@ void GoWithAccuracy(benchmark::State& St, const std::string& Accuracy) {
     St.counters["message_bytes"] = double(Shown);
 }
 
-void BM_GoMegabyteOfDigits(benchmark::State& St) { GoWithAccuracy(St, std::string(1 << 20, '7')); }
+void BM_GoMegabyteOfDigits(benchmark::State& St) {
+    GoWithAccuracy(St, std::string(1 << 20, '7'));
+}
 
 void BM_GoMegabyteOfSevensAndBlanks(benchmark::State& St) {
     std::string Text;
@@ -142,7 +144,9 @@ BENCHMARK(BM_GoMegabyteOfDigits)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoMegabyteOfSevensAndBlanks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoLinesOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_PortraitClick)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_PortraitIntegrationOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_PortraitIntegrationOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_PortraitPixelsOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 int main(int argc, char** argv) {

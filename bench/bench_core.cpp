@@ -16,12 +16,17 @@ void Solve(benchmark::State& St, Extended X1, Extended HMin, Extended Eps) {
         passes = n;
     }
     St.counters["passes"] = double(passes);
-    St.counters["per_pass"] = benchmark::Counter(
-        double(passes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    St.counters["per_pass"] =
+        benchmark::Counter(double(passes), benchmark::Counter::kIsIterationInvariantRate |
+                                               benchmark::Counter::kInvert);
 }
 
-void BM_FirstInterval(benchmark::State& St) { Solve(St, 1, 0.001L, 0.000001L); }
-void BM_PortraitCall(benchmark::State& St) { Solve(St, 500, 0.001L, 0.001L); }
+void BM_FirstInterval(benchmark::State& St) {
+    Solve(St, 1, 0.001L, 0.000001L);
+}
+void BM_PortraitCall(benchmark::State& St) {
+    Solve(St, 500, 0.001L, 0.001L);
+}
 
 // Without an observer, as the main window calls it.
 void BM_FirstIntervalNoObserver(benchmark::State& St) {
@@ -39,12 +44,17 @@ void SolveSoft(benchmark::State& St, long double X1, long double HMin, long doub
     std::uint64_t passes = 0;
     for (auto _ : St) passes = SoftSolveFromStart(X1, HMin, Eps, true);
     St.counters["passes"] = double(passes);
-    St.counters["per_pass"] = benchmark::Counter(
-        double(passes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    St.counters["per_pass"] =
+        benchmark::Counter(double(passes), benchmark::Counter::kIsIterationInvariantRate |
+                                               benchmark::Counter::kInvert);
 }
 
-void BM_FirstIntervalSoft(benchmark::State& St) { SolveSoft(St, 1, 0.001L, 0.000001L); }
-void BM_PortraitCallSoft(benchmark::State& St) { SolveSoft(St, 500, 0.001L, 0.001L); }
+void BM_FirstIntervalSoft(benchmark::State& St) {
+    SolveSoft(St, 1, 0.001L, 0.000001L);
+}
+void BM_PortraitCallSoft(benchmark::State& St) {
+    SolveSoft(St, 500, 0.001L, 0.001L);
+}
 
 }  // namespace
 

@@ -8,25 +8,22 @@ namespace {
 constexpr int ExponentBias = 16383;
 constexpr int SignificandBits = 64;
 // The value of a pattern is Significand * 2^(Biased - Bias - 63), a denormal's with Biased = 1.
-constexpr long LeastUlpExponent = 1 - ExponentBias - (SignificandBits - 1);    // -16445
+constexpr long LeastUlpExponent = 1 - ExponentBias - (SignificandBits - 1);          // -16445
 constexpr long GreatestUlpExponent = 0x7FFE - ExponentBias - (SignificandBits - 1);  // 16320
 
-mpz_class Pow(unsigned long Base, unsigned long Exponent)
-{
+mpz_class Pow(unsigned long Base, unsigned long Exponent) {
     mpz_class R;
     mpz_ui_pow_ui(R.get_mpz_t(), Base, Exponent);
     return R;
 }
 
-mpz_class Shifted(const mpz_class& V, long Bits)
-{
+mpz_class Shifted(const mpz_class& V, long Bits) {
     mpz_class R;
     mpz_mul_2exp(R.get_mpz_t(), V.get_mpz_t(), static_cast<mp_bitcnt_t>(Bits));
     return R;
 }
 
-std::uint64_t ToU64(const mpz_class& V)
-{
+std::uint64_t ToU64(const mpz_class& V) {
     static_assert(sizeof(unsigned long) == 8);
     return mpz_get_ui(V.get_mpz_t());
 }
@@ -36,22 +33,19 @@ const mpz_class TwoTo64 = Shifted(1, 64);
 
 // Numerator / (Denominator * 2^Exponent), cut towards zero, with the remainder.
 void DivideAtUlp(const mpz_class& Numerator, const mpz_class& Denominator, long Exponent,
-                 mpz_class& Quotient, mpz_class& Remainder, mpz_class& Divisor)
-{
+                 mpz_class& Quotient, mpz_class& Remainder, mpz_class& Divisor) {
     const mpz_class Num = Exponent < 0 ? Shifted(Numerator, -Exponent) : Numerator;
     Divisor = Exponent > 0 ? Shifted(Denominator, Exponent) : Denominator;
     mpz_fdiv_qr(Quotient.get_mpz_t(), Remainder.get_mpz_t(), Num.get_mpz_t(), Divisor.get_mpz_t());
 }
 
-bool IsDigit(char C)
-{
+bool IsDigit(char C) {
     return C >= '0' && C <= '9';
 }
 
 }  // namespace
 
-ExtendedBits BitsOf(long double Value)
-{
+ExtendedBits BitsOf(long double Value) {
     unsigned char Raw[16] = {};
     std::memcpy(Raw, &Value, 10);
     ExtendedBits B;
@@ -60,8 +54,7 @@ ExtendedBits BitsOf(long double Value)
     return B;
 }
 
-long double ValueOf(ExtendedBits Bits)
-{
+long double ValueOf(ExtendedBits Bits) {
     unsigned char Raw[sizeof(long double)] = {};
     std::memcpy(Raw, &Bits.Significand, 8);
     Raw[8] = static_cast<unsigned char>(Bits.SignExponent & 0xFF);
@@ -71,8 +64,7 @@ long double ValueOf(ExtendedBits Bits)
     return V;
 }
 
-std::string Describe(ExtendedBits Bits)
-{
+std::string Describe(ExtendedBits Bits) {
     char Text[64];
     std::snprintf(Text, sizeof Text, "S=%u,E=0x%04X,M=0x%016llX", Bits.SignExponent >> 15,
                   Bits.SignExponent & 0x7FFFu, static_cast<unsigned long long>(Bits.Significand));
@@ -80,8 +72,7 @@ std::string Describe(ExtendedBits Bits)
 }
 
 bool NearestExtended(const mpz_class& Numerator, const mpz_class& Denominator, bool Negative,
-                     ExtendedBits& Result)
-{
+                     ExtendedBits& Result) {
     // Find the ulp exponent K that puts the significand in [2^63, 2^64), then no lower than the
     // denormals' fixed ulp.
     long K = static_cast<long>(mpz_sizeinbase(Numerator.get_mpz_t(), 2)) -
@@ -89,9 +80,12 @@ bool NearestExtended(const mpz_class& Numerator, const mpz_class& Denominator, b
     mpz_class Q, R, Divisor;
     for (;;) {
         DivideAtUlp(Numerator, Denominator, K, Q, R, Divisor);
-        if (Q >= TwoTo64) ++K;
-        else if (Q < TwoTo63) --K;
-        else break;
+        if (Q >= TwoTo64)
+            ++K;
+        else if (Q < TwoTo63)
+            --K;
+        else
+            break;
     }
     if (K < LeastUlpExponent) {
         K = LeastUlpExponent;
@@ -111,8 +105,7 @@ bool NearestExtended(const mpz_class& Numerator, const mpz_class& Denominator, b
     return true;
 }
 
-TextReading OracleTextToReal(const std::string& Text, char Separator)
-{
+TextReading OracleTextToReal(const std::string& Text, char Separator) {
     TextReading Invalid;
     Invalid.Message = "'" + Text + "' is not a valid floating point value";
 
@@ -145,7 +138,8 @@ TextReading OracleTextToReal(const std::string& Text, char Separator)
         if (I < E && (Text[I] == '+' || Text[I] == '-')) NegativeExponent = Text[I++] == '-';
         long Magnitude = 0;
         // A digit is taken only while the exponent so far is below 500.
-        while (I < E && IsDigit(Text[I]) && Magnitude < 500) Magnitude = Magnitude * 10 + (Text[I++] - '0');
+        while (I < E && IsDigit(Text[I]) && Magnitude < 500)
+            Magnitude = Magnitude * 10 + (Text[I++] - '0');
         Exponent = NegativeExponent ? -Magnitude : Magnitude;
     }
     if (I != E) return Invalid;
@@ -165,8 +159,7 @@ TextReading OracleTextToReal(const std::string& Text, char Separator)
     return Valid;
 }
 
-std::string OracleRealToText(ExtendedBits Bits, char Separator)
-{
+std::string OracleRealToText(ExtendedBits Bits, char Separator) {
     const bool Negative = (Bits.SignExponent & 0x8000u) != 0;
     const long Biased = Bits.SignExponent & 0x7FFF;
     const bool IntegerBit = (Bits.Significand >> 63) != 0;
@@ -226,7 +219,8 @@ std::string OracleRealToText(ExtendedBits Bits, char Separator)
         Out += "E" + std::to_string(N - 1);  // to_string gives "-" for negatives, no "+"
         return Out;
     }
-    if (N <= 0) return Out + "0" + Separator + std::string(static_cast<std::size_t>(-N), '0') + Digits;
+    if (N <= 0)
+        return Out + "0" + Separator + std::string(static_cast<std::size_t>(-N), '0') + Digits;
     std::string Whole = Digits.substr(0, std::min<std::size_t>(Digits.size(), N));
     Whole.resize(static_cast<std::size_t>(N), '0');
     Out += Whole;

@@ -7,8 +7,7 @@
 #include "ExactOracle.h"
 
 // A text as a C string literal, long texts shortened in the middle, so a report stays readable.
-inline std::string Printable(const std::string& Text)
-{
+inline std::string Printable(const std::string& Text) {
     std::string Out;
     const std::size_t Keep = 200;
     for (std::size_t I = 0; I < Text.size(); ++I) {
@@ -28,46 +27,52 @@ inline std::string Printable(const std::string& Text)
     return "\"" + Out + "\"";
 }
 
-[[noreturn]] inline void Mismatch(const std::string& What)
-{
+[[noreturn]] inline void Mismatch(const std::string& What) {
     std::fprintf(stderr, "\n*** MISMATCH WITH THE EXACT ORACLE ***\n%s\n", What.c_str());
     std::fflush(stderr);
     std::abort();
 }
 
 // Decimal digits of an integer, or "" for zero.
-inline std::string DigitsOf(const mpz_class& V)
-{
+inline std::string DigitsOf(const mpz_class& V) {
     return V == 0 ? std::string() : V.get_str();
 }
 
 // A finite pattern steered to one region of the range: anywhere, the top, the denormals and the
 // smallest normals, or values near 1.
-inline ExtendedBits PickFinite(FuzzedDataProvider& P)
-{
+inline ExtendedBits PickFinite(FuzzedDataProvider& P) {
     ExtendedBits B;
     std::uint64_t M = P.ConsumeIntegral<std::uint64_t>();
     unsigned Biased = 0;
     switch (P.ConsumeIntegralInRange<int>(0, 4)) {
-    case 0: Biased = P.ConsumeIntegralInRange<unsigned>(0, 0x7FFE); break;
-    case 1: Biased = 0x7FFE - P.ConsumeIntegralInRange<unsigned>(0, 3); break;
-    case 2: Biased = P.ConsumeIntegralInRange<unsigned>(0, 2); break;
-    case 3: Biased = 0x3FFF + P.ConsumeIntegralInRange<int>(-70, 70); break;
-    default:  // all ones or nearly: the largest finite value and its neighbours
-        Biased = 0x7FFE;
-        M = ~std::uint64_t{0} - P.ConsumeIntegralInRange<std::uint64_t>(0, 2);
-        break;
+        case 0:
+            Biased = P.ConsumeIntegralInRange<unsigned>(0, 0x7FFE);
+            break;
+        case 1:
+            Biased = 0x7FFE - P.ConsumeIntegralInRange<unsigned>(0, 3);
+            break;
+        case 2:
+            Biased = P.ConsumeIntegralInRange<unsigned>(0, 2);
+            break;
+        case 3:
+            Biased = 0x3FFF + P.ConsumeIntegralInRange<int>(-70, 70);
+            break;
+        default:  // all ones or nearly: the largest finite value and its neighbours
+            Biased = 0x7FFE;
+            M = ~std::uint64_t{0} - P.ConsumeIntegralInRange<std::uint64_t>(0, 2);
+            break;
     }
-    if (Biased == 0) M &= ~(std::uint64_t{1} << 63);
-    else M |= std::uint64_t{1} << 63;
+    if (Biased == 0)
+        M &= ~(std::uint64_t{1} << 63);
+    else
+        M |= std::uint64_t{1} << 63;
     B.Significand = M;
     B.SignExponent = static_cast<std::uint16_t>(Biased);
     return B;
 }
 
 // The exact value of the finite pattern B plus Halves/2 of its ulp, as Digits x 10^Exponent.
-inline void ExactDecimal(ExtendedBits B, int Halves, mpz_class& Digits, long& Exponent)
-{
+inline void ExactDecimal(ExtendedBits B, int Halves, mpz_class& Digits, long& Exponent) {
     const unsigned Biased = B.SignExponent & 0x7FFFu;
     const long UlpExponent = (Biased == 0 ? 1L : static_cast<long>(Biased)) - 16383 - 63;
     // (2q + Halves) * 2^(UlpExponent - 1)

@@ -7,8 +7,8 @@
 
 static_assert(ExtendedIsSoftware, "SoftPath.cpp must be compiled with QUORVANE_SOFT_EXTENDED");
 
-bool SoftPathTextToReal(const std::string& Text, char Separator, SoftPathReal& Result, std::string& Message)
-{
+bool SoftPathTextToReal(const std::string& Text, char Separator, SoftPathReal& Result,
+                        std::string& Message) {
     SoftFaultFlags = 0;
     try {
         const Extended R = TextToReal(Text, Separator);
@@ -20,13 +20,12 @@ bool SoftPathTextToReal(const std::string& Text, char Separator, SoftPathReal& R
     }
 }
 
-std::string SoftPathRealToText(std::uint16_t SignExponent, std::uint64_t Significand, char Separator)
-{
+std::string SoftPathRealToText(std::uint16_t SignExponent, std::uint64_t Significand,
+                               char Separator) {
     return RealToText(Extended::FromBits(SignExponent, Significand), Separator);
 }
 
-SoftPathReal SoftPathExp(std::uint16_t SignExponent, std::uint64_t Significand)
-{
+SoftPathReal SoftPathExp(std::uint16_t SignExponent, std::uint64_t Significand) {
     SoftFaultFlags = 0;
     const Extended R = Exp(Extended::FromBits(SignExponent, Significand));
     return {R.SignExponent, R.Significand, SoftFaultFlags};

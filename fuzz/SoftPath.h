@@ -12,6 +12,8 @@ struct SoftPathReal {
 };
 
 // TextToReal; false with the error's message in Message when the text is refused.
-bool SoftPathTextToReal(const std::string& Text, char Separator, SoftPathReal& Result, std::string& Message);
-std::string SoftPathRealToText(std::uint16_t SignExponent, std::uint64_t Significand, char Separator);
+bool SoftPathTextToReal(const std::string& Text, char Separator, SoftPathReal& Result,
+                        std::string& Message);
+std::string SoftPathRealToText(std::uint16_t SignExponent, std::uint64_t Significand,
+                               char Separator);
 SoftPathReal SoftPathExp(std::uint16_t SignExponent, std::uint64_t Significand);

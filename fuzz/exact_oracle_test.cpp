@@ -7,16 +7,14 @@
 
 namespace {
 
-ExtendedBits Pattern(unsigned SignExponent, std::uint64_t Significand)
-{
+ExtendedBits Pattern(unsigned SignExponent, std::uint64_t Significand) {
     ExtendedBits B;
     B.SignExponent = static_cast<std::uint16_t>(SignExponent);
     B.Significand = Significand;
     return B;
 }
 
-TEST(ExactOracle, NumberTextFollowsTheExamples)
-{
+TEST(ExactOracle, NumberTextFollowsTheExamples) {
     struct Case {
         long double Value;
         const char* Text;
@@ -40,10 +38,10 @@ TEST(ExactOracle, NumberTextFollowsTheExamples)
         {INFINITY, "INF"},
         {-INFINITY, "-INF"},
         {NAN, "NAN"},
-        {9999999999999995.0L, "1E16"},        // fifteen nines carry into one digit
+        {9999999999999995.0L, "1E16"},  // fifteen nines carry into one digit
         {0.99999999999999951L, "1"},
-        {0.0009999999999999995L, "0,001"},    // the carry crosses into the fixed form
-        {1.000000000000005L, "1,00000000000001"},  // d16 = 5 rounds up whatever follows
+        {0.0009999999999999995L, "0,001"},             // the carry crosses into the fixed form
+        {1.000000000000005L, "1,00000000000001"},      // d16 = 5 rounds up whatever follows
         {1.0000000000000049999L, "1,00000000000001"},  // the 18-digit rounding makes d16 5
         {1.00000000000000499L, "1"},
         {1.0000000000000005L, "1"},  // the 5 is the 17th digit
@@ -60,16 +58,15 @@ TEST(ExactOracle, NumberTextFollowsTheExamples)
     EXPECT_EQ(OracleRealToText(BitsOf(0.00009L), '.'), "9E-5");
 }
 
-TEST(ExactOracle, NumberTextOfOddPatterns)
-{
-    EXPECT_EQ(OracleRealToText(Pattern(0x0000, std::uint64_t{1} << 63), ','), "0");  // pseudo-denormal
-    EXPECT_EQ(OracleRealToText(Pattern(0x3FFF, 1), ','), "NAN");                      // unnormal
-    EXPECT_EQ(OracleRealToText(Pattern(0x7FFF, 0), ','), "NAN");                      // pseudo-infinity
+TEST(ExactOracle, NumberTextOfOddPatterns) {
+    EXPECT_EQ(OracleRealToText(Pattern(0x0000, std::uint64_t{1} << 63), ','),
+              "0");                                               // pseudo-denormal
+    EXPECT_EQ(OracleRealToText(Pattern(0x3FFF, 1), ','), "NAN");  // unnormal
+    EXPECT_EQ(OracleRealToText(Pattern(0x7FFF, 0), ','), "NAN");  // pseudo-infinity
     EXPECT_EQ(OracleRealToText(Pattern(0xFFFF, std::uint64_t{3} << 62), ','), "NAN");
 }
 
-TEST(ExactOracle, ReadsTextsAsTheCompilerReadsLiterals)
-{
+TEST(ExactOracle, ReadsTextsAsTheCompilerReadsLiterals) {
     struct Case {
         const char* Text;
         long double Value;
@@ -111,12 +108,35 @@ TEST(ExactOracle, ReadsTextsAsTheCompilerReadsLiterals)
     EXPECT_EQ(OracleTextToReal("2.5", '.').Bits, BitsOf(2.5L));
 }
 
-TEST(ExactOracle, RefusesWhatTheGrammarRefuses)
-{
+TEST(ExactOracle, RefusesWhatTheGrammarRefuses) {
     const std::string Invalid[] = {
-        "", " ", "+", "-", "  -  ", "E5", "E", "1.5", "1 000", "1x", "\t1", "1\t", "1E5000",
-        "1E4999", "1,2E4932", "1,18973149535723176506E4932", "1E-5000", "--1", "1E--1", "1E1E1", "1,,",
-        "1E 5", std::string("1\0", 2), "0x10", "inf", "nan", "1E05000",
+        "",
+        " ",
+        "+",
+        "-",
+        "  -  ",
+        "E5",
+        "E",
+        "1.5",
+        "1 000",
+        "1x",
+        "\t1",
+        "1\t",
+        "1E5000",
+        "1E4999",
+        "1,2E4932",
+        "1,18973149535723176506E4932",
+        "1E-5000",
+        "--1",
+        "1E--1",
+        "1E1E1",
+        "1,,",
+        "1E 5",
+        std::string("1\0", 2),
+        "0x10",
+        "inf",
+        "nan",
+        "1E05000",
     };
     for (const std::string& T : Invalid) {
         const TextReading R = OracleTextToReal(T, ',');

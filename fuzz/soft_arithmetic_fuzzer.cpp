@@ -20,7 +20,8 @@
 namespace {
 
 constexpr int UnitFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
-static_assert(SoftInvalid == FE_INVALID && SoftZeroDivide == FE_DIVBYZERO && SoftOverflow == FE_OVERFLOW);
+static_assert(SoftInvalid == FE_INVALID && SoftZeroDivide == FE_DIVBYZERO &&
+              SoftOverflow == FE_OVERFLOW);
 
 struct Bits {
     std::uint16_t SignExponent = 0;
@@ -28,34 +29,34 @@ struct Bits {
     bool operator==(const Bits&) const = default;
 };
 
-long double ToUnit(Bits B)
-{
+long double ToUnit(Bits B) {
     long double R = 0;
     std::memcpy(&R, &B.Significand, 8);
     std::memcpy(reinterpret_cast<unsigned char*>(&R) + 8, &B.SignExponent, 2);
     return R;
 }
 
-Bits FromUnit(long double V)
-{
+Bits FromUnit(long double V) {
     Bits B;
     std::memcpy(&B.Significand, &V, 8);
     std::memcpy(&B.SignExponent, reinterpret_cast<const unsigned char*>(&V) + 8, 2);
     return B;
 }
 
-Bits FromSoft(SoftExtended V) { return {V.SignExponent, V.Significand}; }
-SoftExtended ToSoft(Bits B) { return SoftExtended::FromBits(B.SignExponent, B.Significand); }
+Bits FromSoft(SoftExtended V) {
+    return {V.SignExponent, V.Significand};
+}
+SoftExtended ToSoft(Bits B) {
+    return SoftExtended::FromBits(B.SignExponent, B.Significand);
+}
 
-std::string Show(Bits B)
-{
+std::string Show(Bits B) {
     char Text[40];
     std::snprintf(Text, sizeof Text, "%04x:%016" PRIx64, B.SignExponent, B.Significand);
     return Text;
 }
 
-[[noreturn]] void Mismatch(const std::string& What)
-{
+[[noreturn]] void Mismatch(const std::string& What) {
     std::fprintf(stderr, "\n*** THE SOFTWARE TYPE DIFFERS FROM THE UNIT ***\n%s\n", What.c_str());
     std::fflush(stderr);
     std::abort();
@@ -63,8 +64,7 @@ std::string Show(Bits B)
 
 // An operand: any pattern, or one aimed at the range's ends, the denormals, values near one,
 // few significant bits (exact results, ties) or a neighbour of the other operand (cancellation).
-Bits Operand(FuzzedDataProvider& P, bool Steered, const Bits* Partner)
-{
+Bits Operand(FuzzedDataProvider& P, bool Steered, const Bits* Partner) {
     Bits B;
     B.Significand = P.ConsumeIntegral<std::uint64_t>();
     B.SignExponent = P.ConsumeIntegral<std::uint16_t>();
@@ -72,26 +72,46 @@ Bits Operand(FuzzedDataProvider& P, bool Steered, const Bits* Partner)
     const std::uint16_t Sign = B.SignExponent & 0x8000u;
     const std::uint64_t Top = std::uint64_t{1} << 63;
     switch (P.ConsumeIntegralInRange<int>(0, 6)) {
-    case 0: B.SignExponent = Sign | (0x7FFE - P.ConsumeIntegralInRange<unsigned>(0, 70)); B.Significand |= Top; break;
-    case 1: B.SignExponent = Sign | P.ConsumeIntegralInRange<unsigned>(0, 130); if (B.SignExponent & 0x7FFF) B.Significand |= Top; else B.Significand >>= P.ConsumeIntegralInRange<int>(0, 63); break;
-    case 2: B.SignExponent = Sign | (0x3FFF - 70 + P.ConsumeIntegralInRange<unsigned>(0, 140)); B.Significand |= Top; break;
-    case 3: B.SignExponent = Sign | (0x3FFF - 40 + P.ConsumeIntegralInRange<unsigned>(0, 80));
-            B.Significand = (Top | (B.Significand >> 40)) & ~((std::uint64_t{1} << P.ConsumeIntegralInRange<int>(0, 62)) - 1);
+        case 0:
+            B.SignExponent = Sign | (0x7FFE - P.ConsumeIntegralInRange<unsigned>(0, 70));
+            B.Significand |= Top;
             break;
-    case 4:
-        if (Partner != nullptr) {
-            B = *Partner;
-            B.SignExponent = static_cast<std::uint16_t>(B.SignExponent + P.ConsumeIntegralInRange<int>(-2, 2)) ^ (P.ConsumeBool() ? 0x8000u : 0);
-            B.Significand += static_cast<std::uint64_t>(P.ConsumeIntegralInRange<std::int64_t>(-4, 4)) << P.ConsumeIntegralInRange<int>(0, 63);
+        case 1:
+            B.SignExponent = Sign | P.ConsumeIntegralInRange<unsigned>(0, 130);
+            if (B.SignExponent & 0x7FFF)
+                B.Significand |= Top;
+            else
+                B.Significand >>= P.ConsumeIntegralInRange<int>(0, 63);
+            break;
+        case 2:
+            B.SignExponent = Sign | (0x3FFF - 70 + P.ConsumeIntegralInRange<unsigned>(0, 140));
+            B.Significand |= Top;
+            break;
+        case 3:
+            B.SignExponent = Sign | (0x3FFF - 40 + P.ConsumeIntegralInRange<unsigned>(0, 80));
+            B.Significand = (Top | (B.Significand >> 40)) &
+                            ~((std::uint64_t{1} << P.ConsumeIntegralInRange<int>(0, 62)) - 1);
+            break;
+        case 4:
+            if (Partner != nullptr) {
+                B = *Partner;
+                B.SignExponent = static_cast<std::uint16_t>(B.SignExponent +
+                                                            P.ConsumeIntegralInRange<int>(-2, 2)) ^
+                                 (P.ConsumeBool() ? 0x8000u : 0);
+                B.Significand +=
+                    static_cast<std::uint64_t>(P.ConsumeIntegralInRange<std::int64_t>(-4, 4))
+                    << P.ConsumeIntegralInRange<int>(0, 63);
+            }
+            break;
+        case 5: {  // specials: zero, infinity, quiet and signalling NaNs
+            static const std::uint64_t S[] = {0, Top, Top | (Top >> 1), Top | 1,
+                                              Top | (Top >> 1) | 5};
+            B.Significand = S[P.ConsumeIntegralInRange<int>(0, 4)];
+            B.SignExponent = Sign | (B.Significand == 0 ? 0 : 0x7FFF);
+            break;
         }
-        break;
-    case 5: {  // specials: zero, infinity, quiet and signalling NaNs
-        static const std::uint64_t S[] = {0, Top, Top | (Top >> 1), Top | 1, Top | (Top >> 1) | 5};
-        B.Significand = S[P.ConsumeIntegralInRange<int>(0, 4)];
-        B.SignExponent = Sign | (B.Significand == 0 ? 0 : 0x7FFF);
-        break;
-    }
-    default: break;  // any pattern, rejected encodings included
+        default:
+            break;  // any pattern, rejected encodings included
     }
     return B;
 }
@@ -100,8 +120,7 @@ Bits Operand(FuzzedDataProvider& P, bool Steered, const Bits* Partner)
 // orderings quietly): fcomi, which signals for every NaN, for < > <= >=; fucomi, which
 // signals only for signalling ones, for == and !=. Carry: below, zero: equal, parity:
 // unordered (with both others set).
-int UnitComparisons(long double X, long double Y)
-{
+int UnitComparisons(long double X, long double Y) {
     bool C, Z, P;
     asm volatile("fcomi %%st(1), %%st" : "=@ccc"(C), "=@ccz"(Z), "=@ccp"(P) : "t"(X), "u"(Y));
     const int Orderings = (C && !Z && !P) | (!C && !Z) << 1 | ((C || Z) && !P) << 2 | (!C) << 3;
@@ -115,23 +134,20 @@ struct Outcome {
 };
 
 template <class F>
-int UnitFaultsOf(F Operation)
-{
+int UnitFaultsOf(F Operation) {
     std::feclearexcept(FE_ALL_EXCEPT);
     Operation();
     return std::fetestexcept(UnitFaults);
 }
 
 template <class F>
-int SoftFaultsOf(F Operation)
-{
+int SoftFaultsOf(F Operation) {
     SoftFaultFlags = 0;
     Operation();
     return static_cast<int>(SoftFaultFlags);
 }
 
-void Check(const char* What, Bits A, Bits B, Outcome Unit, Outcome Soft)
-{
+void Check(const char* What, Bits A, Bits B, Outcome Unit, Outcome Soft) {
     if (!(Unit.Value == Soft.Value) || Unit.Faults != Soft.Faults)
         Mismatch(Show(A) + " " + What + " " + Show(B) + ": unit " + Show(Unit.Value) + " faults " +
                  std::to_string(Unit.Faults) + ", software " + Show(Soft.Value) + " faults " +
@@ -140,8 +156,7 @@ void Check(const char* What, Bits A, Bits B, Outcome Unit, Outcome Soft)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     if (Size == 0) return 0;
     static const bool Ready = (InitFloatingPoint(), true);
     (void)Ready;
@@ -153,45 +168,60 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     volatile long double X = ToUnit(A), Y = ToUnit(B);
     const SoftExtended SX = ToSoft(A), SY = ToSoft(B);
     switch (Head % 8) {
-    case 0: case 1: case 2: case 3: {
-        static const char* const Names[] = {"+", "-", "*", "/"};
-        volatile long double R = 0;
-        SoftExtended S;
-        const int Op = Head % 8;
-        const int UF = UnitFaultsOf([&] { R = Op == 0 ? X + Y : Op == 1 ? X - Y : Op == 2 ? X * Y : X / Y; });
-        const int SF = SoftFaultsOf([&] { S = Op == 0 ? SX + SY : Op == 1 ? SX - SY : Op == 2 ? SX * SY : SX / SY; });
-        Check(Names[Op], A, B, {FromUnit(R), UF}, {FromSoft(S), SF});
-        break;
-    }
-    case 4: {  // the six comparisons as GCC writes them for long double
-        int U = 0, S = 0;
-        const int UF = UnitFaultsOf([&] { U = UnitComparisons(X, Y); });
-        const int SF = SoftFaultsOf([&] { S = (SX < SY) | (SX > SY) << 1 | (SX <= SY) << 2 | (SX >= SY) << 3 | (SX == SY) << 4 | (SX != SY) << 5; });
-        Check("compared with", A, B, {{0, static_cast<std::uint64_t>(U)}, UF}, {{0, static_cast<std::uint64_t>(S)}, SF});
-        break;
-    }
-    case 5: {  // from 64-bit integers, signed and unsigned: exact on both
-        const std::int64_t N = static_cast<std::int64_t>(A.Significand) >> (B.Significand % 64);
-        const std::uint64_t M = B.Significand >> (A.Significand % 64);
-        Check("from int64", A, B, {FromUnit(static_cast<long double>(N)), 0}, {FromSoft(SoftExtended(N)), 0});
-        Check("from uint64", A, B, {FromUnit(static_cast<long double>(M)), 0}, {FromSoft(SoftExtended(M)), 0});
-        break;
-    }
-    case 6: {  // the nearest 64-bit integer, ties to even, wherever the value fits
-        const long double V = X;
-        if (SoftExtended::KindOf(SX) <= SoftExtended::Kind::Finite && V >= -0x1p63L && V < 0x1p63L - 0.5L) {
-            std::int64_t Unit;
-            asm("fistpll %0" : "=m"(Unit) : "t"(V) : "st");
-            const std::int64_t Soft = SX.RoundToNearestInteger();
-            if (Unit != Soft)
-                Mismatch(Show(A) + " to the nearest integer: unit " + std::to_string(Unit) + ", software " + std::to_string(Soft));
+        case 0:
+        case 1:
+        case 2:
+        case 3: {
+            static const char* const Names[] = {"+", "-", "*", "/"};
+            volatile long double R = 0;
+            SoftExtended S;
+            const int Op = Head % 8;
+            const int UF = UnitFaultsOf([&] {
+                R = Op == 0 ? X + Y : Op == 1 ? X - Y : Op == 2 ? X * Y : X / Y;
+            });
+            const int SF = SoftFaultsOf([&] {
+                S = Op == 0 ? SX + SY : Op == 1 ? SX - SY : Op == 2 ? SX * SY : SX / SY;
+            });
+            Check(Names[Op], A, B, {FromUnit(R), UF}, {FromSoft(S), SF});
+            break;
         }
-        break;
-    }
-    default: {  // negation touches the sign bit only, whatever the encoding
-        Check("negated", A, B, {FromUnit(-X), 0}, {FromSoft(-SX), 0});
-        break;
-    }
+        case 4: {  // the six comparisons as GCC writes them for long double
+            int U = 0, S = 0;
+            const int UF = UnitFaultsOf([&] { U = UnitComparisons(X, Y); });
+            const int SF = SoftFaultsOf([&] {
+                S = (SX < SY) | (SX > SY) << 1 | (SX <= SY) << 2 | (SX >= SY) << 3 |
+                    (SX == SY) << 4 | (SX != SY) << 5;
+            });
+            Check("compared with", A, B, {{0, static_cast<std::uint64_t>(U)}, UF},
+                  {{0, static_cast<std::uint64_t>(S)}, SF});
+            break;
+        }
+        case 5: {  // from 64-bit integers, signed and unsigned: exact on both
+            const std::int64_t N = static_cast<std::int64_t>(A.Significand) >> (B.Significand % 64);
+            const std::uint64_t M = B.Significand >> (A.Significand % 64);
+            Check("from int64", A, B, {FromUnit(static_cast<long double>(N)), 0},
+                  {FromSoft(SoftExtended(N)), 0});
+            Check("from uint64", A, B, {FromUnit(static_cast<long double>(M)), 0},
+                  {FromSoft(SoftExtended(M)), 0});
+            break;
+        }
+        case 6: {  // the nearest 64-bit integer, ties to even, wherever the value fits
+            const long double V = X;
+            if (SoftExtended::KindOf(SX) <= SoftExtended::Kind::Finite && V >= -0x1p63L &&
+                V < 0x1p63L - 0.5L) {
+                std::int64_t Unit;
+                asm("fistpll %0" : "=m"(Unit) : "t"(V) : "st");
+                const std::int64_t Soft = SX.RoundToNearestInteger();
+                if (Unit != Soft)
+                    Mismatch(Show(A) + " to the nearest integer: unit " + std::to_string(Unit) +
+                             ", software " + std::to_string(Soft));
+            }
+            break;
+        }
+        default: {  // negation touches the sign bit only, whatever the encoding
+            Check("negated", A, B, {FromUnit(-X), 0}, {FromSoft(-SX), 0});
+            break;
+        }
     }
     return 0;
 }

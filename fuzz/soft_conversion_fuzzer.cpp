@@ -35,31 +35,27 @@ struct Bits {
     std::uint64_t Significand = 0;
 };
 
-long double ToUnit(Bits B)
-{
+long double ToUnit(Bits B) {
     long double R = 0;
     std::memcpy(&R, &B.Significand, 8);
     std::memcpy(reinterpret_cast<unsigned char*>(&R) + 8, &B.SignExponent, 2);
     return R;
 }
 
-Bits FromUnit(long double V)
-{
+Bits FromUnit(long double V) {
     Bits B;
     std::memcpy(&B.Significand, &V, 8);
     std::memcpy(&B.SignExponent, reinterpret_cast<const unsigned char*>(&V) + 8, 2);
     return B;
 }
 
-std::string Show(std::uint16_t SignExponent, std::uint64_t Significand)
-{
+std::string Show(std::uint16_t SignExponent, std::uint64_t Significand) {
     char Text[40];
     std::snprintf(Text, sizeof Text, "%04x:%016" PRIx64, SignExponent, Significand);
     return Text;
 }
 
-std::string Quoted(const std::string& Text)
-{
+std::string Quoted(const std::string& Text) {
     std::string Out = "\"";
     for (const char C : Text.substr(0, 300)) {
         if (C >= 32 && C < 127 && C != '"' && C != '\\') {
@@ -73,8 +69,7 @@ std::string Quoted(const std::string& Text)
     return Out + (Text.size() > 300 ? "...\"" : "\"");
 }
 
-[[noreturn]] void Mismatch(const std::string& What)
-{
+[[noreturn]] void Mismatch(const std::string& What) {
     std::fprintf(stderr, "\n*** THE SOFTWARE PATH DIFFERS FROM THE UNIT'S ***\n%s\n", What.c_str());
     std::fflush(stderr);
     std::abort();
@@ -82,23 +77,26 @@ std::string Quoted(const std::string& Text)
 
 // A number as a user could type it, near the places where reading is hard: long digit
 // strings, halfway points, the ends of the range and of the denormals, odd exponents.
-std::string NumberText(FuzzedDataProvider& P, char Separator)
-{
+std::string NumberText(FuzzedDataProvider& P, char Separator) {
     std::string T;
     if (P.ConsumeBool()) T += std::string(P.ConsumeIntegralInRange<std::size_t>(0, 2), ' ');
     if (P.ConsumeBool()) T += P.ConsumeBool() ? '-' : '+';
     const std::size_t Whole = P.ConsumeIntegralInRange<std::size_t>(0, 25);
-    for (std::size_t I = 0; I < Whole; ++I) T += static_cast<char>('0' + P.ConsumeIntegralInRange<int>(0, 9));
+    for (std::size_t I = 0; I < Whole; ++I)
+        T += static_cast<char>('0' + P.ConsumeIntegralInRange<int>(0, 9));
     if (P.ConsumeBool()) {
         T += P.ConsumeIntegralInRange<int>(0, 15) == 0 ? (Separator == ',' ? '.' : ',') : Separator;
         const std::size_t Fraction = P.ConsumeIntegralInRange<std::size_t>(0, 40);
-        for (std::size_t I = 0; I < Fraction; ++I) T += static_cast<char>('0' + P.ConsumeIntegralInRange<int>(0, 9));
+        for (std::size_t I = 0; I < Fraction; ++I)
+            T += static_cast<char>('0' + P.ConsumeIntegralInRange<int>(0, 9));
     }
     if (P.ConsumeBool()) {
         T += P.ConsumeBool() ? 'E' : 'e';
         if (P.ConsumeBool()) T += P.ConsumeBool() ? '-' : '+';
-        static const int Ends[] = {0, 1, 18, 308, 4931, 4932, 4933, 4950, 4951, 4952, 4966, 499, 500, 501};
-        const int E = P.ConsumeBool() ? Ends[P.ConsumeIntegralInRange<int>(0, 13)] + P.ConsumeIntegralInRange<int>(-25, 2)
+        static const int Ends[] = {0,    1,    18,   308,  4931, 4932, 4933,
+                                   4950, 4951, 4952, 4966, 499,  500,  501};
+        const int E = P.ConsumeBool() ? Ends[P.ConsumeIntegralInRange<int>(0, 13)] +
+                                            P.ConsumeIntegralInRange<int>(-25, 2)
                                       : P.ConsumeIntegralInRange<int>(0, 6000);
         T += std::to_string(E < 0 ? -E : E);
     }
@@ -106,8 +104,7 @@ std::string NumberText(FuzzedDataProvider& P, char Separator)
     return T;
 }
 
-void CompareReading(const std::string& Text, char Separator)
-{
+void CompareReading(const std::string& Text, char Separator) {
     std::string UnitMessage, SoftMessage;
     Bits Unit;
     bool UnitOk = true;
@@ -121,23 +118,23 @@ void CompareReading(const std::string& Text, char Separator)
     const bool SoftOk = SoftPathTextToReal(Text, Separator, Soft, SoftMessage);
     if (UnitOk != SoftOk || UnitMessage != SoftMessage)
         Mismatch("text " + Quoted(Text) + " separator '" + Separator + "': unit " +
-                 (UnitOk ? "reads it" : Quoted(UnitMessage)) + ", software " + (SoftOk ? "reads it" : Quoted(SoftMessage)));
+                 (UnitOk ? "reads it" : Quoted(UnitMessage)) + ", software " +
+                 (SoftOk ? "reads it" : Quoted(SoftMessage)));
     if (UnitOk && (Unit.SignExponent != Soft.SignExponent || Unit.Significand != Soft.Significand))
         Mismatch("text " + Quoted(Text) + " separator '" + Separator + "': unit " +
-                 Show(Unit.SignExponent, Unit.Significand) + ", software " + Show(Soft.SignExponent, Soft.Significand));
+                 Show(Unit.SignExponent, Unit.Significand) + ", software " +
+                 Show(Soft.SignExponent, Soft.Significand));
 }
 
-void CompareText(Bits B, char Separator)
-{
+void CompareText(Bits B, char Separator) {
     const std::string Unit = RealToText(ToUnit(B), Separator);
     const std::string Soft = SoftPathRealToText(B.SignExponent, B.Significand, Separator);
     if (Unit != Soft)
-        Mismatch("pattern " + Show(B.SignExponent, B.Significand) + " separator '" + Separator + "': unit " +
-                 Quoted(Unit) + ", software " + Quoted(Soft));
+        Mismatch("pattern " + Show(B.SignExponent, B.Significand) + " separator '" + Separator +
+                 "': unit " + Quoted(Unit) + ", software " + Quoted(Soft));
 }
 
-void CompareExp(Bits B, bool Exact)
-{
+void CompareExp(Bits B, bool Exact) {
     std::feclearexcept(FE_ALL_EXCEPT);
     const long double U = Exp(ToUnit(B));
     const int Faults = std::fetestexcept(UnitFaults);
@@ -147,19 +144,21 @@ void CompareExp(Bits B, bool Exact)
     // Neighbours in the format: the ordering of finite positive values is that of their bits.
     const bool Near = std::isfinite(U) && std::isfinite(S) && U > 0 && S > 0 &&
                       (std::nextafter(U, INFINITY) == S || std::nextafter(U, 0.0L) == S);
-    const bool Same = Unit.SignExponent == Soft.SignExponent && Unit.Significand == Soft.Significand;
+    const bool Same =
+        Unit.SignExponent == Soft.SignExponent && Unit.Significand == Soft.Significand;
     const bool BothNaN = std::isnan(U) && std::isnan(S);
-    const bool Overflow = (Faults & FE_OVERFLOW) != 0, SoftOverflowed = (Soft.Faults & FE_OVERFLOW) != 0;  // the same bit values
+    const bool Overflow = (Faults & FE_OVERFLOW) != 0,
+               SoftOverflowed = (Soft.Faults & FE_OVERFLOW) != 0;  // the same bit values
     if (!(Same || BothNaN || (!Exact && Near)) || Overflow != SoftOverflowed)
-        Mismatch("exp of " + Show(B.SignExponent, B.Significand) + ": unit " + Show(Unit.SignExponent, Unit.Significand) +
-                 " faults " + std::to_string(Faults) + ", software " + Show(Soft.SignExponent, Soft.Significand) +
-                 " faults " + std::to_string(Soft.Faults));
+        Mismatch("exp of " + Show(B.SignExponent, B.Significand) + ": unit " +
+                 Show(Unit.SignExponent, Unit.Significand) + " faults " + std::to_string(Faults) +
+                 ", software " + Show(Soft.SignExponent, Soft.Significand) + " faults " +
+                 std::to_string(Soft.Faults));
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     if (Size == 0) return 0;
     static const bool Ready = (InitFloatingPoint(), true);
     (void)Ready;
@@ -167,45 +166,47 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     FuzzedDataProvider P(Data + 1, Size - 1);
     const char Separator = (Head & 1) ? '.' : ',';
     switch ((Head >> 1) % 6) {
-    case 0:  // any text at all
-        CompareReading(P.ConsumeRemainingBytesAsString(), Separator);
-        break;
-    case 1:
-    case 2:
-        CompareReading(NumberText(P, Separator), Separator);
-        break;
-    case 3: {  // any pattern to text, and its text read back on both paths
-        Bits B;
-        B.Significand = P.ConsumeIntegral<std::uint64_t>();
-        B.SignExponent = P.ConsumeIntegral<std::uint16_t>();
-        if (P.ConsumeBool() && (B.SignExponent & 0x7FFF) != 0) B.Significand |= std::uint64_t{1} << 63;
-        CompareText(B, Separator);
-        CompareReading(RealToText(ToUnit(B), Separator), Separator);
-        break;
-    }
-    case 4: {  // the exponential: the program's arguments exactly, others near one
-        if (P.ConsumeBool()) {
-            const int N = P.ConsumeIntegralInRange<int>(1, 10);
-            CompareExp(FromUnit(static_cast<long double>(N)), true);
-        } else {
+        case 0:  // any text at all
+            CompareReading(P.ConsumeRemainingBytesAsString(), Separator);
+            break;
+        case 1:
+        case 2:
+            CompareReading(NumberText(P, Separator), Separator);
+            break;
+        case 3: {  // any pattern to text, and its text read back on both paths
             Bits B;
-            B.Significand = P.ConsumeIntegral<std::uint64_t>() | (std::uint64_t{1} << 63);
-            B.SignExponent = static_cast<std::uint16_t>((P.ConsumeBool() ? 0x8000 : 0) |
-                                                        (0x3FFF - 70 + P.ConsumeIntegralInRange<int>(0, 84)));
-            CompareExp(B, false);
+            B.Significand = P.ConsumeIntegral<std::uint64_t>();
+            B.SignExponent = P.ConsumeIntegral<std::uint16_t>();
+            if (P.ConsumeBool() && (B.SignExponent & 0x7FFF) != 0)
+                B.Significand |= std::uint64_t{1} << 63;
+            CompareText(B, Separator);
+            CompareReading(RealToText(ToUnit(B), Separator), Separator);
+            break;
         }
-        break;
-    }
-    default: {  // any value through the exponential: specials, overflow, underflow (the
-                // encodings the unit rejects are left out: what the library makes of them
-                // is its own business)
-        Bits B;
-        B.Significand = P.ConsumeIntegral<std::uint64_t>();
-        B.SignExponent = P.ConsumeIntegral<std::uint16_t>();
-        if ((B.SignExponent & 0x7FFF) != 0) B.Significand |= std::uint64_t{1} << 63;
-        CompareExp(B, false);
-        break;
-    }
+        case 4: {  // the exponential: the program's arguments exactly, others near one
+            if (P.ConsumeBool()) {
+                const int N = P.ConsumeIntegralInRange<int>(1, 10);
+                CompareExp(FromUnit(static_cast<long double>(N)), true);
+            } else {
+                Bits B;
+                B.Significand = P.ConsumeIntegral<std::uint64_t>() | (std::uint64_t{1} << 63);
+                B.SignExponent = static_cast<std::uint16_t>(
+                    (P.ConsumeBool() ? 0x8000 : 0) |
+                    (0x3FFF - 70 + P.ConsumeIntegralInRange<int>(0, 84)));
+                CompareExp(B, false);
+            }
+            break;
+        }
+        default: {  // any value through the exponential: specials, overflow, underflow (the
+                    // encodings the unit rejects are left out: what the library makes of them
+                    // is its own business)
+            Bits B;
+            B.Significand = P.ConsumeIntegral<std::uint64_t>();
+            B.SignExponent = P.ConsumeIntegral<std::uint16_t>();
+            if ((B.SignExponent & 0x7FFF) != 0) B.Significand |= std::uint64_t{1} << 63;
+            CompareExp(B, false);
+            break;
+        }
     }
     return 0;
 }

@@ -27,6 +27,7 @@ stage() {
 echo "==== set-up: packages, locales, build"
 scripts/setup.sh
 
+stage "source layout (clang-format)" scripts/check-format.sh
 stage "tests" bash -c 'cd build && ctest --output-on-failure -j"$(nproc)"'
 stage "package and staged install" scripts/check-install.sh build
 stage "engine with the software extended real" scripts/check-soft.sh

@@ -57,9 +57,7 @@ std::string TextToArgument(const QString& Text) {
     std::string Bytes;
     Bytes.reserve(std::size_t(Text.size()));
     qsizetype Run = 0;  // the start of the text since the last escaped byte
-    const auto Flush = [&](qsizetype End) {
-        Bytes += Text.mid(Run, End - Run).toStdString();
-    };
+    const auto Flush = [&](qsizetype End) { Bytes += Text.mid(Run, End - Run).toStdString(); };
     for (qsizetype I = 0; I < Text.size(); ++I) {
         const char16_t Unit = Text[I].unicode();
         // A lone low surrogate: not preceded by a high one.

@@ -33,19 +33,19 @@ struct Options {
     QCommandLineOption Eps{
         "eps",
         "With --table: the accuracy, read like the \"Точность:\" box, with the locale's decimal "
-        "separator (default " + QString::fromStdString(DefaultText(DefaultEpsText)) + ").",
+        "separator (default " +
+            QString::fromStdString(DefaultText(DefaultEpsText)) + ").",
         "TEXT"};
     QCommandLineOption HMin{
         "hmin",
         "With --table: the minimum step, read like the \"Мин. шаг:\" box (default " +
             QString::fromStdString(DefaultText(DefaultHMinText)) + ").",
         "TEXT"};
-    QCommandLineOption Portrait{
-        "portrait",
-        "Write the picture of one click in the phase portrait window (" +
-            QString::number(PortraitClientWidth) + " x " + QString::number(PortraitClientHeight) +
-            ") to FILE as PNG.",
-        "FILE.png"};
+    QCommandLineOption Portrait{"portrait",
+                                "Write the picture of one click in the phase portrait window (" +
+                                    QString::number(PortraitClientWidth) + " x " +
+                                    QString::number(PortraitClientHeight) + ") to FILE as PNG.",
+                                "FILE.png"};
 
     void AddTo(QCommandLineParser& Parser) const {
         Parser.setApplicationDescription(
@@ -67,12 +67,18 @@ CommandLine Usage(std::string Error) {
 
 // The options the toolkit's application object takes out of the command line itself.
 bool IsToolkitOption(const QString& Name) {
-    static const QStringList Names{
-        "platform", "platformpluginpath", "platformtheme", "plugin",     "qmljsdebugger",
-        "qwindowgeometry", "qwindowicon", "qwindowtitle",  "reverse",    "session",
-        "display",  "geometry",           "name",          "title",      "visual",
-        "style",    "stylesheet",         "widgetcount",   "nograb",     "dograb",
-        "sync",     "dialogs",            "fontengine"};
+    static const QStringList Names{"platform",      "platformpluginpath",
+                                   "platformtheme", "plugin",
+                                   "qmljsdebugger", "qwindowgeometry",
+                                   "qwindowicon",   "qwindowtitle",
+                                   "reverse",       "session",
+                                   "display",       "geometry",
+                                   "name",          "title",
+                                   "visual",        "style",
+                                   "stylesheet",    "widgetcount",
+                                   "nograb",        "dograb",
+                                   "sync",          "dialogs",
+                                   "fontengine"};
     return Names.contains(Name);
 }
 
@@ -98,7 +104,8 @@ CommandLine ParseCommandLine(const QStringList& Arguments, bool ToolkitOptionsLe
         return Line;
     }
     if (!Parser.positionalArguments().isEmpty())
-        return Usage("Unexpected argument: " + TextToArgument(Parser.positionalArguments().first()));
+        return Usage("Unexpected argument: " +
+                     TextToArgument(Parser.positionalArguments().first()));
     if (Parser.isSet(O.Version)) {
         CommandLine Line;
         Line.Mode = CommandLine::Version;
@@ -139,7 +146,9 @@ std::string HelpText() {
            "windows, 2 a usage error, 128 + N killed by signal N (130 for Ctrl+C).\n";
 }
 
-std::string VersionText() { return std::string("Quorvane ") + QUORVANE_VERSION; }
+std::string VersionText() {
+    return std::string("Quorvane ") + QUORVANE_VERSION;
+}
 
 int RunCommandLine(const CommandLine& Line) {
     // The numbers are read and written with the separator of the user's locale, and the cause
@@ -147,24 +156,24 @@ int RunCommandLine(const CommandLine& Line) {
     std::setlocale(LC_ALL, "");
     ReadDecimalSeparatorFromLocale();
     switch (Line.Mode) {
-    case CommandLine::Help:
-        return PrintOutput(HelpText(), "the help") ? 0 : ExitFailure;
-    case CommandLine::Version:
-        return PrintOutput(VersionText() + "\n", "the version") ? 0 : ExitFailure;
-    case CommandLine::UsageError: {
-        std::string Text = Line.Error;
-        if (Text.empty() || Text.back() != '.') Text += '.';
-        PrintMessage(stderr, Text + " Try 'quorvane --help' for the options.");
-        return ExitUsage;
-    }
-    case CommandLine::Table: {
-        const auto [Eps, HMin] = TableTexts(Line, DecimalSeparator());
-        return RunTable(Eps, HMin, stdout, stderr);
-    }
-    case CommandLine::Portrait:
-        return WritePortrait(Line.PortraitFile, stderr);
-    case CommandLine::Windows:
-        break;
+        case CommandLine::Help:
+            return PrintOutput(HelpText(), "the help") ? 0 : ExitFailure;
+        case CommandLine::Version:
+            return PrintOutput(VersionText() + "\n", "the version") ? 0 : ExitFailure;
+        case CommandLine::UsageError: {
+            std::string Text = Line.Error;
+            if (Text.empty() || Text.back() != '.') Text += '.';
+            PrintMessage(stderr, Text + " Try 'quorvane --help' for the options.");
+            return ExitUsage;
+        }
+        case CommandLine::Table: {
+            const auto [Eps, HMin] = TableTexts(Line, DecimalSeparator());
+            return RunTable(Eps, HMin, stdout, stderr);
+        }
+        case CommandLine::Portrait:
+            return WritePortrait(Line.PortraitFile, stderr);
+        case CommandLine::Windows:
+            break;
     }
     return 0;
 }

@@ -23,7 +23,7 @@ struct CommandLine {
     std::optional<std::string> EpsText;
     std::optional<std::string> HMinText;
     std::string PortraitFile;  // the bytes of the name
-    std::string Error;  // what is wrong with a usage error
+    std::string Error;         // what is wrong with a usage error
 };
 
 inline constexpr int ExitFailure = 1;
@@ -39,7 +39,7 @@ CommandLine ParseCommandLine(const QStringList& Arguments, bool ToolkitOptionsLe
 // The accuracy and minimum-step texts of a Table line, the defaults written with Separator.
 std::pair<std::string, std::string> TableTexts(const CommandLine& Line, char Separator);
 
-std::string HelpText();  // the defaults written with DecimalSeparator()
+std::string HelpText();     // the defaults written with DecimalSeparator()
 std::string VersionText();  // "Quorvane 1.0.0"
 
 // Carries out a command line of any mode but Windows and returns the exit status.

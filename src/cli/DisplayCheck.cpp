@@ -6,7 +6,9 @@
 
 namespace {
 
-bool IsSet(const char* Value) { return Value && *Value; }
+bool IsSet(const char* Value) {
+    return Value && *Value;
+}
 
 // The toolkit's own reading: "-platform NAME" or "--platform NAME", the last one winning, over
 // the variable.

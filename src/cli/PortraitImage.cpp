@@ -50,7 +50,8 @@ int WritePortrait(const std::string& Path, std::FILE* Errors) {
         std::string Cause;
         if (!Writer.write(Image)) {
             Cause = Writer.errorString().toStdString();
-        } else if (const int Error = WriteWholeFile(Path, Png.constData(), std::size_t(Png.size()))) {
+        } else if (const int Error =
+                       WriteWholeFile(Path, Png.constData(), std::size_t(Png.size()))) {
             Cause = std::strerror(Error);
         }
         if (!Cause.empty()) {

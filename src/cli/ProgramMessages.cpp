@@ -15,8 +15,8 @@ bool PrintOutput(const std::string& Text, const char* What) {
     errno = 0;
     if (std::fputs(Text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return true;
     const int Cause = errno;
-    PrintMessage(stderr, ErrorBoxText(std::string("Cannot write ") + What + ": " +
-                                      std::strerror(Cause)));
+    PrintMessage(stderr,
+                 ErrorBoxText(std::string("Cannot write ") + What + ": " + std::strerror(Cause)));
     return false;
 }
 
@@ -29,4 +29,6 @@ void ToolkitMessage(QtMsgType Type, const QMessageLogContext& Context, const QSt
 
 }  // namespace
 
-void PrefixToolkitMessages() { qInstallMessageHandler(ToolkitMessage); }
+void PrefixToolkitMessages() {
+    qInstallMessageHandler(ToolkitMessage);
+}

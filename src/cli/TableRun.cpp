@@ -82,7 +82,7 @@ private:
     bool Shared_;
     bool Started_ = false;
     std::chrono::steady_clock::time_point Last_{};
-    struct sigaction Before_[std::size(EndingSignals)] {};
+    struct sigaction Before_[std::size(EndingSignals)]{};
 };
 
 }  // namespace

@@ -23,8 +23,8 @@ public:
 
 enum class EndlessReason {
     None,
-    NoAcceptanceAtAll,    // Eps <= 0 and HMin <= 0: no pass can ever be accepted with a step
-    StepDoesNotMoveX,     // Eps <= 0 and the accepted step is lost when added to x
+    NoAcceptanceAtAll,  // Eps <= 0 and HMin <= 0: no pass can ever be accepted with a step
+    StepDoesNotMoveX,   // Eps <= 0 and the accepted step is lost when added to x
 };
 
 // Why integrating every interval between XFrom and XTo with this Eps and HMin can never end,

@@ -41,8 +41,7 @@ namespace {
 
 // Extended reals are passed through memory, so the stage helpers are forced into the pass.
 // All three right-hand sides at one position and one argument state, each times h.
-[[gnu::always_inline]] inline SystemState Increment(Extended T, const SystemState& A,
-                                                    Extended H) {
+[[gnu::always_inline]] inline SystemState Increment(Extended T, const SystemState& A, Extended H) {
     return {DerivY(T, A.Y, A.Z, A.W) * H, DerivZ(T, A.Y, A.Z, A.W) * H,
             DerivW(T, A.Y, A.Z, A.W) * H};
 }
@@ -94,8 +93,7 @@ namespace {
     k1 = Increment(x0 + h, s, h);
     SystemState k2, k3;
     LaterStages(s, k1, h, (h * 3) / 2 + x0, h * 2 + x0, k2, k3);
-    const SystemState two = {Combine(k1.Y, k2.Y, k3.Y, half.Y),
-                             Combine(k1.Z, k2.Z, k3.Z, half.Z),
+    const SystemState two = {Combine(k1.Y, k2.Y, k3.Y, half.Y), Combine(k1.Z, k2.Z, k3.Z, half.Z),
                              Combine(k1.W, k2.W, k3.W, half.W)};
 
     const Extended tol = B.Eps * h;
@@ -104,8 +102,7 @@ namespace {
     const Extended eW = Abs(two.W - full.W);
 
     // Nothing of a faulty pass may reach the state or the observer.
-    if (!(IsFinite(eY) && IsFinite(eZ) && IsFinite(eW) && IsFinite(tol)))
-        return PassOutcome::Fault;
+    if (!(IsFinite(eY) && IsFinite(eZ) && IsFinite(eW) && IsFinite(tol))) return PassOutcome::Fault;
 
     if ((eY < tol && eZ < tol && eW < tol) || B.HMin >= h) {
         State = two;

@@ -26,8 +26,7 @@ constexpr PassConstants Constants = {0.5f, 4.0f, 6.0f, 7.0f, 2.0f, __builtin_inf
 static_assert(offsetof(PassConstants, Infinity) == 20);
 }  // namespace
 
-PassOutcome X87Pass(SystemState& State, Extended& X, Extended& H, const PassBounds& B)
-{
+PassOutcome X87Pass(SystemState& State, Extended& X, Extended& H, const PassBounds& B) {
     long double spill[17];
     int outcome;
     asm volatile(
@@ -629,8 +628,8 @@ PassOutcome X87Pass(SystemState& State, Extended& X, Extended& H, const PassBoun
         : "=&a"(outcome)
         : [st] "r"(&State), [x] "r"(&X), [h] "r"(&H), [b] "r"(&B), [k] "r"(&Constants),
           [sp] "r"(spill)
-        : "rcx", "rdx", "cc", "memory", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)",
-          "st(6)", "st(7)");
+        : "rcx", "rdx", "cc", "memory", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)",
+          "st(7)");
     if (outcome == 3) return ReferencePass(State, X, H, B);
     return PassOutcome(outcome);
 }
@@ -638,4 +637,3 @@ PassOutcome X87Pass(SystemState& State, Extended& X, Extended& H, const PassBoun
 QUORVANE_EXTENDED_NAMESPACE_END
 
 #endif
-

@@ -457,8 +457,7 @@ constexpr PassConstants Constants = {0.5f, 4.0f, 6.0f, 7.0f, 2.0f, __builtin_inf
 static_assert(offsetof(PassConstants, Infinity) == 20);
 }  // namespace
 
-PassOutcome X87Pass(SystemState& State, Extended& X, Extended& H, const PassBounds& B)
-{
+PassOutcome X87Pass(SystemState& State, Extended& X, Extended& H, const PassBounds& B) {
     long double spill[@SLOTS@];
     int outcome;
     asm volatile(
@@ -466,8 +465,8 @@ PassOutcome X87Pass(SystemState& State, Extended& X, Extended& H, const PassBoun
         : "=&a"(outcome)
         : [st] "r"(&State), [x] "r"(&X), [h] "r"(&H), [b] "r"(&B), [k] "r"(&Constants),
           [sp] "r"(spill)
-        : "rcx", "rdx", "cc", "memory", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)",
-          "st(6)", "st(7)");
+        : "rcx", "rdx", "cc", "memory", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)",
+          "st(7)");
     if (outcome == 3) return ReferencePass(State, X, H, B);
     return PassOutcome(outcome);
 }
@@ -635,4 +634,4 @@ def q(line):
     return f'        "{line}\\n"'
 lines = [q(l) for l in PROLOGUE + body] + [q(l) for l in TAIL.splitlines()]
 asm = '\n'.join(l for l in lines if l)
-print(TEMPLATE.replace('@ASM@', asm).replace('@SLOTS@', str(SPILL_BASE // 16 + slots)))
+print(TEMPLATE.replace('@ASM@', asm).replace('@SLOTS@', str(SPILL_BASE // 16 + slots)), end='')

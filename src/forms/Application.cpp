@@ -75,7 +75,8 @@ std::string ErrorBoxShownText(const std::string& Text) {
     return Text.substr(0, HeadEnd) + "…" + Text.substr(TailStart);
 }
 
-TApplication::TApplication(int& argc, char** argv) : Qt_(std::make_unique<QApplication>(argc, argv)) {
+TApplication::TApplication(int& argc, char** argv)
+    : Qt_(std::make_unique<QApplication>(argc, argv)) {
     Application = this;
     // Closing a secondary window never ends the program; only the main form does.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -115,9 +116,13 @@ void TApplication::SetTitle(const std::string& Title) {
     QCoreApplication::setApplicationName(QString::fromStdString(Title));
 }
 
-std::string TApplication::Title() const { return Title_; }
+std::string TApplication::Title() const {
+    return Title_;
+}
 
-TForm* TApplication::MainForm() const { return MainForm_; }
+TForm* TApplication::MainForm() const {
+    return MainForm_;
+}
 
 void TApplication::Adopt(TForm* Form) {
     Forms_.push_back(Form);
@@ -158,7 +163,9 @@ void TApplication::Terminate() {
     if (Running_) QCoreApplication::exit(0);
 }
 
-bool TApplication::Terminated() const { return Terminated_; }
+bool TApplication::Terminated() const {
+    return Terminated_;
+}
 
 void TApplication::Guard(const std::function<void()>& Fn) noexcept {
     try {

@@ -39,7 +39,7 @@ public:
     // Shows the main form and dispatches events until the main form closes; then every form is
     // destroyed. Returns the process exit code.
     int Run();
-    void Terminate();  // ends the message loop
+    void Terminate();         // ends the message loop
     bool Terminated() const;  // the main form has closed: the program is ending
     // Destroys every form created by CreateForm; the next form created becomes the main form.
     void DestroyForms();

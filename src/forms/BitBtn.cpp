@@ -21,20 +21,20 @@ QPixmap StockGlyph(const QWidget* Button, TBitBtnKind Kind) {
     };
     Source S{};
     switch (Kind) {
-    case bkClose:
-        S = {"window-close", QStyle::SP_DialogCloseButton, QStyle::SP_TitleBarCloseButton};
-        break;
-    case bkHelp:
-        S = {"help-contents", QStyle::SP_DialogHelpButton, QStyle::SP_MessageBoxQuestion};
-        break;
-    case bkAbort:
-        S = {"process-stop", QStyle::SP_DialogAbortButton, QStyle::SP_BrowserStop};
-        break;
-    case bkIgnore:
-        S = {"dialog-cancel", QStyle::SP_DialogIgnoreButton, QStyle::SP_DialogCancelButton};
-        break;
-    case bkCustom:
-        return QPixmap();
+        case bkClose:
+            S = {"window-close", QStyle::SP_DialogCloseButton, QStyle::SP_TitleBarCloseButton};
+            break;
+        case bkHelp:
+            S = {"help-contents", QStyle::SP_DialogHelpButton, QStyle::SP_MessageBoxQuestion};
+            break;
+        case bkAbort:
+            S = {"process-stop", QStyle::SP_DialogAbortButton, QStyle::SP_BrowserStop};
+            break;
+        case bkIgnore:
+            S = {"dialog-cancel", QStyle::SP_DialogIgnoreButton, QStyle::SP_DialogCancelButton};
+            break;
+        case bkCustom:
+            return QPixmap();
     }
     QIcon Icon = QIcon::fromTheme(QString::fromLatin1(S.ThemeName));
     if (Icon.isNull()) Icon = Button->style()->standardIcon(S.Primary, nullptr, Button);
@@ -124,7 +124,8 @@ void TBitBtn::paintEvent(QPaintEvent*) {
         if (!DisabledGlyph_.isNull())
             Picture = DisabledGlyph_;
         else if (!Glyph_.isNull())
-            Picture = QIcon(Glyph_).pixmap(Glyph_.deviceIndependentSize().toSize(), QIcon::Disabled);
+            Picture =
+                QIcon(Glyph_).pixmap(Glyph_.deviceIndependentSize().toSize(), QIcon::Disabled);
     }
     const QSize PictureSize = Picture.isNull() ? QSize() : Picture.deviceIndependentSize().toSize();
     const QString Caption = text();
@@ -141,8 +142,8 @@ void TBitBtn::paintEvent(QPaintEvent*) {
         Painter.drawPixmap(X, Area.top() + (Area.height() - PictureSize.height()) / 2, Picture);
         X += PictureSize.width() + Gap;
     }
-    Painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::ButtonText));
+    Painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     Painter.drawText(QRect(X, Area.top(), CaptionWidth + 1, Area.height()),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Caption);
 

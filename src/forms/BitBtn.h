@@ -22,7 +22,7 @@ public:
     void SetKind(TBitBtnKind Kind);
     // Two images side by side, normal then disabled, each ImageWidth wide.
     void SetGlyph(const QPixmap& Glyph, int ImageWidth);
-    void SetDefault(bool Default);                  // drawn as default; Enter in an edit presses it
+    void SetDefault(bool Default);  // drawn as default; Enter in an edit presses it
     TBitBtnKind Kind() const { return Kind_; }
     const QPixmap& Glyph() const;  // the picture drawn while enabled
     std::function<void(TObject* Sender)> OnClick;

@@ -6,9 +6,13 @@
 
 TCanvas::TCanvas(QWidget* Owner) : Owner_(Owner) {}
 
-QRgb TCanvas::SystemRgb(TColor Color) { return ToQColor(Color).rgb(); }
+QRgb TCanvas::SystemRgb(TColor Color) {
+    return ToQColor(Color).rgb();
+}
 
-void TCanvas::TakeBits() { Bits_ = reinterpret_cast<QRgb*>(Image_.bits()); }
+void TCanvas::TakeBits() {
+    Bits_ = reinterpret_cast<QRgb*>(Image_.bits());
+}
 
 void TCanvas::RequestUpdate() {
     TakeBits();
@@ -28,7 +32,9 @@ void TCanvas::Clear() {
     Owner_->update();
 }
 
-QImage TCanvas::Image() const { return Image_.copy(); }
+QImage TCanvas::Image() const {
+    return Image_.copy();
+}
 
 void TCanvas::Resize(int Width, int Height, QRgb Background) {
     Width = qMax(Width, 0);

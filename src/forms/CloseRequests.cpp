@@ -44,11 +44,12 @@ TCloseRequestWatch::~TCloseRequestWatch() {
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-bool TCloseRequestWatch::Supported() { return QUORVANE_HAVE_XCB; }
+bool TCloseRequestWatch::Supported() {
+    return QUORVANE_HAVE_XCB;
+}
 
 std::uint32_t TCloseRequestWatch::CloseRequestTarget(const QByteArray& EventType,
-                                                     const void* Message,
-                                                     std::uint32_t Protocols,
+                                                     const void* Message, std::uint32_t Protocols,
                                                      std::uint32_t DeleteWindow) {
 #if QUORVANE_HAVE_XCB
     if (EventType != "xcb_generic_event_t" || !Message) return 0;

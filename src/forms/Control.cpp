@@ -11,9 +11,13 @@ void TControl::SetBounds(int Left, int Top, int Width, int Height) {
     Self_->setGeometry(DesignBounds_);
 }
 
-void TControl::SetAnchors(TAnchors Anchors) { Anchors_ = Anchors; }
+void TControl::SetAnchors(TAnchors Anchors) {
+    Anchors_ = Anchors;
+}
 
-void TControl::SetTabOrder(int TabOrder) { TabOrder_ = TabOrder; }
+void TControl::SetTabOrder(int TabOrder) {
+    TabOrder_ = TabOrder;
+}
 
 void TControl::SetFont(const TFont& Font) {
     // A list takes the same face, laid out without shaping.
@@ -23,4 +27,6 @@ void TControl::SetFont(const TFont& Font) {
     Self_->setPalette(Palette);
 }
 
-TControl* TControl::Of(QWidget* Widget) { return dynamic_cast<TControl*>(Widget); }
+TControl* TControl::Of(QWidget* Widget) {
+    return dynamic_cast<TControl*>(Widget);
+}

@@ -11,7 +11,7 @@ class TControl {
 public:
     explicit TControl(QWidget* Self);
     void SetBounds(int Left, int Top, int Width, int Height);
-    void SetAnchors(TAnchors Anchors);   // default akLeft | akTop
+    void SetAnchors(TAnchors Anchors);  // default akLeft | akTop
     void SetTabOrder(int TabOrder);
     void SetFont(const TFont& Font);
     TAnchors Anchors() const { return Anchors_; }

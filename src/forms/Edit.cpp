@@ -24,9 +24,13 @@ bool TEdit::eventFilter(QObject* Watched, QEvent* Event) {
     return QLineEdit::eventFilter(Watched, Event);
 }
 
-std::string TEdit::Text() const { return text().toStdString(); }
+std::string TEdit::Text() const {
+    return text().toStdString();
+}
 
-void TEdit::SetText(const std::string& Text) { setText(QString::fromStdString(Text)); }
+void TEdit::SetText(const std::string& Text) {
+    setText(QString::fromStdString(Text));
+}
 
 void TEdit::keyPressEvent(QKeyEvent* Event) {
     if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) {

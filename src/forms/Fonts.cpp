@@ -57,13 +57,13 @@ QFont ToListQFont(const TFont& Font) {
 QColor ToQColor(TColor Color) {
     const QPalette Palette = QApplication::palette();
     switch (Color) {
-    case clBtnFace:
-        return Palette.color(QPalette::Active, QPalette::Button);
-    case clWindowText:
-        return Palette.color(QPalette::Active, QPalette::WindowText);
-    case clInfoText:
-        return Palette.color(QPalette::Active, QPalette::ToolTipText);
-    default:
-        return QColor(int((Color >> 16) & 0xFF), int((Color >> 8) & 0xFF), int(Color & 0xFF));
+        case clBtnFace:
+            return Palette.color(QPalette::Active, QPalette::Button);
+        case clWindowText:
+            return Palette.color(QPalette::Active, QPalette::WindowText);
+        case clInfoText:
+            return Palette.color(QPalette::Active, QPalette::ToolTipText);
+        default:
+            return QColor(int((Color >> 16) & 0xFF), int((Color >> 8) & 0xFF), int(Color & 0xFF));
     }
 }

@@ -70,9 +70,13 @@ TForm::~TForm() {
     D = nullptr;
 }
 
-void TForm::SetCaption(const std::string& Caption) { setWindowTitle(QString::fromStdString(Caption)); }
+void TForm::SetCaption(const std::string& Caption) {
+    setWindowTitle(QString::fromStdString(Caption));
+}
 
-std::string TForm::Caption() const { return windowTitle().toStdString(); }
+std::string TForm::Caption() const {
+    return windowTitle().toStdString();
+}
 
 void TForm::SetClientSize(int Width, int Height) {
     D->DesignClient = QSize(Width, Height);
@@ -145,25 +149,45 @@ void TForm::SetFormFont(const TFont& Font) {
     setPalette(Palette);
 }
 
-void TForm::SetDesignVisible(bool Visible) { D->DesignVisible = Visible; }
+void TForm::SetDesignVisible(bool Visible) {
+    D->DesignVisible = Visible;
+}
 
-bool TForm::DesignVisible() const { return D->DesignVisible; }
+bool TForm::DesignVisible() const {
+    return D->DesignVisible;
+}
 
-void TForm::SetIcon(const QIcon& Icon) { setWindowIcon(Icon); }
+void TForm::SetIcon(const QIcon& Icon) {
+    setWindowIcon(Icon);
+}
 
-void TForm::SetHint(const std::string& Hint) { setToolTip(QString::fromStdString(Hint)); }
+void TForm::SetHint(const std::string& Hint) {
+    setToolTip(QString::fromStdString(Hint));
+}
 
-void TForm::SetAccessibleDialog(bool Dialog) { D->AccessibleDialog = Dialog; }
+void TForm::SetAccessibleDialog(bool Dialog) {
+    D->AccessibleDialog = Dialog;
+}
 
-bool TForm::AccessibleDialog() const { return D->AccessibleDialog; }
+bool TForm::AccessibleDialog() const {
+    return D->AccessibleDialog;
+}
 
-void TForm::SetDefaultButton(TBitBtn* Button) { D->DefaultButton = Button; }
+void TForm::SetDefaultButton(TBitBtn* Button) {
+    D->DefaultButton = Button;
+}
 
-TBitBtn* TForm::DefaultButton() const { return D->DefaultButton.data(); }
+TBitBtn* TForm::DefaultButton() const {
+    return D->DefaultButton.data();
+}
 
-TCanvas& TForm::Canvas() { return D->Canvas; }
+TCanvas& TForm::Canvas() {
+    return D->Canvas;
+}
 
-bool TForm::Modal() const { return D->ModalLoop != nullptr; }
+bool TForm::Modal() const {
+    return D->ModalLoop != nullptr;
+}
 
 void TForm::RunCreation() {
     if (!D->Created) {
@@ -215,7 +239,9 @@ int TForm::ShowModal() {
     return mrCancel;
 }
 
-void TForm::Close() { close(); }
+void TForm::Close() {
+    close();
+}
 
 void TForm::closeEvent(QCloseEvent* Event) {
     // Accepted: a secondary form is hidden (never destroyed), a modal one ends its loop by

@@ -43,9 +43,9 @@ public:
     // caption), since the window system reports the real frame only after the first showing.
     QSize OuterSize() const;
     void SetBorderStyle(TBorderStyle Style);
-    void SetColor(TColor Color);            // background
-    void SetFormFont(const TFont& Font);    // default font of the form and its controls
-    void SetDesignVisible(bool Visible);    // shown at the end of its creation
+    void SetColor(TColor Color);          // background
+    void SetFormFont(const TFont& Font);  // default font of the form and its controls
+    void SetDesignVisible(bool Visible);  // shown at the end of its creation
     bool DesignVisible() const;
     void SetIcon(const QIcon& Icon);
     void SetHint(const std::string& Hint);  // the tooltip of the client area
@@ -53,15 +53,15 @@ public:
     // shows it either way.
     void SetAccessibleDialog(bool Dialog);
     bool AccessibleDialog() const;
-    void SetDefaultButton(TBitBtn* Button); // pressed by Enter in an input box
+    void SetDefaultButton(TBitBtn* Button);  // pressed by Enter in an input box
 
     std::function<void(TObject* Sender)> OnCreate;
     std::function<void(TObject* Sender)> OnClick;
     std::function<void(TObject* Sender)> OnDblClick;
 
-    void Show();        // visible, to the front and active; a visible form is only brought forward
-    int ShowModal();    // other windows take no input until it closes; returns mrCancel
-    void Close();       // main form: ends the program; any other: hides it
+    void Show();      // visible, to the front and active; a visible form is only brought forward
+    int ShowModal();  // other windows take no input until it closes; returns mrCancel
+    void Close();     // main form: ends the program; any other: hides it
     bool Modal() const;
 
     TCanvas& Canvas();  // single pixels on the client area, kept while the form stays visible

@@ -43,8 +43,7 @@ void THelpWindow::SetPage(const std::string& Html) {
 
 void THelpWindow::ShowInFront() {
     QWidget* Modal = QApplication::activeModalWidget();
-    const Qt::WindowModality Wanted =
-        Modal && Modal != this ? Qt::ApplicationModal : Qt::NonModal;
+    const Qt::WindowModality Wanted = Modal && Modal != this ? Qt::ApplicationModal : Qt::NonModal;
     // Modality takes effect only when the window is shown.
     if (isVisible() && windowModality() != Wanted) hide();
     setWindowModality(Wanted);

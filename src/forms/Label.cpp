@@ -6,6 +6,10 @@ TLabel::TLabel(TForm* Owner) : QLabel(Owner), TControl(this) {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void TLabel::SetCaption(const std::string& Caption) { setText(QString::fromStdString(Caption)); }
+void TLabel::SetCaption(const std::string& Caption) {
+    setText(QString::fromStdString(Caption));
+}
 
-void TLabel::SetWordWrap(bool Wrap) { setWordWrap(Wrap); }
+void TLabel::SetWordWrap(bool Wrap) {
+    setWordWrap(Wrap);
+}

@@ -93,7 +93,9 @@ void TMemo::SetText(const std::string& Text) {
     Cursor.insertText(QString::fromStdString(Text));
 }
 
-int TMemo::LineCount() const { return document()->blockCount(); }
+int TMemo::LineCount() const {
+    return document()->blockCount();
+}
 
 std::string TMemo::Line(int Index) const {
     const QTextBlock Block = document()->findBlockByNumber(Index);

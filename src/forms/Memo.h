@@ -11,10 +11,10 @@ class TMemo : public QPlainTextEdit, public TControl {
 public:
     explicit TMemo(TForm* Owner);
     ~TMemo() override;
-    static constexpr int ListMargin = 2;  // between the frame and the text, in pixels
-    std::string Text() const;                        // lines joined by CR LF
-    void SetText(const std::string& Text);           // CR LF (or LF) divides lines
-    int LineCount() const;                           // an empty list has one empty line
+    static constexpr int ListMargin = 2;    // between the frame and the text, in pixels
+    std::string Text() const;               // lines joined by CR LF
+    void SetText(const std::string& Text);  // CR LF (or LF) divides lines
+    int LineCount() const;                  // an empty list has one empty line
     std::string Line(int Index) const;
     // Replaces the characters of line Index (not its line break) by Text, which may hold line
     // breaks; leaves the caret after the inserted text and scrolls it into view. Nothing happens

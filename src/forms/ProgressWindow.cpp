@@ -24,8 +24,7 @@ void TProgressWindow::Update(const std::string& Text, int Done, int Total) {
         Dialog_->setAutoReset(false);
         Dialog_->setMinimumWidth(360);
         // Escape rejects the dialog without its cancel signal.
-        QObject::connect(Dialog_.get(), &QProgressDialog::canceled,
-                         [this] { Cancelled_ = true; });
+        QObject::connect(Dialog_.get(), &QProgressDialog::canceled, [this] { Cancelled_ = true; });
         QObject::connect(Dialog_.get(), &QDialog::rejected, [this] { Cancelled_ = true; });
     }
     Dialog_->setRange(0, Total);
@@ -45,7 +44,9 @@ void TProgressWindow::HandleEvents() {
     if (Dialog_) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-bool TProgressWindow::Shown() const { return Shown_; }
+bool TProgressWindow::Shown() const {
+    return Shown_;
+}
 
 // However the window went away once shown, the work it stands for ends with it; and no work
 // goes on once the program is ending.

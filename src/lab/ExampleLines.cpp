@@ -4,4 +4,6 @@
 #include "RealToText.h"
 #include "Rounding.h"
 
-std::string ExampleLine(int N) { return "exp(" + IntToText(N) + ")=" + RealToText(Exp(N)) + "\r\n"; }
+std::string ExampleLine(int N) {
+    return "exp(" + IntToText(N) + ")=" + RealToText(Exp(N)) + "\r\n";
+}

@@ -36,7 +36,8 @@ inline bool IsModestNormal(const Extended& Value) {
     std::uint64_t Significand;
     std::uint16_t SignExponent;
     std::memcpy(&Significand, &Value, sizeof Significand);
-    std::memcpy(&SignExponent, reinterpret_cast<const unsigned char*>(&Value) + 8, sizeof SignExponent);
+    std::memcpy(&SignExponent, reinterpret_cast<const unsigned char*>(&Value) + 8,
+                sizeof SignExponent);
     const unsigned Biased = SignExponent & 0x7FFFu;
     return Biased - 1u < ModestExponentLimit - 1u && (Significand >> 63) != 0;
 }

@@ -9,7 +9,8 @@
 
 std::string DurationText(double Seconds) {
     if (Seconds >= 365.0 * 24 * 3600) return "больше года";
-    if (Seconds >= 2.0 * 24 * 3600) return "около " + std::to_string(long(Seconds / 86400)) + " дн.";
+    if (Seconds >= 2.0 * 24 * 3600)
+        return "около " + std::to_string(long(Seconds / 86400)) + " дн.";
     const long Total = std::lround(Seconds);
     char Text[32];
     if (Total >= 3600)

@@ -11,7 +11,9 @@ IntervalLines LinesOfInterval(int N, const SystemState& State) {
     return {ResultLine('y', N, State.Y), ResultLine('z', N, State.Z), ResultLine('w', N, State.W)};
 }
 
-std::string TableHeader() { return "x;y;z;w\n"; }
+std::string TableHeader() {
+    return "x;y;z;w\n";
+}
 
 std::string TableRow(int N, const SystemState& State) {
     return IntToText(N) + ";" + RealToText(State.Y) + ";" + RealToText(State.Z) + ";" +

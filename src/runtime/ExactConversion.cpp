@@ -7,9 +7,8 @@
 // The arithmetic's own rounding, for the wide results of the conversions below.
 class SoftExactRounding {
 public:
-    static constexpr SoftExtended RoundPack(bool Sign, int Exponent, soft_extended_detail::U128 Wide,
-                                            bool Sticky)
-    {
+    static constexpr SoftExtended RoundPack(bool Sign, int Exponent,
+                                            soft_extended_detail::U128 Wide, bool Sticky) {
         return SoftExtended::RoundPack(Sign, Exponent, Wide, Sticky);
     }
 };
@@ -22,8 +21,7 @@ using soft_extended_detail::U128;
 class Big {
 public:
     Big() = default;
-    explicit Big(std::uint64_t V)
-    {
+    explicit Big(std::uint64_t V) {
         while (V != 0) {
             Limbs.push_back(static_cast<std::uint32_t>(V));
             V >>= 32;
@@ -32,14 +30,12 @@ public:
 
     bool IsZero() const { return Limbs.empty(); }
 
-    int BitLength() const
-    {
+    int BitLength() const {
         if (Limbs.empty()) return 0;
         return static_cast<int>(Limbs.size() - 1) * 32 + 32 - __builtin_clz(Limbs.back());
     }
 
-    void MulAddSmall(std::uint32_t Factor, std::uint32_t Addend)
-    {
+    void MulAddSmall(std::uint32_t Factor, std::uint32_t Addend) {
         std::uint64_t Carry = Addend;
         for (std::uint32_t& L : Limbs) {
             const std::uint64_t T = std::uint64_t{L} * Factor + Carry;
@@ -50,8 +46,7 @@ public:
         Trim();
     }
 
-    std::uint32_t DivSmall(std::uint32_t Divisor)
-    {
+    std::uint32_t DivSmall(std::uint32_t Divisor) {
         std::uint64_t Rest = 0;
         for (std::size_t I = Limbs.size(); I-- > 0;) {
             const std::uint64_t T = (Rest << 32) | Limbs[I];
@@ -62,8 +57,7 @@ public:
         return static_cast<std::uint32_t>(Rest);
     }
 
-    void ShiftLeft(int Bits)
-    {
+    void ShiftLeft(int Bits) {
         if (Limbs.empty() || Bits == 0) return;
         const int Whole = Bits / 32, Part = Bits % 32;
         if (Part != 0) {
@@ -79,13 +73,13 @@ public:
     }
 
     // Shifts right; true when a nonzero bit was shifted out.
-    bool ShiftRight(int Bits)
-    {
+    bool ShiftRight(int Bits) {
         if (Bits <= 0) return false;
         const std::size_t Whole = static_cast<std::size_t>(Bits / 32);
         const int Part = Bits % 32;
         bool Lost = false;
-        for (std::size_t I = 0; I < std::min(Whole, Limbs.size()); ++I) Lost = Lost || Limbs[I] != 0;
+        for (std::size_t I = 0; I < std::min(Whole, Limbs.size()); ++I)
+            Lost = Lost || Limbs[I] != 0;
         if (Whole >= Limbs.size()) {
             Limbs.clear();
             return Lost;
@@ -102,8 +96,7 @@ public:
         return Lost;
     }
 
-    static int Compare(const Big& A, const Big& B)
-    {
+    static int Compare(const Big& A, const Big& B) {
         if (A.Limbs.size() != B.Limbs.size()) return A.Limbs.size() < B.Limbs.size() ? -1 : 1;
         for (std::size_t I = A.Limbs.size(); I-- > 0;)
             if (A.Limbs[I] != B.Limbs[I]) return A.Limbs[I] < B.Limbs[I] ? -1 : 1;
@@ -114,7 +107,8 @@ public:
     {
         std::int64_t Borrow = 0;
         for (std::size_t I = 0; I < Limbs.size(); ++I) {
-            std::int64_t T = std::int64_t{Limbs[I]} - Borrow - (I < B.Limbs.size() ? B.Limbs[I] : 0);
+            std::int64_t T =
+                std::int64_t{Limbs[I]} - Borrow - (I < B.Limbs.size() ? B.Limbs[I] : 0);
             Borrow = T < 0;
             if (T < 0) T += std::int64_t{1} << 32;
             Limbs[I] = static_cast<std::uint32_t>(T);
@@ -122,27 +116,27 @@ public:
         Trim();
     }
 
-    void Add(const Big& B)
-    {
+    void Add(const Big& B) {
         if (Limbs.size() < B.Limbs.size()) Limbs.resize(B.Limbs.size(), 0);
         std::uint64_t Carry = 0;
         for (std::size_t I = 0; I < Limbs.size(); ++I) {
-            const std::uint64_t T = std::uint64_t{Limbs[I]} + (I < B.Limbs.size() ? B.Limbs[I] : 0) + Carry;
+            const std::uint64_t T =
+                std::uint64_t{Limbs[I]} + (I < B.Limbs.size() ? B.Limbs[I] : 0) + Carry;
             Limbs[I] = static_cast<std::uint32_t>(T);
             Carry = T >> 32;
         }
         if (Carry != 0) Limbs.push_back(static_cast<std::uint32_t>(Carry));
     }
 
-    static Big Multiply(const Big& A, const Big& B)
-    {
+    static Big Multiply(const Big& A, const Big& B) {
         Big R;
         if (A.IsZero() || B.IsZero()) return R;
         R.Limbs.assign(A.Limbs.size() + B.Limbs.size(), 0);
         for (std::size_t I = 0; I < A.Limbs.size(); ++I) {
             std::uint64_t Carry = 0;
             for (std::size_t J = 0; J < B.Limbs.size(); ++J) {
-                const std::uint64_t T = std::uint64_t{A.Limbs[I]} * B.Limbs[J] + R.Limbs[I + J] + Carry;
+                const std::uint64_t T =
+                    std::uint64_t{A.Limbs[I]} * B.Limbs[J] + R.Limbs[I + J] + Carry;
                 R.Limbs[I + J] = static_cast<std::uint32_t>(T);
                 Carry = T >> 32;
             }
@@ -154,8 +148,7 @@ public:
 
     // The top 128 bits (the number shifted so that its leading bit is bit 127) and whether
     // any bit below them is set; Shift receives how far it was shifted right.
-    U128 Top128(int& Shift, bool& Sticky) const
-    {
+    U128 Top128(int& Shift, bool& Sticky) const {
         Big Copy = *this;
         Shift = BitLength() - 128;
         if (Shift > 0) {
@@ -169,8 +162,7 @@ public:
         return V;
     }
 
-    static Big PowerOf(std::uint32_t Base, long Exponent)
-    {
+    static Big PowerOf(std::uint32_t Base, long Exponent) {
         Big R(1);
         std::uint32_t Chunk = 1;
         int InChunk = 0;
@@ -189,22 +181,19 @@ public:
     }
 
 private:
-    void Trim()
-    {
+    void Trim() {
         while (!Limbs.empty() && Limbs.back() == 0) Limbs.pop_back();
     }
 
     std::vector<std::uint32_t> Limbs;
 };
 
-SoftExtended SignedZero(bool Negative)
-{
+SoftExtended SignedZero(bool Negative) {
     return SoftExtended::FromBits(Negative ? 0x8000 : 0, 0);
 }
 
 // Rounds without leaving a trace in the fault flags.
-SoftExtended QuietRoundPack(bool Sign, int Exponent, U128 Wide, bool Sticky)
-{
+SoftExtended QuietRoundPack(bool Sign, int Exponent, U128 Wide, bool Sticky) {
     const unsigned Saved = SoftFaultFlags;
     const SoftExtended R = SoftExactRounding::RoundPack(Sign, Exponent, Wide, Sticky);
     SoftFaultFlags = Saved;
@@ -231,8 +220,7 @@ constexpr std::size_t SignificantDigitsThatRound = 11520;
 
 }  // namespace
 
-SoftExtended DecimalToExtended(bool Negative, const std::string& Digits, long Exponent10)
-{
+SoftExtended DecimalToExtended(bool Negative, const std::string& Digits, long Exponent10) {
     std::size_t First = 0;
     while (First < Digits.size() && Digits[First] == '0') ++First;
     if (First == Digits.size()) return SignedZero(Negative);
@@ -292,9 +280,9 @@ SoftExtended DecimalToExtended(bool Negative, const std::string& Digits, long Ex
     return QuietRoundPack(Negative, 127 - Scale, Quotient, !Numerator.IsZero());
 }
 
-void ExtendedTo18Digits(SoftExtended Magnitude, char Digits[18], int& N)
-{
-    int E = static_cast<int>(Magnitude.Biased() == 0 ? 1 : Magnitude.Biased()) - SoftExtended::Bias - 63;
+void ExtendedTo18Digits(SoftExtended Magnitude, char Digits[18], int& N) {
+    int E = static_cast<int>(Magnitude.Biased() == 0 ? 1 : Magnitude.Biased()) -
+            SoftExtended::Bias - 63;
     Big Value(Magnitude.Significand);
     int Point = 0;  // value = Value x 10^Point
     if (E >= 0) {
@@ -338,8 +326,7 @@ void ExtendedTo18Digits(SoftExtended Magnitude, char Digits[18], int& N)
     }
 }
 
-SoftExtended ExactExp(SoftExtended X)
-{
+SoftExtended ExactExp(SoftExtended X) {
     using Kind = SoftExtended::Kind;
     const Kind K = SoftExtended::KindOf(X);
     if (K >= Kind::QNaN) return X + X;  // the arithmetic's own NaN rules
@@ -362,9 +349,11 @@ SoftExtended ExactExp(SoftExtended X)
     static const Big Ln2 = [] {
         // ln 2 x 2^320, rounded down
         Big R;
-        const char* Hex = "b17217f7d1cf79abc9e3b39803f2f6af40f343267298b62d8a0d175b8baafa2be7b876206debac98";
+        const char* Hex =
+            "b17217f7d1cf79abc9e3b39803f2f6af40f343267298b62d8a0d175b8baafa2be7b876206debac98";
         for (const char* C = Hex; *C; ++C) {
-            const std::uint32_t Digit = static_cast<std::uint32_t>(*C <= '9' ? *C - '0' : *C - 'a' + 10);
+            const std::uint32_t Digit =
+                static_cast<std::uint32_t>(*C <= '9' ? *C - '0' : *C - 'a' + 10);
             R.MulAddSmall(16, Digit);
         }
         return R;
@@ -417,5 +406,6 @@ SoftExtended ExactExp(SoftExtended X)
     bool Sticky = false;
     const U128 Top = Sum.Top128(Shift, Sticky);
     // value = Top x 2^(Shift + Power - F); the series is never exact, so the rest is nonzero.
-    return SoftExactRounding::RoundPack(false, static_cast<int>(Shift + Power - F + 127), Top, true);
+    return SoftExactRounding::RoundPack(false, static_cast<int>(Shift + Power - F + 127), Top,
+                                        true);
 }

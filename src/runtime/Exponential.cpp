@@ -11,8 +11,7 @@ QUORVANE_EXTENDED_NAMESPACE_BEGIN
 // scaled by 2^n, all in extended precision.
 // The software extended real has no such library: its exponential is rounded exactly, which
 // is within the same error.
-Extended Exp(Extended X)
-{
+Extended Exp(Extended X) {
 #if QUORVANE_EXTENDED_IS_LONG_DOUBLE
     return std::exp(X);
 #else

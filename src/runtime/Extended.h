@@ -32,34 +32,49 @@ QUORVANE_EXTENDED_NAMESPACE_BEGIN
 using Extended = long double;
 inline constexpr bool ExtendedIsSoftware = false;
 
-inline Extended Abs(Extended X) { return std::fabs(X); }
-inline bool IsFinite(Extended X) { return std::isfinite(X); }
-inline bool IsInf(Extended X) { return std::isinf(X); }
-inline bool IsNaN(Extended X) { return std::isnan(X); }
-inline bool SignBit(Extended X) { return std::signbit(X); }
+inline Extended Abs(Extended X) {
+    return std::fabs(X);
+}
+inline bool IsFinite(Extended X) {
+    return std::isfinite(X);
+}
+inline bool IsInf(Extended X) {
+    return std::isinf(X);
+}
+inline bool IsNaN(Extended X) {
+    return std::isnan(X);
+}
+inline bool SignBit(Extended X) {
+    return std::signbit(X);
+}
 // fmax: the larger one, a NaN giving way to a number.
-inline Extended Max(Extended A, Extended B) { return std::fmax(A, B); }
+inline Extended Max(Extended A, Extended B) {
+    return std::fmax(A, B);
+}
 
 #else
 
 using Extended = SoftExtended;
 inline constexpr bool ExtendedIsSoftware = true;
 
-inline constexpr Extended Abs(Extended X)
-{
+inline constexpr Extended Abs(Extended X) {
     X.SignExponent &= 0x7FFFu;
     return X;
 }
-inline constexpr bool IsFinite(Extended X)
-{
+inline constexpr bool IsFinite(Extended X) {
     const auto K = SoftExtended::KindOf(X);
     return K == SoftExtended::Kind::Zero || K == SoftExtended::Kind::Finite;
 }
-inline constexpr bool IsInf(Extended X) { return SoftExtended::KindOf(X) == SoftExtended::Kind::Infinite; }
-inline constexpr bool IsNaN(Extended X) { return SoftExtended::KindOf(X) >= SoftExtended::Kind::QNaN; }
-inline constexpr bool SignBit(Extended X) { return X.Negative(); }
-inline constexpr Extended Max(Extended A, Extended B)
-{
+inline constexpr bool IsInf(Extended X) {
+    return SoftExtended::KindOf(X) == SoftExtended::Kind::Infinite;
+}
+inline constexpr bool IsNaN(Extended X) {
+    return SoftExtended::KindOf(X) >= SoftExtended::Kind::QNaN;
+}
+inline constexpr bool SignBit(Extended X) {
+    return X.Negative();
+}
+inline constexpr Extended Max(Extended A, Extended B) {
     if (IsNaN(A)) return B;
     if (IsNaN(B)) return A;
     return A < B ? B : A;

@@ -7,8 +7,7 @@
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
-void InitFloatingPoint()
-{
+void InitFloatingPoint() {
 #if defined(__x86_64__) || defined(__i386__)
     // Precision control 11 (64-bit significand), rounding control 00 (nearest), the six
     // exception masks set. The SSE unit keeps its own defaults.
@@ -22,20 +21,17 @@ void InitFloatingPoint()
 namespace {
 // Only the unit uses the C library's flags; a library without them (WebAssembly's) lacks the macros.
 constexpr int FaultFlags = FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO;
-}
+}  // namespace
 
-void ClearFaults()
-{
+void ClearFaults() {
     std::feclearexcept(FaultFlags);
 }
 
-bool FaultRaised()
-{
+bool FaultRaised() {
     return std::fetestexcept(FaultFlags) != 0;
 }
 
-void RaisePendingFault()
-{
+void RaisePendingFault() {
     const int Raised = std::fetestexcept(FaultFlags);
     if (Raised == 0) return;
     std::feclearexcept(FaultFlags);
@@ -47,18 +43,15 @@ void RaisePendingFault()
 #else
 
 // The software extended real keeps its own flags.
-void ClearFaults()
-{
+void ClearFaults() {
     SoftFaultFlags &= ~(SoftInvalid | SoftZeroDivide | SoftOverflow);
 }
 
-bool FaultRaised()
-{
+bool FaultRaised() {
     return (SoftFaultFlags & (SoftInvalid | SoftZeroDivide | SoftOverflow)) != 0;
 }
 
-void RaisePendingFault()
-{
+void RaisePendingFault() {
     const unsigned Raised = SoftFaultFlags & (SoftInvalid | SoftZeroDivide | SoftOverflow);
     if (Raised == 0) return;
     ClearFaults();

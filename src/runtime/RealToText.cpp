@@ -23,8 +23,7 @@ struct Decimal18 {
 
 // The exact binary value rounded once to 18 significant digits; the C library rounds the exact
 // expansion in the current rounding mode, which the scope makes to-nearest-even.
-Decimal18 RoundTo18Digits(Extended Magnitude)
-{
+Decimal18 RoundTo18Digits(Extended Magnitude) {
 #if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
     // The C library would convert the host's long double, not this format.
     Decimal18 Exact{};
@@ -49,8 +48,7 @@ Decimal18 RoundTo18Digits(Extended Magnitude)
 
 }  // namespace
 
-std::string RealToText(Extended Value, char Separator)
-{
+std::string RealToText(Extended Value, char Separator) {
     unsigned char Bytes[sizeof(Extended)];
     std::memcpy(Bytes, &Value, sizeof Bytes);
     std::uint64_t Significand;
@@ -116,8 +114,7 @@ std::string RealToText(Extended Value, char Separator)
     return Out;
 }
 
-std::string RealToText(Extended Value)
-{
+std::string RealToText(Extended Value) {
     return RealToText(Value, DecimalSeparator());
 }
 

@@ -11,8 +11,7 @@
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
-inline std::int64_t RoundToInt64(Extended Value)
-{
+inline std::int64_t RoundToInt64(Extended Value) {
     // The unit rounds to nearest with ties to even (InitFloatingPoint sets it, nothing changes
     // it), so its integer store is the rule itself; a truncating conversion would switch the
     // control word twice per call, which the phase portrait cannot afford six times a pass.
@@ -28,15 +27,13 @@ inline std::int64_t RoundToInt64(Extended Value)
 #endif
 }
 
-inline std::int64_t AddGuarded(std::int64_t A, std::int64_t B)
-{
+inline std::int64_t AddGuarded(std::int64_t A, std::int64_t B) {
     std::int64_t Sum;
     if (__builtin_add_overflow(A, B, &Sum)) throw EIntOverflow();
     return Sum;
 }
 
-inline std::int32_t NarrowToInt32(std::int64_t Value)
-{
+inline std::int32_t NarrowToInt32(std::int64_t Value) {
     if (Value < std::numeric_limits<std::int32_t>::min() ||
         Value > std::numeric_limits<std::int32_t>::max())
         throw ERangeError();

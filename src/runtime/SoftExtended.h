@@ -46,8 +46,8 @@ public:
     {
         if constexpr (std::is_signed_v<T>) {
             const bool Negative = Value < 0;
-            const std::uint64_t Magnitude =
-                Negative ? 0 - static_cast<std::uint64_t>(Value) : static_cast<std::uint64_t>(Value);
+            const std::uint64_t Magnitude = Negative ? 0 - static_cast<std::uint64_t>(Value)
+                                                     : static_cast<std::uint64_t>(Value);
             *this = FromMagnitude(Negative, Magnitude);
         } else {
             *this = FromMagnitude(false, static_cast<std::uint64_t>(Value));
@@ -56,25 +56,20 @@ public:
 
     template <std::floating_point T>
     constexpr SoftExtended(T Value)  // NOLINT: converts implicitly like a built-in real
-        : SoftExtended(FromLongDouble(static_cast<long double>(Value)))
-    {
-    }
+        : SoftExtended(FromLongDouble(static_cast<long double>(Value))) {}
 
     // Volatile copies (the tests keep operands from being folded away). Templates, so that
     // the type keeps its trivial copies and travels in registers.
     template <std::same_as<SoftExtended> T>
-    SoftExtended(const volatile T& Other) : Significand(Other.Significand), SignExponent(Other.SignExponent)
-    {
-    }
+    SoftExtended(const volatile T& Other)
+        : Significand(Other.Significand), SignExponent(Other.SignExponent) {}
     template <std::same_as<SoftExtended> T>
-    void operator=(const T& Other) volatile
-    {
+    void operator=(const T& Other) volatile {
         Significand = Other.Significand;
         SignExponent = Other.SignExponent;
     }
 
-    static constexpr SoftExtended FromBits(std::uint16_t SignExponent, std::uint64_t Significand)
-    {
+    static constexpr SoftExtended FromBits(std::uint16_t SignExponent, std::uint64_t Significand) {
         SoftExtended R;
         R.SignExponent = SignExponent;
         R.Significand = Significand;
@@ -85,12 +80,19 @@ public:
     explicit operator long double() const { return ToLongDouble(*this); }
     explicit operator double() const { return static_cast<double>(ToLongDouble(*this)); }
 
-    [[gnu::always_inline]] friend constexpr SoftExtended operator+(SoftExtended A, SoftExtended B) { return Add(A, B, false); }
-    [[gnu::always_inline]] friend constexpr SoftExtended operator-(SoftExtended A, SoftExtended B) { return Add(A, B, true); }
-    [[gnu::always_inline]] friend constexpr SoftExtended operator*(SoftExtended A, SoftExtended B) { return Mul(A, B); }
-    [[gnu::always_inline]] friend constexpr SoftExtended operator/(SoftExtended A, SoftExtended B) { return Div(A, B); }
-    friend constexpr SoftExtended operator-(SoftExtended A)
-    {
+    [[gnu::always_inline]] friend constexpr SoftExtended operator+(SoftExtended A, SoftExtended B) {
+        return Add(A, B, false);
+    }
+    [[gnu::always_inline]] friend constexpr SoftExtended operator-(SoftExtended A, SoftExtended B) {
+        return Add(A, B, true);
+    }
+    [[gnu::always_inline]] friend constexpr SoftExtended operator*(SoftExtended A, SoftExtended B) {
+        return Mul(A, B);
+    }
+    [[gnu::always_inline]] friend constexpr SoftExtended operator/(SoftExtended A, SoftExtended B) {
+        return Div(A, B);
+    }
+    friend constexpr SoftExtended operator-(SoftExtended A) {
         A.SignExponent ^= 0x8000u;
         return A;
     }
@@ -103,16 +105,20 @@ public:
     // As the compiler writes them for the unit: equality tests are quiet (invalid operation
     // only for signalling NaNs and rejected encodings), the orderings signal for every NaN.
     // Unordered operands compare false (unequal).
-    friend constexpr bool operator==(SoftExtended A, SoftExtended B) { return Compare(A, B, false) == 0; }
-    friend constexpr bool operator<(SoftExtended A, SoftExtended B) { return Compare(A, B, true) == -1; }
-    friend constexpr bool operator>(SoftExtended A, SoftExtended B) { return Compare(A, B, true) == 1; }
-    friend constexpr bool operator<=(SoftExtended A, SoftExtended B)
-    {
+    friend constexpr bool operator==(SoftExtended A, SoftExtended B) {
+        return Compare(A, B, false) == 0;
+    }
+    friend constexpr bool operator<(SoftExtended A, SoftExtended B) {
+        return Compare(A, B, true) == -1;
+    }
+    friend constexpr bool operator>(SoftExtended A, SoftExtended B) {
+        return Compare(A, B, true) == 1;
+    }
+    friend constexpr bool operator<=(SoftExtended A, SoftExtended B) {
         const int C = Compare(A, B, true);
         return C == -1 || C == 0;
     }
-    friend constexpr bool operator>=(SoftExtended A, SoftExtended B)
-    {
+    friend constexpr bool operator>=(SoftExtended A, SoftExtended B) {
         const int C = Compare(A, B, true);
         return C == 1 || C == 0;
     }
@@ -123,8 +129,7 @@ public:
     // The nearest 64-bit integer, ties to even, for a finite value within the signed range.
     constexpr std::int64_t RoundToNearestInteger() const;
 
-    static constexpr SoftExtended Infinity(bool Sign)
-    {
+    static constexpr SoftExtended Infinity(bool Sign) {
         return FromBits(Sign ? 0xFFFFu : 0x7FFFu, IntegerBit);
     }
     static constexpr SoftExtended DefaultNaN() { return FromBits(0xFFFFu, 0xC000000000000000u); }
@@ -134,8 +139,7 @@ public:
 
     enum class Kind { Zero, Finite, Infinite, QNaN, SNaN, Rejected };
 
-    static constexpr Kind KindOf(SoftExtended A)
-    {
+    static constexpr Kind KindOf(SoftExtended A) {
         const unsigned B = A.Biased();
         const std::uint64_t S = A.Significand;
         if (B == 0) return S == 0 ? Kind::Zero : Kind::Finite;
@@ -149,19 +153,18 @@ private:
     friend class SoftExactRounding;
     using U128 = soft_extended_detail::U128;
 
-    static constexpr void Raise(unsigned Flags)
-    {
+    static constexpr void Raise(unsigned Flags) {
         if (!std::is_constant_evaluated()) SoftFaultFlags |= Flags;
     }
 
     // Normal numbers: the fast paths of the arithmetic.
-    static constexpr bool IsNormal(SoftExtended A)
-    {
+    static constexpr bool IsNormal(SoftExtended A) {
         return A.Biased() - 1u < 0x7FFEu && (A.Significand & IntegerBit) != 0;
     }
 
     // soft/RoundPack.h
-    [[gnu::always_inline]] static constexpr SoftExtended RoundWide(bool Sign, int Exponent, U128 Wide, bool Sticky);
+    [[gnu::always_inline]] static constexpr SoftExtended RoundWide(bool Sign, int Exponent,
+                                                                   U128 Wide, bool Sticky);
     static constexpr SoftExtended RoundPack(bool Sign, int Exponent, U128 Wide, bool Sticky);
     static constexpr void Normalise(SoftExtended A, int& Exp, std::uint64_t& Sig);
     static constexpr int ExpOf(SoftExtended A);
@@ -173,9 +176,11 @@ private:
     static constexpr SoftExtended NaNResult(SoftExtended A, Kind KA, SoftExtended B, Kind KB);
 
     // soft/Add.h
-    [[gnu::always_inline]] static constexpr SoftExtended Add(SoftExtended A, SoftExtended B, bool Subtract);
+    [[gnu::always_inline]] static constexpr SoftExtended Add(SoftExtended A, SoftExtended B,
+                                                             bool Subtract);
     [[gnu::always_inline]] static constexpr SoftExtended AddNormal(SoftExtended A, SoftExtended B);
-    [[gnu::noinline]] static constexpr SoftExtended AddSpecial(SoftExtended A, SoftExtended B, bool Subtract);
+    [[gnu::noinline]] static constexpr SoftExtended AddSpecial(SoftExtended A, SoftExtended B,
+                                                               bool Subtract);
     static constexpr SoftExtended AddFinite(SoftExtended A, SoftExtended B);
 
     // soft/Multiply.h
@@ -185,13 +190,17 @@ private:
     // soft/Divide.h
     [[gnu::always_inline]] static constexpr SoftExtended Div(SoftExtended A, SoftExtended B);
     [[gnu::noinline]] static constexpr SoftExtended DivSpecial(SoftExtended A, SoftExtended B);
-    [[gnu::always_inline]] static constexpr SoftExtended DivFinite(bool Sign, int EA, std::uint64_t MA, int EB, std::uint64_t MB);
-    static constexpr void DivideWide(std::uint64_t High, std::uint64_t Divisor, std::uint64_t& Quotient,
-                                     std::uint64_t& Remainder);
+    [[gnu::always_inline]] static constexpr SoftExtended DivFinite(bool Sign, int EA,
+                                                                   std::uint64_t MA, int EB,
+                                                                   std::uint64_t MB);
+    static constexpr void DivideWide(std::uint64_t High, std::uint64_t Divisor,
+                                     std::uint64_t& Quotient, std::uint64_t& Remainder);
 
     // soft/Compare.h: -1, 0, 1, or 2 for unordered.
-    [[gnu::always_inline]] static constexpr int Compare(SoftExtended A, SoftExtended B, bool Signalling);
-    [[gnu::noinline]] static constexpr int CompareSpecial(SoftExtended A, SoftExtended B, bool Signalling);
+    [[gnu::always_inline]] static constexpr int Compare(SoftExtended A, SoftExtended B,
+                                                        bool Signalling);
+    [[gnu::noinline]] static constexpr int CompareSpecial(SoftExtended A, SoftExtended B,
+                                                          bool Signalling);
     static constexpr int CompareMagnitude(SoftExtended A, SoftExtended B);
 
     // soft/HostLongDouble.h
@@ -215,8 +224,7 @@ private:
 #include "soft/HostLongDouble.h"
 #pragma GCC diagnostic pop
 
-inline std::ostream& operator<<(std::ostream& Out, SoftExtended Value)
-{
+inline std::ostream& operator<<(std::ostream& Out, SoftExtended Value) {
     return Out << static_cast<long double>(Value);
 }
 
@@ -242,12 +250,24 @@ public:
     static constexpr int max_exponent = 16384;
     static constexpr int max_exponent10 = 4932;
     static constexpr std::float_round_style round_style = std::round_to_nearest;
-    static constexpr SoftExtended min() { return SoftExtended::FromBits(1, SoftExtended::IntegerBit); }
-    static constexpr SoftExtended max() { return SoftExtended::FromBits(0x7FFE, ~std::uint64_t{0}); }
-    static constexpr SoftExtended lowest() { return SoftExtended::FromBits(0xFFFE, ~std::uint64_t{0}); }
-    static constexpr SoftExtended epsilon() { return SoftExtended::FromBits(16383 - 63, SoftExtended::IntegerBit); }
+    static constexpr SoftExtended min() {
+        return SoftExtended::FromBits(1, SoftExtended::IntegerBit);
+    }
+    static constexpr SoftExtended max() {
+        return SoftExtended::FromBits(0x7FFE, ~std::uint64_t{0});
+    }
+    static constexpr SoftExtended lowest() {
+        return SoftExtended::FromBits(0xFFFE, ~std::uint64_t{0});
+    }
+    static constexpr SoftExtended epsilon() {
+        return SoftExtended::FromBits(16383 - 63, SoftExtended::IntegerBit);
+    }
     static constexpr SoftExtended infinity() { return SoftExtended::Infinity(false); }
-    static constexpr SoftExtended quiet_NaN() { return SoftExtended::FromBits(0x7FFF, 0xC000000000000000u); }
-    static constexpr SoftExtended signaling_NaN() { return SoftExtended::FromBits(0x7FFF, 0xA000000000000000u); }
+    static constexpr SoftExtended quiet_NaN() {
+        return SoftExtended::FromBits(0x7FFF, 0xC000000000000000u);
+    }
+    static constexpr SoftExtended signaling_NaN() {
+        return SoftExtended::FromBits(0x7FFF, 0xA000000000000000u);
+    }
     static constexpr SoftExtended denorm_min() { return SoftExtended::FromBits(0, 1); }
 };

@@ -14,20 +14,17 @@ namespace {
 
 constexpr int ExponentReadLimit = 500;
 
-[[noreturn]] void Invalid(const std::string& Text)
-{
+[[noreturn]] void Invalid(const std::string& Text) {
     throw EConvertError("'" + Text + "' is not a valid floating point value");
 }
 
-bool IsDigit(char C)
-{
+bool IsDigit(char C) {
     return C >= '0' && C <= '9';
 }
 
 }  // namespace
 
-Extended TextToReal(const std::string& Text, char Separator)
-{
+Extended TextToReal(const std::string& Text, char Separator) {
     // The grammar is checked here; the C library only converts the rebuilt text, so it never
     // gets to accept its own extras (inf, nan, hexadecimal, the locale's separator).
     const std::size_t End = Text.size();
@@ -70,8 +67,8 @@ Extended TextToReal(const std::string& Text, char Separator)
     // The C library would round to the host's long double first and then again to this format.
     const std::string Digits = Text.substr(IntegerStart, IntegerEnd - IntegerStart) +
                                Text.substr(FractionStart, FractionEnd - FractionStart);
-    const long Exponent10 = (NegativeExponent ? -Exponent : Exponent) -
-                            static_cast<long>(FractionEnd - FractionStart);
+    const long Exponent10 =
+        (NegativeExponent ? -Exponent : Exponent) - static_cast<long>(FractionEnd - FractionStart);
     const Extended Value = DecimalToExtended(!Plain.empty(), Digits, Exponent10);
 #else
     if (IntegerEnd == IntegerStart) Plain += '0';
@@ -93,8 +90,7 @@ Extended TextToReal(const std::string& Text, char Separator)
     return Value;
 }
 
-Extended TextToReal(const std::string& Text)
-{
+Extended TextToReal(const std::string& Text) {
     return TextToReal(Text, DecimalSeparator());
 }
 

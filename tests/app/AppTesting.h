@@ -45,5 +45,7 @@ void WhenModal(std::function<void(QWidget* Modal)> Action, int TimeoutMs = 5000)
 std::vector<std::string> LinesOf(const TMemo* Memo);
 
 // Parameterised cases show their name in test output instead of their bytes.
-#define PRINTED_BY_NAME(Type) \
-    [[maybe_unused]] void PrintTo(const Type& Case, std::ostream* Out) { *Out << Case.Name; }
+#define PRINTED_BY_NAME(Type)                                            \
+    [[maybe_unused]] void PrintTo(const Type& Case, std::ostream* Out) { \
+        *Out << Case.Name;                                               \
+    }

@@ -14,11 +14,18 @@
 
 namespace {
 
-const std::vector<std::string> CommaLines = {
-    "exp(1)=2,71828182845905", "exp(2)=7,38905609893065", "exp(3)=20,0855369231877",
-    "exp(4)=54,5981500331442", "exp(5)=148,413159102577", "exp(6)=403,428793492735",
-    "exp(7)=1096,63315842846", "exp(8)=2980,95798704173", "exp(9)=8103,08392757538",
-    "exp(10)=22026,4657948067", "", ""};
+const std::vector<std::string> CommaLines = {"exp(1)=2,71828182845905",
+                                             "exp(2)=7,38905609893065",
+                                             "exp(3)=20,0855369231877",
+                                             "exp(4)=54,5981500331442",
+                                             "exp(5)=148,413159102577",
+                                             "exp(6)=403,428793492735",
+                                             "exp(7)=1096,63315842846",
+                                             "exp(8)=2980,95798704173",
+                                             "exp(9)=8103,08392757538",
+                                             "exp(10)=22026,4657948067",
+                                             "",
+                                             ""};
 
 std::vector<std::string> WithPoint(std::vector<std::string> Lines) {
     for (auto& L : Lines)
@@ -75,8 +82,7 @@ struct Closing {
 };
 PRINTED_BY_NAME(Closing)
 
-class ExampleWindowClosing : public ExampleWindow,
-                             public ::testing::WithParamInterface<Closing> {};
+class ExampleWindowClosing : public ExampleWindow, public ::testing::WithParamInterface<Closing> {};
 
 TEST_P(ExampleWindowClosing, EndsTheModalShowWithCancel) {
     bool WasModal = false;
@@ -93,23 +99,22 @@ TEST_P(ExampleWindowClosing, EndsTheModalShowWithCancel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modal, ExampleWindowClosing,
-    ::testing::Values(
-        Closing{"CloseButton",
-                [](QWidget*) { QTest::mouseClick(Form3->BitBtn1, Qt::LeftButton); }},
-        Closing{"CloseButtonByKeyboard",
-                [](QWidget*) {
-                    Form3->BitBtn1->setFocus();
-                    QTest::keyClick(Form3->BitBtn1, Qt::Key_Space);
-                }},
-        // The close box asks the window to close, as the window system does.
-        Closing{"CloseBox", [](QWidget* Modal) { Modal->close(); }}),
+    ::testing::Values(Closing{"CloseButton",
+                              [](QWidget*) { QTest::mouseClick(Form3->BitBtn1, Qt::LeftButton); }},
+                      Closing{"CloseButtonByKeyboard",
+                              [](QWidget*) {
+                                  Form3->BitBtn1->setFocus();
+                                  QTest::keyClick(Form3->BitBtn1, Qt::Key_Space);
+                              }},
+                      // The close box asks the window to close, as the window system does.
+                      Closing{"CloseBox", [](QWidget* Modal) { Modal->close(); }}),
     [](const ::testing::TestParamInfo<Closing>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(ExampleWindow, EscapeDoesNotCloseIt) {
     bool StillOpen = false;
     WhenModal([&](QWidget* Modal) {
-        for (QWidget* Target : {static_cast<QWidget*>(Form3->Memo1),
-                                static_cast<QWidget*>(Form3->BitBtn1)}) {
+        for (QWidget* Target :
+             {static_cast<QWidget*>(Form3->Memo1), static_cast<QWidget*>(Form3->BitBtn1)}) {
             Target->setFocus();
             QTest::keyClick(Target, Qt::Key_Escape);
             Pump();

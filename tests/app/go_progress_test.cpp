@@ -100,11 +100,12 @@ TEST_P(MainWindowLongRun, ShowsProgressAndCancelKeepsTheLinesWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cancel, MainWindowLongRun,
-    ::testing::Values(
-        CancelWay{"CancelButton",
-                  [](QWidget* D) { QTest::mouseClick(D->findChild<QPushButton*>(), Qt::LeftButton); }},
-        CancelWay{"Escape", [](QWidget* D) { QTest::keyClick(D, Qt::Key_Escape); }},
-        CancelWay{"CloseBox", [](QWidget* D) { D->close(); }}),
+    ::testing::Values(CancelWay{"CancelButton",
+                                [](QWidget* D) {
+                                    QTest::mouseClick(D->findChild<QPushButton*>(), Qt::LeftButton);
+                                }},
+                      CancelWay{"Escape", [](QWidget* D) { QTest::keyClick(D, Qt::Key_Escape); }},
+                      CancelWay{"CloseBox", [](QWidget* D) { D->close(); }}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(MainWindow, ADefaultRunShowsNoProgressWindow) {

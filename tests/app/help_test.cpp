@@ -27,9 +27,13 @@ THelpWindow* HelpWindow() {
     return nullptr;
 }
 
-bool HelpShown() { return HelpWindow() && HelpWindow()->isVisible(); }
+bool HelpShown() {
+    return HelpWindow() && HelpWindow()->isVisible();
+}
 
-void PressF1(QWidget* Target) { QTest::keyClick(Target, Qt::Key_F1); }
+void PressF1(QWidget* Target) {
+    QTest::keyClick(Target, Qt::Key_F1);
+}
 
 class Help : public ::testing::Test {
 protected:
@@ -69,27 +73,28 @@ TEST_P(HelpFrom, F1OpensTheHelpWindowAndEscapeHidesIt) {
     EXPECT_FALSE(Kept.isNull()) << "hidden, not destroyed";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, HelpFrom,
-    ::testing::Values(FromWindow{"MainWindowGo",
-                                 [] {
-                                     Form1->Show();
-                                     Pump();
-                                     return static_cast<QWidget*>(Form1->BitBtn1);
-                                 }},
-                      FromWindow{"MainWindowList",
-                                 [] {
-                                     Form1->Show();
-                                     Pump();
-                                     return static_cast<QWidget*>(Form1->Memo2);
-                                 }},
-                      FromWindow{"Portrait",
-                                 [] {
-                                     Form5->Show();
-                                     Pump();
-                                     return static_cast<QWidget*>(Form5);
-                                 }}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Windows, HelpFrom,
+                         ::testing::Values(FromWindow{"MainWindowGo",
+                                                      [] {
+                                                          Form1->Show();
+                                                          Pump();
+                                                          return static_cast<QWidget*>(
+                                                              Form1->BitBtn1);
+                                                      }},
+                                           FromWindow{"MainWindowList",
+                                                      [] {
+                                                          Form1->Show();
+                                                          Pump();
+                                                          return static_cast<QWidget*>(
+                                                              Form1->Memo2);
+                                                      }},
+                                           FromWindow{"Portrait",
+                                                      [] {
+                                                          Form5->Show();
+                                                          Pump();
+                                                          return static_cast<QWidget*>(Form5);
+                                                      }}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 // While the example window is shown modally the help is modal over it, so it takes input; once
 // it is hidden the example window takes input again and closes as before.
@@ -173,25 +178,43 @@ class HelpPageText : public ::testing::TestWithParam<PageCase> {};
 // method and its two numbers, the windows and buttons, long runs, the separator.
 TEST_P(HelpPageText, TellsWhatAUserNeeds) {
     const std::string Page = HelpPage(GetParam().Separator);
-    for (const std::string& Said : GetParam().Says) EXPECT_NE(Page.find(Said), std::string::npos) << Said;
+    for (const std::string& Said : GetParam().Says)
+        EXPECT_NE(Page.find(Said), std::string::npos) << Said;
     EXPECT_EQ(Page.find("{,}"), std::string::npos);
-    for (const char* Said :
-         {"y′ = (w − 0", "z′ = (w − 0", "w′ = w − (y<sup>2</sup> + z<sup>2</sup> + w<sup>2</sup>)",
-          "«y`(x)=y y(0)=1»", "исходной программы, оставленные без изменений", "формулам Кутты третьего порядка",
-          "k<sub>3</sub> = h·f(u − k<sub>1</sub> + 2k<sub>2</sub>)",
-          "(k<sub>1</sub> + 4k<sub>2</sub> + k<sub>3</sub>)/6", "двойным пересчётом",
-          "При минимальном шаге 0", "100 000 проходов", "<b>Go!</b>", "<b>Портрет</b>",
-          "<b>Помошь</b>", "<b>Очистить</b>", "<b>Выход</b>", "Щелчок в окне", "Двойной щелчок",
-          "«Отмена»", "Закрытие главного окна", "«0,000001» и «0,001»", "F1"})
+    for (const char* Said : {"y′ = (w − 0",
+                             "z′ = (w − 0",
+                             "w′ = w − (y<sup>2</sup> + z<sup>2</sup> + w<sup>2</sup>)",
+                             "«y`(x)=y y(0)=1»",
+                             "исходной программы, оставленные без изменений",
+                             "формулам Кутты третьего порядка",
+                             "k<sub>3</sub> = h·f(u − k<sub>1</sub> + 2k<sub>2</sub>)",
+                             "(k<sub>1</sub> + 4k<sub>2</sub> + k<sub>3</sub>)/6",
+                             "двойным пересчётом",
+                             "При минимальном шаге 0",
+                             "100 000 проходов",
+                             "<b>Go!</b>",
+                             "<b>Портрет</b>",
+                             "<b>Помошь</b>",
+                             "<b>Очистить</b>",
+                             "<b>Выход</b>",
+                             "Щелчок в окне",
+                             "Двойной щелчок",
+                             "«Отмена»",
+                             "Закрытие главного окна",
+                             "«0,000001» и «0,001»",
+                             "F1"})
         EXPECT_NE(Page.find(Said), std::string::npos) << Said;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Separators, HelpPageText,
-    ::testing::Values(PageCase{"Comma", ',', {"y(0) = 0,2676, z(0) = 0,1442, w(0) = 0,5591",
-                                              "сейчас это «,»", "y(1)=0,0264769727841993"}},
-                      PageCase{"Point", '.', {"y(0) = 0.2676, z(0) = 0.1442, w(0) = 0.5591",
-                                              "сейчас это «.»", "y(1)=0.0264769727841993"}}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Separators, HelpPageText,
+                         ::testing::Values(PageCase{"Comma",
+                                                    ',',
+                                                    {"y(0) = 0,2676, z(0) = 0,1442, w(0) = 0,5591",
+                                                     "сейчас это «,»", "y(1)=0,0264769727841993"}},
+                                           PageCase{"Point",
+                                                    '.',
+                                                    {"y(0) = 0.2676, z(0) = 0.1442, w(0) = 0.5591",
+                                                     "сейчас это «.»", "y(1)=0.0264769727841993"}}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

@@ -23,8 +23,8 @@ namespace {
 // Windows of their own, as designed, whatever other tests have typed into the program's.
 struct DesignedWindows {
     TForm1 Main;
-    TForm3 Example;          // before its creation handler: the list's design text
-    TForm3 FilledExample;    // after it, under a comma
+    TForm3 Example;        // before its creation handler: the list's design text
+    TForm3 FilledExample;  // after it, under a comma
     TForm5 Portrait;
     DesignedWindows() {
         SetDecimalSeparator(',');
@@ -32,7 +32,9 @@ struct DesignedWindows {
     }
 };
 
-std::string Utf8(const QString& Text) { return Text.toStdString(); }
+std::string Utf8(const QString& Text) {
+    return Text.toStdString();
+}
 
 struct TextCase {
     const char* Name;
@@ -40,7 +42,9 @@ struct TextCase {
     const char* Text;
 };
 
-void PrintTo(const TextCase& C, std::ostream* Out) { *Out << C.Name; }
+void PrintTo(const TextCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 class WindowTexts : public ::testing::TestWithParam<TextCase> {
 protected:
@@ -67,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"ZHeading", [](W& F) { return Utf8(F.Main.Label6->text()); }, "z`(x)=z z(0)=1"},
         TextCase{"WHeading", [](W& F) { return Utf8(F.Main.Label3->text()); }, "w`(x)=w w(0)=1"},
         TextCase{"AccuracyLabel", [](W& F) { return Utf8(F.Main.Label4->text()); }, "Точность:"},
-        TextCase{"MinimumStepLabel", [](W& F) { return Utf8(F.Main.Label5->text()); },
-                 "Мин. шаг:"},
+        TextCase{"MinimumStepLabel", [](W& F) { return Utf8(F.Main.Label5->text()); }, "Мин. шаг:"},
         TextCase{"AccuracyText", [](W& F) { return F.Main.Edit1->Text(); }, "0,000001"},
         TextCase{"MinimumStepText", [](W& F) { return F.Main.Edit2->Text(); }, "0,001"},
         TextCase{"GoButton", [](W& F) { return Utf8(F.Main.BitBtn1->text()); }, "Go!"},
@@ -76,9 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"HelpButton", [](W& F) { return Utf8(F.Main.BitBtn4->text()); }, "Помошь"},
         TextCase{"ClearButton", [](W& F) { return Utf8(F.Main.BitBtn5->text()); }, "Очистить"},
         TextCase{"ExitButton", [](W& F) { return Utf8(F.Main.BitBtn3->text()); }, "Выход"},
-        TextCase{"ListsStartEmpty",
-                 [](W& F) { return F.Main.Memo1->Text() + F.Main.Memo2->Text() + F.Main.Memo3->Text(); },
-                 ""},
+        TextCase{
+            "ListsStartEmpty",
+            [](W& F) { return F.Main.Memo1->Text() + F.Main.Memo2->Text() + F.Main.Memo3->Text(); },
+            ""},
         TextCase{"ExampleCaption", [](W& F) { return F.Example.Caption(); }, "Пример"},
         TextCase{"ExampleHeading", [](W& F) { return Utf8(F.Example.Label6->text()); }, "exp(x)"},
         TextCase{"ExampleCloseButton", [](W& F) { return Utf8(F.Example.BitBtn1->text()); },
@@ -99,7 +103,9 @@ struct LabelCase {
     int Rows;  // rows the text is designed to take
 };
 
-void PrintTo(const LabelCase& C, std::ostream* Out) { *Out << C.Name; }
+void PrintTo(const LabelCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 class DesignTexts : public ::testing::TestWithParam<LabelCase> {};
 
@@ -133,7 +139,9 @@ struct HeadingCase {
     QRect Design;
 };
 
-void PrintTo(const HeadingCase& C, std::ostream* Out) { *Out << C.Name; }
+void PrintTo(const HeadingCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 class Headings : public ::testing::TestWithParam<HeadingCase> {};
 

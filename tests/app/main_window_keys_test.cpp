@@ -71,8 +71,8 @@ TEST_F(MainWindow, IsNotShownBeforeTheMessageLoop) {
 
 TEST_F(MainWindow, TabRunsThroughTheControlsInTheirOrder) {
     const std::vector<QWidget*> Expected = {
-        Form1->BitBtn1, Form1->Memo1, Form1->Memo2, Form1->BitBtn2, Form1->BitBtn3,
-        Form1->BitBtn4, Form1->BitBtn5, Form1->Edit1, Form1->Edit2,  Form1->Memo3};
+        Form1->BitBtn1, Form1->Memo1,   Form1->Memo2, Form1->BitBtn2, Form1->BitBtn3,
+        Form1->BitBtn4, Form1->BitBtn5, Form1->Edit1, Form1->Edit2,   Form1->Memo3};
     std::vector<QWidget*> Seen;
     QWidget* W = Form1->BitBtn1;
     do {
@@ -80,23 +80,23 @@ TEST_F(MainWindow, TabRunsThroughTheControlsInTheirOrder) {
         do {
             W = W->nextInFocusChain();
         } while (W != Form1->BitBtn1 && !(W->focusPolicy() & Qt::TabFocus && W->isVisible() &&
-                                           W->isEnabled() && W != Form1));
+                                          W->isEnabled() && W != Form1));
     } while (W != Form1->BitBtn1 && Seen.size() < 40);
     EXPECT_EQ(Seen, Expected);
 }
 
 TEST_F(MainWindow, LabelsAndFramesTakeNoFocus) {
-    for (QWidget* W : std::vector<QWidget*>{Form1->Label1, Form1->Label2, Form1->Label3,
-                                             Form1->Label4, Form1->Label5, Form1->Label6,
-                                             Form1->Bevel1, Form1->Bevel4})
+    for (QWidget* W :
+         std::vector<QWidget*>{Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label4,
+                               Form1->Label5, Form1->Label6, Form1->Bevel1, Form1->Bevel4})
         EXPECT_FALSE(W->focusPolicy() & Qt::TabFocus) << W->accessibleName().toStdString();
 }
 
 struct Placement {
     const char* Name;
     QWidget* (*Control)();
-    int Moves;     // how far it moves with the right edge, in widths added
-    int Stretches; // how much it widens, likewise
+    int Moves;      // how far it moves with the right edge, in widths added
+    int Stretches;  // how much it widens, likewise
 };
 PRINTED_BY_NAME(Placement)
 
@@ -130,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Placement{"Accuracy", []() -> QWidget* { return Form1->Edit1; }, 1, 0},
                       Placement{"MinimumStep", []() -> QWidget* { return Form1->Edit2; }, 1, 0},
                       Placement{"AccuracyLabel", []() -> QWidget* { return Form1->Label4; }, 1, 0},
-                      Placement{"MinimumStepLabel", []() -> QWidget* { return Form1->Label5; }, 1, 0},
+                      Placement{"MinimumStepLabel", []() -> QWidget* { return Form1->Label5; }, 1,
+                                0},
                       Placement{"InputFrame", []() -> QWidget* { return Form1->Bevel4; }, 1, 0},
                       Placement{"Title", []() -> QWidget* { return Form1->Label1; }, 0, 1},
                       Placement{"TitleFrame", []() -> QWidget* { return Form1->Bevel1; }, 0, 1},

@@ -59,8 +59,7 @@ TEST_F(MainWindow, NumbersTypedWithThePointConvertUnderAPointSeparator) {
 
 TEST_F(MainWindow, TwoRunsInARowLeaveIdenticalLists) {
     Go();
-    const std::string Y = Form1->Memo1->Text(), Z = Form1->Memo2->Text(),
-                      W = Form1->Memo3->Text();
+    const std::string Y = Form1->Memo1->Text(), Z = Form1->Memo2->Text(), W = Form1->Memo3->Text();
     ASSERT_EQ(Form1->Memo1->LineCount(), 102);
     Go();
     EXPECT_EQ(Form1->Memo1->Text(), Y);
@@ -128,15 +127,16 @@ TEST_P(MainWindowBadInput, ShowsTheConversionErrorAndLeavesTheListsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Conversion, MainWindowBadInput,
-    ::testing::Values(
-        BadInput{"EmptyAccuracy", ',', "", "0,001", "'' is not a valid floating point value."},
-        BadInput{"DesignTextsUnderAPoint", '.', "0,000001", "0,001",
-                 "'0,000001' is not a valid floating point value."},
-        BadInput{"InvalidMinimumStep", ',', "0,000001", "0.001",
-                 "'0.001' is not a valid floating point value."},
-        BadInput{"EmptyMinimumStep", ',', "0,000001", "", "'' is not a valid floating point value."},
-        BadInput{"BothInvalidQuotesTheAccuracy", ',', " 1 x", "step",
-                 "' 1 x' is not a valid floating point value."}),
+    ::testing::Values(BadInput{"EmptyAccuracy", ',', "", "0,001",
+                               "'' is not a valid floating point value."},
+                      BadInput{"DesignTextsUnderAPoint", '.', "0,000001", "0,001",
+                               "'0,000001' is not a valid floating point value."},
+                      BadInput{"InvalidMinimumStep", ',', "0,000001", "0.001",
+                               "'0.001' is not a valid floating point value."},
+                      BadInput{"EmptyMinimumStep", ',', "0,000001", "",
+                               "'' is not a valid floating point value."},
+                      BadInput{"BothInvalidQuotesTheAccuracy", ',', " 1 x", "step",
+                               "' 1 x' is not a valid floating point value."}),
     [](const ::testing::TestParamInfo<BadInput>& Info) { return std::string(Info.param.Name); });
 
 struct EndlessInput {

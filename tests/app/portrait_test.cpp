@@ -80,7 +80,8 @@ protected:
 };
 
 TEST_F(Portrait, TheClientAreaTellsHowToUseItAndTheHintLeavesThePicture) {
-    const QString Hint = QString::fromUtf8("Щелчок — нарисовать портрет, двойной щелчок — закрыть окно.");
+    const QString Hint =
+        QString::fromUtf8("Щелчок — нарисовать портрет, двойной щелчок — закрыть окно.");
     EXPECT_EQ(Form5->toolTip(), Hint);
     ClickAt(QPoint(315, 200));
     const Picture Before = Drawn();
@@ -142,7 +143,8 @@ TEST_P(PortraitFirstPasses, SetTheStartingPixels) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pixels, PortraitFirstPasses,
-    ::testing::Values(KnownPixel{"RedStart", 290, 253, Red}, KnownPixel{"BlueStart", 542, 150, Blue},
+    ::testing::Values(KnownPixel{"RedStart", 290, 253, Red},
+                      KnownPixel{"BlueStart", 542, 150, Blue},
                       KnownPixel{"GreenStart", 542, 342, Green},
                       // The starting point gets no extra pixel of its own in the corner.
                       KnownPixel{"NothingAtTheOrigin", 0, 0, Blank},
@@ -203,11 +205,13 @@ TEST_P(PortraitReleaseOutside, DrawsNothing) {
     EXPECT_TRUE(Form5->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Mouse, PortraitReleaseOutside,
-    ::testing::Values(Outside{"Right", ClientWidth + 10, 200}, Outside{"Below", 300, ClientHeight},
-                      Outside{"AboveLeft", -5, -5}),
-    [](const ::testing::TestParamInfo<Outside>& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Mouse, PortraitReleaseOutside,
+                         ::testing::Values(Outside{"Right", ClientWidth + 10, 200},
+                                           Outside{"Below", 300, ClientHeight},
+                                           Outside{"AboveLeft", -5, -5}),
+                         [](const ::testing::TestParamInfo<Outside>& Info) {
+                             return std::string(Info.param.Name);
+                         });
 
 // Looks at the canvas when the second press of a double click arrives, before the window acts.
 class DoubleClickWatch : public QObject {

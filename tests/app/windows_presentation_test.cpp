@@ -44,8 +44,9 @@ std::vector<std::string> WrappedLines(TMemo* Memo, const char* Name, int Lines) 
     }
     EXPECT_EQ(Seen, Lines) << Name;
     ::testing::Test::RecordProperty(std::string(Name) + " font",
-                   QFontInfo(Memo->font()).family().toStdString() + " " +
-                       std::to_string(QFontInfo(Memo->font()).pixelSize()) + " px");
+                                    QFontInfo(Memo->font()).family().toStdString() + " " +
+                                        std::to_string(QFontInfo(Memo->font()).pixelSize()) +
+                                        " px");
     return Wrapped;
 }
 
@@ -82,7 +83,9 @@ TEST_F(ExampleList, OnlyTheWidestLineWrapsAndTheFirstShowingStartsAtTheTop) {
     EXPECT_EQ(Form3->Memo1->cursorForPosition(QPoint(0, 0)).blockNumber(), 0);
 }
 
-QAccessibleInterface* Of(QObject* Object) { return QAccessible::queryAccessibleInterface(Object); }
+QAccessibleInterface* Of(QObject* Object) {
+    return QAccessible::queryAccessibleInterface(Object);
+}
 
 TEST(WindowsForAssistiveTechnology, TheMainAndPortraitWindowsAreFramesTheExampleADialog) {
     EXPECT_EQ(Of(Form1)->role(), QAccessible::Window);
@@ -117,16 +120,16 @@ TEST(WindowsForAssistiveTechnology, TheMainWindowListsNoUnnamedChild) {
 
 TEST(WindowsForAssistiveTechnology, ThePortraitWindowSaysWhatItShowsAndHowItIsUsed) {
     const QString Description = Of(Form5)->text(QAccessible::Description);
-    for (const char* Part : {"Фазовый портрет", "проекци", "y-z", "w-y", "w-z", "Щелчок",
-                             "рисует", "двойной щелчок", "закрывает"})
+    for (const char* Part : {"Фазовый портрет", "проекци", "y-z", "w-y", "w-z", "Щелчок", "рисует",
+                             "двойной щелчок", "закрывает"})
         EXPECT_TRUE(Description.contains(QString::fromUtf8(Part), Qt::CaseInsensitive)) << Part;
 }
 
 TEST(WindowIcons, EveryWindowCarriesTheProgramsIcon) {
     const QImage Icon = QImage(":/pictures/icon.png").convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(Icon.isNull());
-    for (TForm* Form : {static_cast<TForm*>(Form1), static_cast<TForm*>(Form3),
-                        static_cast<TForm*>(Form5)}) {
+    for (TForm* Form :
+         {static_cast<TForm*>(Form1), static_cast<TForm*>(Form3), static_cast<TForm*>(Form5)}) {
         const QImage Shown =
             Form->windowIcon().pixmap(Icon.size()).toImage().convertToFormat(QImage::Format_ARGB32);
         EXPECT_EQ(Shown, Icon) << Form->Caption();
@@ -140,9 +143,9 @@ struct PlacementCase {
     const char* Name;
     TForm* (*Get)();
     bool Centred;
-    QPoint Designed;   // the design position of a window that is not centred
-    QPoint On1280;     // on the 1280 x 1024 screen at scale 1
-    QPoint AtScale2;   // on the same screen at scale 2
+    QPoint Designed;  // the design position of a window that is not centred
+    QPoint On1280;    // on the 1280 x 1024 screen at scale 1
+    QPoint AtScale2;  // on the same screen at scale 2
 };
 PRINTED_BY_NAME(PlacementCase)
 
@@ -157,9 +160,9 @@ TEST_P(FirstPlacement, IsTheDesignWhereItFitsAndMovedOnlyAsFarAsNeededElsewhere)
     const QScreen* Screen = QGuiApplication::primaryScreen();
     const QRect Area = Screen->availableGeometry();
     const QSize Outer = Form->OuterSize();
-    const QPoint Wanted =
-        C.Centred ? Screen->geometry().topLeft() + TForm::ScreenCentre(Screen->geometry().size(), Outer)
-                  : C.Designed;
+    const QPoint Wanted = C.Centred ? Screen->geometry().topLeft() +
+                                          TForm::ScreenCentre(Screen->geometry().size(), Outer)
+                                    : C.Designed;
     if (!Form->isVisible()) Form->Show();  // the portrait window was placed at its creation
     Pump();
     const QPoint At = Form->pos();
@@ -182,20 +185,26 @@ TEST_P(FirstPlacement, IsTheDesignWhereItFitsAndMovedOnlyAsFarAsNeededElsewhere)
     } else if (ScreenSize == QSize(640, 512)) {
         EXPECT_EQ(At, C.AtScale2);
     }
-    RecordProperty("screen", std::to_string(ScreenSize.width()) + "x" + std::to_string(ScreenSize.height()));
+    RecordProperty("screen",
+                   std::to_string(ScreenSize.width()) + "x" + std::to_string(ScreenSize.height()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, FirstPlacement,
     ::testing::Values(
         // 621 x 373 with its frame: ((1280 - 621) / 2, (1024 - 373) / 2).
-        PlacementCase{"Main", [] { return static_cast<TForm*>(Form1); }, true, {}, {329, 325}, {9, 69}},
+        PlacementCase{
+            "Main", [] { return static_cast<TForm*>(Form1); }, true, {}, {329, 325}, {9, 69}},
         // 190 x 330 with its frame: past the right and bottom edges of 640 x 512.
-        PlacementCase{"Example", [] { return static_cast<TForm*>(Form3); }, false, {598, 195},
-                      {598, 195}, {450, 182}},
+        PlacementCase{"Example",
+                      [] { return static_cast<TForm*>(Form3); },
+                      false,
+                      {598, 195},
+                      {598, 195},
+                      {450, 182}},
         // 636 x 445 with its frame.
-        PlacementCase{"Portrait", [] { return static_cast<TForm*>(Form5); }, true, {}, {322, 289},
-                      {2, 33}}),
+        PlacementCase{
+            "Portrait", [] { return static_cast<TForm*>(Form5); }, true, {}, {322, 289}, {2, 33}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

@@ -59,8 +59,7 @@ public:
         Top_ = ::mkdtemp(Template);
         Path_ = Top_ + "/f";
         ::mkdir(Path_.c_str(), 0755);
-        if (MountOptions)
-            Mounted_ = ::mount("tmpfs", Path_.c_str(), "tmpfs", 0, MountOptions) == 0;
+        if (MountOptions) Mounted_ = ::mount("tmpfs", Path_.c_str(), "tmpfs", 0, MountOptions) == 0;
     }
     ~Folder() {
         if (Mounted_) ::umount2(Path_.c_str(), MNT_DETACH);
@@ -86,12 +85,14 @@ struct WriteCase {
     // Makes the old state in the folder and returns the path to write.
     std::function<std::string(const Folder&)> Prepare;
     int Error;
-    const char* Read;           // the file whose contents are checked afterwards
-    const char* ExpectedText;   // nullptr: the new text
-    mode_t ExpectedMode;        // 0: not checked
+    const char* Read;          // the file whose contents are checked afterwards
+    const char* ExpectedText;  // nullptr: the new text
+    mode_t ExpectedMode;       // 0: not checked
     Names ExpectedEntries;
 };
-[[maybe_unused]] void PrintTo(const WriteCase& C, std::ostream* Out) { *Out << C.Name; }
+[[maybe_unused]] void PrintTo(const WriteCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 class WholeFile : public ::testing::TestWithParam<WriteCase> {};
 
@@ -113,35 +114,72 @@ TEST_P(WholeFile, IsReplacedOrLeftAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WholeFile,
-    ::testing::Values(
-        WriteCase{"NewFileUnderUmask022", 022, [](const Folder& F) { return F / "p.png"; }, 0,
-                  "p.png", nullptr, 0644, {"p.png"}},
-        WriteCase{"NewFileUnderUmask077", 077, [](const Folder& F) { return F / "p.png"; }, 0,
-                  "p.png", nullptr, 0600, {"p.png"}},
-        WriteCase{"ReplacedFileKeepsItsMode", 022,
-                  [](const Folder& F) {
-                      Put(F / "p.png", "old", 0604);
-                      return F / "p.png";
-                  },
-                  0, "p.png", nullptr, 0604, {"p.png"}},
-        WriteCase{"NameWithBytesThatAreNoUtf8", 022,
-                  [](const Folder& F) { return F / "bad\xff.png"; }, 0, "bad\xff.png", nullptr,
-                  0644, {"bad\xff.png"}},
-        WriteCase{"LinkStaysALinkToTheNewFile", 022,
-                  [](const Folder& F) {
-                      Put(F / "target.png", "old", 0640);
-                      EXPECT_EQ(::symlink("target.png", (F / "link.png").c_str()), 0);
-                      return F / "link.png";
-                  },
-                  0, "target.png", nullptr, 0640, {"link.png", "target.png"}},
-        WriteCase{"MissingFolder", 022, [](const Folder& F) { return F / "none/p.png"; }, ENOENT,
-                  "none/p.png", "<missing>", 0, {}},
-        WriteCase{"AFolderInTheWay", 022,
-                  [](const Folder& F) {
-                      ::mkdir((F / "p.png").c_str(), 0755);
-                      return F / "p.png";
-                  },
-                  EISDIR, "p.png", "<missing>", 0, {"p.png"}}),
+    ::testing::Values(WriteCase{"NewFileUnderUmask022",
+                                022,
+                                [](const Folder& F) { return F / "p.png"; },
+                                0,
+                                "p.png",
+                                nullptr,
+                                0644,
+                                {"p.png"}},
+                      WriteCase{"NewFileUnderUmask077",
+                                077,
+                                [](const Folder& F) { return F / "p.png"; },
+                                0,
+                                "p.png",
+                                nullptr,
+                                0600,
+                                {"p.png"}},
+                      WriteCase{"ReplacedFileKeepsItsMode",
+                                022,
+                                [](const Folder& F) {
+                                    Put(F / "p.png", "old", 0604);
+                                    return F / "p.png";
+                                },
+                                0,
+                                "p.png",
+                                nullptr,
+                                0604,
+                                {"p.png"}},
+                      WriteCase{"NameWithBytesThatAreNoUtf8",
+                                022,
+                                [](const Folder& F) { return F / "bad\xff.png"; },
+                                0,
+                                "bad\xff.png",
+                                nullptr,
+                                0644,
+                                {"bad\xff.png"}},
+                      WriteCase{"LinkStaysALinkToTheNewFile",
+                                022,
+                                [](const Folder& F) {
+                                    Put(F / "target.png", "old", 0640);
+                                    EXPECT_EQ(::symlink("target.png", (F / "link.png").c_str()), 0);
+                                    return F / "link.png";
+                                },
+                                0,
+                                "target.png",
+                                nullptr,
+                                0640,
+                                {"link.png", "target.png"}},
+                      WriteCase{"MissingFolder",
+                                022,
+                                [](const Folder& F) { return F / "none/p.png"; },
+                                ENOENT,
+                                "none/p.png",
+                                "<missing>",
+                                0,
+                                {}},
+                      WriteCase{"AFolderInTheWay",
+                                022,
+                                [](const Folder& F) {
+                                    ::mkdir((F / "p.png").c_str(), 0755);
+                                    return F / "p.png";
+                                },
+                                EISDIR,
+                                "p.png",
+                                "<missing>",
+                                0,
+                                {"p.png"}}),
     [](const ::testing::TestParamInfo<WriteCase>& Info) { return std::string(Info.param.Name); });
 
 // A device is written in place; /dev/full fails as a full disk does.

@@ -29,7 +29,9 @@ struct ParseCase {
     std::string File = {};
     std::string Error = {};  // of a usage error
 };
-[[maybe_unused]] void PrintTo(const ParseCase& C, std::ostream* Out) { *Out << C.Name; }
+[[maybe_unused]] void PrintTo(const ParseCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 // The arguments as main() gives them: bytes, the program's name first.
 QStringList Arguments(std::vector<const char*> Bytes) {
@@ -60,43 +62,97 @@ using M = CommandLine;
 INSTANTIATE_TEST_SUITE_P(
     Options, Parsing,
     ::testing::Values(
-        ParseCase{"NoneOpensTheWindows", {}, M::Windows},
-        ParseCase{"Help", {"--help"}, M::Help},
+        ParseCase{"NoneOpensTheWindows", {}, M::Windows}, ParseCase{"Help", {"--help"}, M::Help},
         ParseCase{"ShortHelp", {"-h"}, M::Help},
         ParseCase{"HelpWinsOverTheRest", {"--table", "--help"}, M::Help},
         ParseCase{"Version", {"--version"}, M::Version},
         ParseCase{"ShortVersion", {"-v"}, M::Version},
         ParseCase{"TableWithTheBoxesDesignTexts", {"--table"}, M::Table},
-        ParseCase{"TableTextsAsTyped", {"--table", "--eps", " 1E-5 ", "--hmin=0.01"}, M::Table,
-                  " 1E-5 ", "0.01"},
+        ParseCase{"TableTextsAsTyped",
+                  {"--table", "--eps", " 1E-5 ", "--hmin=0.01"},
+                  M::Table,
+                  " 1E-5 ",
+                  "0.01"},
         // A value is taken as typed, also when it starts like an option or is empty.
         ParseCase{"NegativeAccuracy", {"--table", "--eps", "-1"}, M::Table, "-1"},
         ParseCase{"EmptyMinimumStep", {"--table", "--hmin", ""}, M::Table, {}, ""},
         ParseCase{"Portrait", {"--portrait", "out.png"}, M::Portrait, {}, {}, "out.png"},
         // The bytes given are kept, also where they are no UTF-8.
-        ParseCase{"PortraitNameOfBytesThatAreNoUtf8", {"--portrait", "bad\xff.png"}, M::Portrait,
-                  {}, {}, "bad\xff.png"},
-        ParseCase{"PortraitNameInCyrillic", {"--portrait=портрет.png"}, M::Portrait, {}, {},
+        ParseCase{"PortraitNameOfBytesThatAreNoUtf8",
+                  {"--portrait", "bad\xff.png"},
+                  M::Portrait,
+                  {},
+                  {},
+                  "bad\xff.png"},
+        ParseCase{"PortraitNameInCyrillic",
+                  {"--portrait=портрет.png"},
+                  M::Portrait,
+                  {},
+                  {},
                   "портрет.png"},
-        ParseCase{"AccuracyOfBytesThatAreNoUtf8", {"--table", "--eps", "1\xe9-5"}, M::Table,
-                  "1\xe9-5"},
-        ParseCase{"UnknownOption", {"--bogus"}, M::UsageError, {}, {}, "",
-                  "Unknown option 'bogus'."},
-        ParseCase{"UnknownOptionOfBytesThatAreNoUtf8", {"--b\xff" "d"}, M::UsageError, {}, {}, "",
-                  "Unknown option 'b\xff" "d'."},
-        ParseCase{"ToolkitOptionWhenTheToolkitHasHadItsTurn", {"-platform", "offscreen"},
-                  M::UsageError, {}, {}, "", "Unknown option 'platform'."},
-        ParseCase{"StrayArgument", {"t\xe4" "ble"}, M::UsageError, {}, {}, "",
-                  "Unexpected argument: t\xe4" "ble"},
-        ParseCase{"AccuracyWithoutTable", {"--eps", "0,001"}, M::UsageError, {}, {}, "",
+        ParseCase{
+            "AccuracyOfBytesThatAreNoUtf8", {"--table", "--eps", "1\xe9-5"}, M::Table, "1\xe9-5"},
+        ParseCase{
+            "UnknownOption", {"--bogus"}, M::UsageError, {}, {}, "", "Unknown option 'bogus'."},
+        ParseCase{"UnknownOptionOfBytesThatAreNoUtf8",
+                  {"--b\xff"
+                   "d"},
+                  M::UsageError,
+                  {},
+                  {},
+                  "",
+                  "Unknown option 'b\xff"
+                  "d'."},
+        ParseCase{"ToolkitOptionWhenTheToolkitHasHadItsTurn",
+                  {"-platform", "offscreen"},
+                  M::UsageError,
+                  {},
+                  {},
+                  "",
+                  "Unknown option 'platform'."},
+        ParseCase{"StrayArgument",
+                  {"t\xe4"
+                   "ble"},
+                  M::UsageError,
+                  {},
+                  {},
+                  "",
+                  "Unexpected argument: t\xe4"
+                  "ble"},
+        ParseCase{"AccuracyWithoutTable",
+                  {"--eps", "0,001"},
+                  M::UsageError,
+                  {},
+                  {},
+                  "",
                   "--eps and --hmin go with --table."},
-        ParseCase{"MinimumStepWithoutTable", {"--hmin", "0,001"}, M::UsageError, {}, {}, "",
+        ParseCase{"MinimumStepWithoutTable",
+                  {"--hmin", "0,001"},
+                  M::UsageError,
+                  {},
+                  {},
+                  "",
                   "--eps and --hmin go with --table."},
-        ParseCase{"TableAndPortrait", {"--table", "--portrait", "out.png"}, M::UsageError, {},
-                  {}, "", "--table and --portrait cannot be used together."},
-        ParseCase{"MissingValue", {"--table", "--eps"}, M::UsageError, {}, {}, "",
+        ParseCase{"TableAndPortrait",
+                  {"--table", "--portrait", "out.png"},
+                  M::UsageError,
+                  {},
+                  {},
+                  "",
+                  "--table and --portrait cannot be used together."},
+        ParseCase{"MissingValue",
+                  {"--table", "--eps"},
+                  M::UsageError,
+                  {},
+                  {},
+                  "",
                   "Missing value after '--eps'."},
-        ParseCase{"EmptyFileName", {"--portrait", ""}, M::UsageError, {}, {}, "",
+        ParseCase{"EmptyFileName",
+                  {"--portrait", ""},
+                  M::UsageError,
+                  {},
+                  {},
+                  "",
                   "--portrait needs a file name."}),
     [](const ::testing::TestParamInfo<ParseCase>& Info) { return std::string(Info.param.Name); });
 
@@ -107,7 +163,9 @@ struct BytesCase {
     std::string Bytes;
     bool Utf8;
 };
-[[maybe_unused]] void PrintTo(const BytesCase& C, std::ostream* Out) { *Out << C.Name; }
+[[maybe_unused]] void PrintTo(const BytesCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 class ArgumentBytes : public ::testing::TestWithParam<BytesCase> {};
 
@@ -162,13 +220,11 @@ TEST(CommandLineBeforeTheToolkit, LeavesTheToolkitsOptionsToTheToolkit) {
     // Read before any display exists: the toolkit's options, with their values, mean the
     // windows, to be judged again once the toolkit has taken its own out.
     EXPECT_EQ(ParseCommandLine(Arguments({"-platform", "offscreen"}), true).Mode, M::Windows);
-    EXPECT_EQ(ParseCommandLine(Arguments({"--style=fusion", "-reverse"}), true).Mode,
-              M::Windows);
+    EXPECT_EQ(ParseCommandLine(Arguments({"--style=fusion", "-reverse"}), true).Mode, M::Windows);
     // The program's own options, and unknown ones, are judged at once.
     EXPECT_EQ(ParseCommandLine(Arguments({"-platform", "offscreen", "--table"}), true).Mode,
               M::UsageError);
-    EXPECT_EQ(ParseCommandLine(Arguments({"-platform", "x", "--bogus"}), true).Mode,
-              M::UsageError);
+    EXPECT_EQ(ParseCommandLine(Arguments({"-platform", "x", "--bogus"}), true).Mode, M::UsageError);
     EXPECT_EQ(ParseCommandLine(Arguments({"stray"}), true).Mode, M::UsageError);
     EXPECT_EQ(ParseCommandLine(Arguments({"--version"}), true).Mode, M::Version);
 }
@@ -206,12 +262,14 @@ struct TableCase {
     const char* Name;
     const char* HMin;
     int Status;
-    int Rows;               // after the header
+    int Rows;  // after the header
     const char* FirstRow;
     const char* LastRow;
-    const char* Error;      // on the error stream
+    const char* Error;  // on the error stream
 };
-[[maybe_unused]] void PrintTo(const TableCase& C, std::ostream* Out) { *Out << C.Name; }
+[[maybe_unused]] void PrintTo(const TableCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 class Table : public ::testing::TestWithParam<TableCase> {};
 
@@ -241,14 +299,13 @@ TEST_P(Table, PrintsTheRowsAndEndsWithTheError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, Table,
-    ::testing::Values(
-        TableCase{"Design", "0,001", 0, 101,
-                  "1;0,0264769727841993;0,344778574932769;0,688027789468426\n",
-                  "101;0,274796559773939;0,394967156106326;0,745526843706237\n", ""},
-        TableCase{"Overflow", "0,05", 1, 21,
-                  "1;0,0295968441785438;0,351702692729152;0,687487288318602\n",
-                  "21;-0,00875794527356031;0,0025335951046867;-8,6765258451131\n",
-                  "quorvane: Floating point overflow.\n"}),
+    ::testing::Values(TableCase{"Design", "0,001", 0, 101,
+                                "1;0,0264769727841993;0,344778574932769;0,688027789468426\n",
+                                "101;0,274796559773939;0,394967156106326;0,745526843706237\n", ""},
+                      TableCase{"Overflow", "0,05", 1, 21,
+                                "1;0,0295968441785438;0,351702692729152;0,687487288318602\n",
+                                "21;-0,00875794527356031;0,0025335951046867;-8,6765258451131\n",
+                                "quorvane: Floating point overflow.\n"}),
     [](const ::testing::TestParamInfo<TableCase>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

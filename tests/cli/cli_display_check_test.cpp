@@ -13,7 +13,9 @@ struct DisplayCase {
     DisplaySetting Setting;
     bool Missing;
 };
-[[maybe_unused]] void PrintTo(const DisplayCase& C, std::ostream* Out) { *Out << C.Name; }
+[[maybe_unused]] void PrintTo(const DisplayCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 class Display : public ::testing::TestWithParam<DisplayCase> {};
 
@@ -37,15 +39,19 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{"AListWithAFallback", {NoOptions, "xcb;offscreen", nullptr, nullptr}, false},
         DisplayCase{"AListOfX11Only", {NoOptions, "xcb;xcb", nullptr, nullptr}, true},
         DisplayCase{"OptionOverTheVariable",
-                    {{"quorvane", "-platform", "offscreen"}, "xcb", nullptr, nullptr}, false},
+                    {{"quorvane", "-platform", "offscreen"}, "xcb", nullptr, nullptr},
+                    false},
         DisplayCase{"DoubleDashOption",
-                    {{"quorvane", "--platform", "offscreen"}, nullptr, nullptr, nullptr}, false},
+                    {{"quorvane", "--platform", "offscreen"}, nullptr, nullptr, nullptr},
+                    false},
         DisplayCase{"TheLastOptionWins",
-                    {{"quorvane", "-platform", "offscreen", "-platform", "xcb"}, "offscreen",
-                     nullptr, nullptr},
+                    {{"quorvane", "-platform", "offscreen", "-platform", "xcb"},
+                     "offscreen",
+                     nullptr,
+                     nullptr},
                     true},
-        DisplayCase{"OptionWithoutAValue", {{"quorvane", "-platform"}, nullptr, nullptr, nullptr},
-                    true}),
+        DisplayCase{
+            "OptionWithoutAValue", {{"quorvane", "-platform"}, nullptr, nullptr, nullptr}, true}),
     [](const ::testing::TestParamInfo<DisplayCase>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

@@ -40,7 +40,9 @@ struct RuntimeCase {
     bool OwnName;  // the folder of the user's name is used, not a fresh one
     bool NeedsRoot;
 };
-[[maybe_unused]] void PrintTo(const RuntimeCase& C, std::ostream* Out) { *Out << C.Name; }
+[[maybe_unused]] void PrintTo(const RuntimeCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 class RuntimeFolder : public ::testing::TestWithParam<RuntimeCase> {};
 
@@ -83,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                         ASSERT_EQ(::symlink("elsewhere", B.Own().c_str()), 0);
                     },
                     false, false},
-        RuntimeCase{"AFileInTheWay",
-                    [](const Base& B) { std::ofstream(B.Own()) << "x"; }, false, false},
+        RuntimeCase{"AFileInTheWay", [](const Base& B) { std::ofstream(B.Own()) << "x"; }, false,
+                    false},
         RuntimeCase{"AnotherUsersFolder",
                     [](const Base& B) {
                         ASSERT_EQ(::mkdir(B.Own().c_str(), 0700), 0);

@@ -7,8 +7,7 @@
 
 // The next extended real towards zero from a positive normal value, by its bits (the host's
 // nextafter works in its own long double, which need not be this format).
-inline Extended NextTowardZero(Extended Value)
-{
+inline Extended NextTowardZero(Extended Value) {
     unsigned char Bytes[sizeof(Extended)] = {};
     std::memcpy(Bytes, &Value, sizeof Value);
     std::uint64_t Significand;

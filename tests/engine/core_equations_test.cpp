@@ -31,7 +31,9 @@ struct BitCase {
 };
 
 // Case names, not the bytes of the record, in test listings.
-[[maybe_unused]] void PrintTo(const BitCase& Case, std::ostream* Out) { *Out << Case.Name; }
+[[maybe_unused]] void PrintTo(const BitCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 class InitialStateBits : public ::testing::TestWithParam<BitCase> {};
 
@@ -78,8 +80,7 @@ TEST_P(ExactRightHandSides, MatchExactlyAtAnyX) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, ExactRightHandSides,
-                         ::testing::Values(RhsCase{0, 0, 0, 0, 0, 0},
-                                           RhsCase{0, 0, 1, 0, 0, 0},
+                         ::testing::Values(RhsCase{0, 0, 0, 0, 0, 0}, RhsCase{0, 0, 1, 0, 0, 0},
                                            RhsCase{0.5L, 0, 0.5L, 0, 0.5L, 0},
                                            RhsCase{0, 0.5L, 0.5L, -0.5L, 0, 0},
                                            RhsCase{1, 2, 3, 0.5L, 6, -11},

@@ -22,11 +22,13 @@ struct GoCase {
     const char* Eps;
     const char* HMin;
     End Expected;
-    int Lines;             // intervals written before the end
-    const char* Message;   // a part of the error's message, or null
+    int Lines;            // intervals written before the end
+    const char* Message;  // a part of the error's message, or null
 };
 
-[[maybe_unused]] void PrintTo(const GoCase& Case, std::ostream* Out) { *Out << Case.Name; }
+[[maybe_unused]] void PrintTo(const GoCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 struct Outcome {
     End Ended = End::Complete;
@@ -39,11 +41,10 @@ Outcome RunGo(const std::string& Eps, const std::string& HMin) {
     Outcome Out;
     PassWatch Watch;
     try {
-        GoRun(Eps, HMin, Watch,
-              [&](int N, const SystemState& S) {
-                  EXPECT_EQ(N, int(Out.States.size()) + 1);
-                  Out.States.push_back(S);
-              });
+        GoRun(Eps, HMin, Watch, [&](int N, const SystemState& S) {
+            EXPECT_EQ(N, int(Out.States.size()) + 1);
+            Out.States.push_back(S);
+        });
     } catch (const EStalled& E) {
         Out.Ended = End::Stalled;
         Out.Message = E.Message();

@@ -19,20 +19,17 @@ namespace {
 // FNV-1a over the ten bytes of each value.
 class Fingerprint {
 public:
-    void Add(Extended V)
-    {
+    void Add(Extended V) {
         unsigned char Bytes[sizeof(Extended)];
         std::memcpy(Bytes, &V, sizeof V);
         for (int I = 0; I < 10; ++I) Hash = (Hash ^ Bytes[I]) * 0x100000001b3u;
     }
-    void Add(const SystemState& S)
-    {
+    void Add(const SystemState& S) {
         Add(S.Y);
         Add(S.Z);
         Add(S.W);
     }
-    std::string Text() const
-    {
+    std::string Text() const {
         char Out[20];
         std::snprintf(Out, sizeof Out, "%016llx", static_cast<unsigned long long>(Hash));
         return Out;
@@ -42,8 +39,7 @@ private:
     std::uint64_t Hash = 0xcbf29ce484222325u;
 };
 
-std::string Bits(Extended V)
-{
+std::string Bits(Extended V) {
     unsigned char Bytes[sizeof(Extended)];
     std::memcpy(Bytes, &V, sizeof V);
     std::uint64_t Significand;
@@ -56,15 +52,15 @@ std::string Bits(Extended V)
     return Out;
 }
 
-TEST(Golden, TheMainWindowsHundredAndOneStates)
-{
+TEST(Golden, TheMainWindowsHundredAndOneStates) {
     const Extended Eps = TextToReal("0,000001", ',');
     const Extended HMin = TextToReal("0,001", ',');
     SystemState S = InitialState;
     Fingerprint States;
     std::uint64_t Passes = 0;
     for (int I = 0; I <= 100; ++I) {
-        SolveInterval(I, I + 1, S, HMin, Eps, [&Passes](Extended, const SystemState&) { ++Passes; });
+        SolveInterval(I, I + 1, S, HMin, Eps,
+                      [&Passes](Extended, const SystemState&) { ++Passes; });
         States.Add(S);
     }
     EXPECT_EQ(States.Text(), "5c8a043328d1f462");
@@ -74,8 +70,7 @@ TEST(Golden, TheMainWindowsHundredAndOneStates)
     EXPECT_EQ(RealToText(S.W, ','), "0,745526843706237");
 }
 
-TEST(Golden, TheRunWithTheLargeMinimumStepOverflowsIn21To22)
-{
+TEST(Golden, TheRunWithTheLargeMinimumStepOverflowsIn21To22) {
     const Extended Eps = TextToReal("0,000001", ',');
     const Extended HMin = TextToReal("0,05", ',');
     SystemState S = InitialState;
@@ -84,7 +79,8 @@ TEST(Golden, TheRunWithTheLargeMinimumStepOverflowsIn21To22)
     std::uint64_t Passes = 0;
     try {
         for (int I = 0; I <= 100; ++I) {
-            SolveInterval(I, I + 1, S, HMin, Eps, [&Passes](Extended, const SystemState&) { ++Passes; });
+            SolveInterval(I, I + 1, S, HMin, Eps,
+                          [&Passes](Extended, const SystemState&) { ++Passes; });
             States.Add(S);
             ++Finished;
         }
@@ -98,8 +94,7 @@ TEST(Golden, TheRunWithTheLargeMinimumStepOverflowsIn21To22)
               "c844:d0d8517870c62034 c842:88b557e57520451c c856:dca81f4e8af4cc28");
 }
 
-TEST(Golden, ThePortraitsCall)
-{
+TEST(Golden, ThePortraitsCall) {
     SystemState S = InitialState;
     Fingerprint Trajectory;
     std::uint64_t Passes = 0;
@@ -114,8 +109,7 @@ TEST(Golden, ThePortraitsCall)
               "bffc:aa35f3c09d7040f4 bffc:f1841fc5414de7eb 3ffc:c283f1c57f55475e");
 }
 
-TEST(Golden, TheExampleTablesExponentials)
-{
+TEST(Golden, TheExampleTablesExponentials) {
     std::string All;
     for (int N = 1; N <= 10; ++N) All += Bits(Exp(N)) + (N < 10 ? " " : "");
     EXPECT_EQ(All,

@@ -123,7 +123,9 @@ struct FaultCase {
 };
 
 // Case names, not the bytes of the record, in test listings.
-[[maybe_unused]] void PrintTo(const FaultCase& Case, std::ostream* Out) { *Out << Case.Name; }
+[[maybe_unused]] void PrintTo(const FaultCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 class FaultFromState : public ::testing::TestWithParam<FaultCase> {};
 
@@ -149,8 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // both flags come up; the overflow is the one reported
                       FaultCase{"OverflowThenInvalid", {1e2467L, 0, Inf}, true},
                       // quiet NaNs raise no flag; the pass fails all the same
-                      FaultCase{"NotANumber", {std::numeric_limits<Extended>::quiet_NaN(), 0, 0},
-                                false}),
+                      FaultCase{
+                          "NotANumber", {std::numeric_limits<Extended>::quiet_NaN(), 0, 0}, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // A flag that earlier work left raised must neither fail a sound call nor name the fault of a
@@ -166,11 +168,19 @@ struct StaleFlagCase {
 
 volatile Extended StaleZero = 0;
 volatile Extended StaleSink;
-void RaiseInvalid() { StaleSink = StaleZero / StaleZero; }
-void RaiseOverflow() { StaleSink = std::numeric_limits<Extended>::max() * (StaleZero + 2); }
-void RaiseZeroDivide() { StaleSink = (StaleZero + 1) / StaleZero; }
+void RaiseInvalid() {
+    StaleSink = StaleZero / StaleZero;
+}
+void RaiseOverflow() {
+    StaleSink = std::numeric_limits<Extended>::max() * (StaleZero + 2);
+}
+void RaiseZeroDivide() {
+    StaleSink = (StaleZero + 1) / StaleZero;
+}
 
-void PrintTo(const StaleFlagCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const StaleFlagCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class StaleFlag : public ::testing::TestWithParam<StaleFlagCase> {};
 
@@ -181,13 +191,13 @@ TEST_P(StaleFlag, IsClearedWhenTheCallBegins) {
     ASSERT_TRUE(FaultRaised());
     SystemState s = c.Start;
     switch (c.Expected) {
-    case Outcome::None:
-        EXPECT_NO_THROW(SolveInterval(0, 1, s, DefaultHMin, DefaultEps));
-        EXPECT_FALSE(FaultRaised());
-        break;
-    case Outcome::Invalid:
-        EXPECT_THROW(SolveInterval(0, 1, s, 1, 1), EInvalidOp);
-        break;
+        case Outcome::None:
+            EXPECT_NO_THROW(SolveInterval(0, 1, s, DefaultHMin, DefaultEps));
+            EXPECT_FALSE(FaultRaised());
+            break;
+        case Outcome::Invalid:
+            EXPECT_THROW(SolveInterval(0, 1, s, 1, 1), EInvalidOp);
+            break;
     }
     ClearFaults();
 }
@@ -198,11 +208,13 @@ INSTANTIATE_TEST_SUITE_P(
         StaleFlagCase{"InvalidBeforeASoundRun", RaiseInvalid, InitialState, Outcome::None},
         StaleFlagCase{"ZeroDivideBeforeASoundRun", RaiseZeroDivide, InitialState, Outcome::None},
         // overflow would win over the pass's own invalid operation
-        StaleFlagCase{"OverflowBeforeInfinityMinusInfinity", RaiseOverflow, {0, 0, Inf},
-                      Outcome::Invalid},
+        StaleFlagCase{
+            "OverflowBeforeInfinityMinusInfinity", RaiseOverflow, {0, 0, Inf}, Outcome::Invalid},
         // a quiet NaN raises no flag of its own: a stale one would name the fault
-        StaleFlagCase{"ZeroDivideBeforeNotANumber", RaiseZeroDivide,
-                      {std::numeric_limits<Extended>::quiet_NaN(), 0, 0}, Outcome::Invalid}),
+        StaleFlagCase{"ZeroDivideBeforeNotANumber",
+                      RaiseZeroDivide,
+                      {std::numeric_limits<Extended>::quiet_NaN(), 0, 0},
+                      Outcome::Invalid}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Faults, UnderflowIsNoError) {
@@ -235,7 +247,9 @@ struct SinglePassCase {
     bool Accepted;
 };
 
-[[maybe_unused]] void PrintTo(const SinglePassCase& Case, std::ostream* Out) { *Out << Case.Name; }
+[[maybe_unused]] void PrintTo(const SinglePassCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 class SinglePass : public ::testing::TestWithParam<SinglePassCase> {};
 
@@ -264,8 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
         SinglePassCase{"DifferenceBelowTolAccepts", Zero, 0, 1e-4000L, true},
         // the first half step is 0.1/2, exactly; the HMin test is not strict
         SinglePassCase{"HalfStepEqualToHMinAccepts", InitialState, 0.1L / 2, 0, true},
-        SinglePassCase{"HalfStepAboveHMinRejects", InitialState,
-                       NextTowardZero(Extended(0.1L) / 2), 0, false},
+        SinglePassCase{"HalfStepAboveHMinRejects", InitialState, NextTowardZero(Extended(0.1L) / 2),
+                       0, false},
         SinglePassCase{"BackwardsIntervalStillOnePass", InitialState, 1, 1, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 

@@ -12,7 +12,9 @@ struct EndlessCase {
     EndlessReason Expected;
 };
 
-[[maybe_unused]] void PrintTo(const EndlessCase& Case, std::ostream* Out) { *Out << Case.Name; }
+[[maybe_unused]] void PrintTo(const EndlessCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 class Endless : public ::testing::TestWithParam<EndlessCase> {};
 
@@ -31,8 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndlessCase{"Defaults", 0.000001L, 0.001L, 0, 101, EndlessReason::None},
         EndlessCase{"BothZero", 0, 0, 0, 101, EndlessReason::NoAcceptanceAtAll},
         EndlessCase{"BothNegative", -1, -1, 0, 101, EndlessReason::NoAcceptanceAtAll},
-        EndlessCase{"ZeroEpsNegativeHMin", 0, -0.001L, 0, 101,
-                    EndlessReason::NoAcceptanceAtAll},
+        EndlessCase{"ZeroEpsNegativeHMin", 0, -0.001L, 0, 101, EndlessReason::NoAcceptanceAtAll},
         EndlessCase{"PositiveEpsZeroHMin", 0.001L, 0, 0, 101, EndlessReason::None},
         EndlessCase{"ZeroEpsOrdinaryHMin", 0, 0.001L, 0, 101, EndlessReason::None},
         EndlessCase{"NegativeEpsLargeHMin", -5, 1e30L, 0, 101, EndlessReason::None},

@@ -27,7 +27,8 @@ std::string Bits(Extended V) {
     unsigned char b[10];
     std::memcpy(b, &V, 10);
     std::string s;
-    for (int i = 9; i >= 0; --i) s += "0123456789ABCDEF"[b[i] >> 4], s += "0123456789ABCDEF"[b[i] & 15];
+    for (int i = 9; i >= 0; --i)
+        s += "0123456789ABCDEF"[b[i] >> 4], s += "0123456789ABCDEF"[b[i] & 15];
     return s;
 }
 
@@ -95,35 +96,35 @@ TEST_F(X87PassTest, EdgesGiveTheSameBitsAndOutcome) {
     const Extended h = 0.1L;
     const PassBounds usual = {1, 0.001L, 0.000001L};
     const Case cases[] = {
-        {start, 0, h, usual},                                   // rejected: the first pass of Go!
-        {start, 0, h / 128, usual},                             // accepted by the minimum step
-        {start, 0, h / 64, {1, h / 128, 0.000001L}},            // half step equal to HMin: accepted
-        {start, 0, h / 64, {1, h / 128 * (1 - 1e-18L), 0}},     // just above HMin: rejected
-        {start, 0, h / 64, {1, 0, 1}},                          // error test passes, step doubles
-        {start, 0, h / 64, {1, 0, 1e-9L}},                      // error test fails
-        {start, 0.999L, h / 64, {1, 0.001L, 1}},                // cut back at X1
-        {start, 0, h, {-1, 0.001L, 1}},                         // X1 behind x
-        {start, 0, tiny, {1, 0, 1}},                            // a denormal step
-        {start, 0, tiny * 2, {1, 1, 0}},                        // its halves lose bits
-        {start, 0, Limits::min() * 3, {1, 1, 0}},               // k1 halved into the denormals
-        {start, 0, 1e300L, {1e310L, 1, 0.001L}},                // a huge step overflows
-        {start, 0, huge, {inf, 1, 1}},                          // the step overflows doubled
-        {start, huge, h, {inf, 1, 1}},                          // x + h stays, X1 infinite
-        {start, huge, huge / 2, {inf, huge, 1}},                // x overflows after acceptance
-        {start, 0, h, {1, 0.001L, huge}},                       // tol overflows
-        {start, 0, h, {1, 0.001L, -huge}},                      // tol overflows to -inf
-        {start, 0, h, {1, 0.001L, inf}},                        // tol infinite without overflow
-        {start, 0, h, {1, nan, 0.001L}},                        // NaN minimum step
-        {start, 0, h, {nan, 1, 1}},                             // NaN end: never cut
-        {start, 0, h, {1, 1, nan}},                             // NaN accuracy
-        {{big, 0.1L, 0.5L}, 0, h, usual},                       // squares overflow
+        {start, 0, h, usual},                                // rejected: the first pass of Go!
+        {start, 0, h / 128, usual},                          // accepted by the minimum step
+        {start, 0, h / 64, {1, h / 128, 0.000001L}},         // half step equal to HMin: accepted
+        {start, 0, h / 64, {1, h / 128 * (1 - 1e-18L), 0}},  // just above HMin: rejected
+        {start, 0, h / 64, {1, 0, 1}},                       // error test passes, step doubles
+        {start, 0, h / 64, {1, 0, 1e-9L}},                   // error test fails
+        {start, 0.999L, h / 64, {1, 0.001L, 1}},             // cut back at X1
+        {start, 0, h, {-1, 0.001L, 1}},                      // X1 behind x
+        {start, 0, tiny, {1, 0, 1}},                         // a denormal step
+        {start, 0, tiny * 2, {1, 1, 0}},                     // its halves lose bits
+        {start, 0, Limits::min() * 3, {1, 1, 0}},            // k1 halved into the denormals
+        {start, 0, 1e300L, {1e310L, 1, 0.001L}},             // a huge step overflows
+        {start, 0, huge, {inf, 1, 1}},                       // the step overflows doubled
+        {start, huge, h, {inf, 1, 1}},                       // x + h stays, X1 infinite
+        {start, huge, huge / 2, {inf, huge, 1}},             // x overflows after acceptance
+        {start, 0, h, {1, 0.001L, huge}},                    // tol overflows
+        {start, 0, h, {1, 0.001L, -huge}},                   // tol overflows to -inf
+        {start, 0, h, {1, 0.001L, inf}},                     // tol infinite without overflow
+        {start, 0, h, {1, nan, 0.001L}},                     // NaN minimum step
+        {start, 0, h, {nan, 1, 1}},                          // NaN end: never cut
+        {start, 0, h, {1, 1, nan}},                          // NaN accuracy
+        {{big, 0.1L, 0.5L}, 0, h, usual},                    // squares overflow
         {{0.1L, -big, 0.5L}, 0, h, usual},
         {{0.1L, 0.2L, big}, 0, h, usual},
-        {{inf, 0.1L, 0.5L}, 0, h, usual},                       // infinities and NaN coming in
+        {{inf, 0.1L, 0.5L}, 0, h, usual},  // infinities and NaN coming in
         {{0.1L, -inf, 0.5L}, 0, h, usual},
         {{0.1L, 0.2L, nan}, 0, h, usual},
-        {{0, 0, 0}, 0, h, usual},                               // rests: every stage exactly 0
-        {{0, 0, 1}, 0, h, {1, 0, 0}},                           // zero differences, Eps 0
+        {{0, 0, 0}, 0, h, usual},      // rests: every stage exactly 0
+        {{0, 0, 1}, 0, h, {1, 0, 0}},  // zero differences, Eps 0
         {{0.5L, 0, 0.5L}, 0, h, {1, 0, 1}},
         {{tiny, -tiny, tiny}, 0, h, {1, 0, 1}},
         {{FromBits(0x8000000000000001u, 0x3FFF), 0, 0}, 0, h, {1, 0, 1}},
@@ -142,7 +143,7 @@ TEST_F(X87PassTest, EdgesGiveTheSameBitsAndOutcome) {
         {start, 0, FromBits(0xFFFFFFFFFFFFFFFFu, 0x3FFF - 901), {1, 0, 1}},
         {start, 0, FromBits(0xFFFFFFFFFFFFFFFFu, 0x3FFF + 900), {inf, 1, 1}},
         {start, 0, FromBits(0x8000000000000000u, 0x3FFF + 901), {inf, 1, 1}},
-        {{0.1L, 0, 0.5L}, 0, h, usual},                         // a zero component
+        {{0.1L, 0, 0.5L}, 0, h, usual},                                          // a zero component
         {{FromBits(0xFFFFFFFFFFFFF800u, 0x3FFF - 1), 0.1L, 0.5L}, 0, h, usual},  // lo is zero
     };
     for (const Case& c : cases) ExpectSame(c);
@@ -182,10 +183,14 @@ TEST_F(X87PassTest, RandomCasesGiveTheSameBitsAndOutcome) {
     };
     auto component = [&]() {
         switch (rng() % 8) {
-            case 0: return anyBits();
-            case 1: return uniform(-1e10L, 1e10L);
-            case 2: return uniform(-1e2470L, 1e2470L);
-            default: return uniform(-2, 2);
+            case 0:
+                return anyBits();
+            case 1:
+                return uniform(-1e10L, 1e10L);
+            case 2:
+                return uniform(-1e2470L, 1e2470L);
+            default:
+                return uniform(-2, 2);
         }
     };
     int outcomes[3] = {};
@@ -194,15 +199,27 @@ TEST_F(X87PassTest, RandomCasesGiveTheSameBitsAndOutcome) {
         c.S = {component(), component(), component()};
         c.X = rng() % 4 ? uniform(0, 500) : anyBits();
         switch (rng() % 5) {
-            case 0: c.H = anyBits(); break;
-            case 1: c.H = 0.1L / Extended(std::uint64_t{1} << (rng() % 60)); break;
-            default: c.H = uniform(0, 0.1L); break;
+            case 0:
+                c.H = anyBits();
+                break;
+            case 1:
+                c.H = 0.1L / Extended(std::uint64_t{1} << (rng() % 60));
+                break;
+            default:
+                c.H = uniform(0, 0.1L);
+                break;
         }
         c.B.X1 = rng() % 4 ? c.X + uniform(-0.01L, 1) : anyBits();
         switch (rng() % 4) {
-            case 0: c.B.HMin = c.H / 2; break;
-            case 1: c.B.HMin = anyBits(); break;
-            default: c.B.HMin = uniform(0, 0.002L); break;
+            case 0:
+                c.B.HMin = c.H / 2;
+                break;
+            case 1:
+                c.B.HMin = anyBits();
+                break;
+            default:
+                c.B.HMin = uniform(0, 0.002L);
+                break;
         }
         c.B.Eps = rng() % 4 ? uniform(0, 0.001L) * uniform(0, 1) : anyBits();
         ++outcomes[int(ExpectSame(c))];
@@ -216,8 +233,11 @@ TEST_F(X87PassTest, RandomCasesGiveTheSameBitsAndOutcome) {
 
 // Whole runs pass after pass, with the states and steps the integrator really meets.
 TEST_F(X87PassTest, PassesOfRealRunsGiveTheSameBits) {
-    const PassBounds bounds[] = {{1, 0.001L, 0.000001L}, {500, 0.001L, 0.001L}, {3, 0, 1},
-                                 {2, 0.1L, 0.5L}, {1, 1e-12L, 1e-12L}};
+    const PassBounds bounds[] = {{1, 0.001L, 0.000001L},
+                                 {500, 0.001L, 0.001L},
+                                 {3, 0, 1},
+                                 {2, 0.1L, 0.5L},
+                                 {1, 1e-12L, 1e-12L}};
     for (const PassBounds& b : bounds) {
         SystemState s = InitialState;
         Extended x = 0, h = 0.1L;
@@ -231,7 +251,9 @@ TEST_F(X87PassTest, PassesOfRealRunsGiveTheSameBits) {
 
 #else
 
-TEST(X87PassTest, NoKernelOnThisPlatform) { GTEST_SKIP() << "the pass has no x87 kernel here"; }
+TEST(X87PassTest, NoKernelOnThisPlatform) {
+    GTEST_SKIP() << "the pass has no x87 kernel here";
+}
 
 #endif
 

@@ -8,11 +8,11 @@
 
 namespace {
 
-const char* const CommaLines[] = {
-    "exp(1)=2,71828182845905\r\n", "exp(2)=7,38905609893065\r\n", "exp(3)=20,0855369231877\r\n",
-    "exp(4)=54,5981500331442\r\n", "exp(5)=148,413159102577\r\n", "exp(6)=403,428793492735\r\n",
-    "exp(7)=1096,63315842846\r\n", "exp(8)=2980,95798704173\r\n", "exp(9)=8103,08392757538\r\n",
-    "exp(10)=22026,4657948067\r\n"};
+const char* const CommaLines[] = {"exp(1)=2,71828182845905\r\n", "exp(2)=7,38905609893065\r\n",
+                                  "exp(3)=20,0855369231877\r\n", "exp(4)=54,5981500331442\r\n",
+                                  "exp(5)=148,413159102577\r\n", "exp(6)=403,428793492735\r\n",
+                                  "exp(7)=1096,63315842846\r\n", "exp(8)=2980,95798704173\r\n",
+                                  "exp(9)=8103,08392757538\r\n", "exp(10)=22026,4657948067\r\n"};
 
 TEST(ExampleLines, AreTheTenExponentialsInTheNumberText) {
     const char Saved = DecimalSeparator();

@@ -147,12 +147,12 @@ TEST(PlotCoordinateShortRoad, SameAsTheRuleForSpecialValues) {
         NextTowardZero(L::max()),
         L::infinity(),
         L::quiet_NaN(),
-        FromBits(0x7FFF, IntegerBit | 1),           // a signalling NaN
-        FromBits(16383, IntegerBit >> 1),           // an unnormal of the size of 0.5
-        FromBits(0x7FFF, 0),                        // a pseudo-infinity
-        9223372036854775807.0L,                     // products beyond 64 bits
+        FromBits(0x7FFF, IntegerBit | 1),  // a signalling NaN
+        FromBits(16383, IntegerBit >> 1),  // an unnormal of the size of 0.5
+        FromBits(0x7FFF, 0),               // a pseudo-infinity
+        9223372036854775807.0L,            // products beyond 64 bits
         1e17L,
-        2147483648.0L,                              // and beyond 32 bits
+        2147483648.0L,  // and beyond 32 bits
         7158279.0L,
         1e9L,
     });

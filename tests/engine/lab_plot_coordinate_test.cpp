@@ -19,7 +19,9 @@ struct Case {
     std::int64_t Offset;
     std::int32_t Expected;
 };
-[[maybe_unused]] void PrintTo(const Case& C, std::ostream* Out) { *Out << C.Name; }
+[[maybe_unused]] void PrintTo(const Case& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 class PlotCoordinateValue : public ::testing::TestWithParam<Case> {};
 
@@ -38,10 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"StartBlueX", 200, 0.5591L, 430, 542},   // 111.82
         Case{"StartBlueY", 150, 0.2676L, 110, 150},   // 40.14
         Case{"StartGreenY", 150, 0.1442L, 320, 342},  // 21.63
-        Case{"NegativeValue", 300, -0.5L, 210, 60},
-        Case{"TieDownToEven", 2, 1.25L, 0, 2},        // 2.5
-        Case{"TieUpToEven", 2, 1.75L, 0, 4},          // 3.5
-        Case{"NegativeTieToEven", 2, -1.25L, 0, -2},  // -2.5
+        Case{"NegativeValue", 300, -0.5L, 210, 60}, Case{"TieDownToEven", 2, 1.25L, 0, 2},  // 2.5
+        Case{"TieUpToEven", 2, 1.75L, 0, 4},                                                // 3.5
+        Case{"NegativeTieToEven", 2, -1.25L, 0, -2},                                        // -2.5
         Case{"AboveTieRoundsUp", 2, 1.2500000001L, 0, 3},
         Case{"LargestCoordinate", 1, 2147483547.0L, 100, std::numeric_limits<std::int32_t>::max()},
         Case{"SmallestCoordinate", 1, -2147483648.0L, 0, std::numeric_limits<std::int32_t>::min()},
@@ -67,7 +68,9 @@ struct FailCase {
     std::int64_t Offset;
     Failure Expected;
 };
-[[maybe_unused]] void PrintTo(const FailCase& C, std::ostream* Out) { *Out << C.Name; }
+[[maybe_unused]] void PrintTo(const FailCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 class PlotCoordinateFailure : public ::testing::TestWithParam<FailCase> {};
 
@@ -107,8 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Failure::InvalidOp},
         FailCase{"SumBeyond64Bits", 1, 9223372036854775807.0L - 1024.0L, 2048,
                  Failure::IntOverflow},
-        FailCase{"NegativeSumBeyond64Bits", 1, -9223372036854775808.0L, -1,
-                 Failure::IntOverflow},
+        FailCase{"NegativeSumBeyond64Bits", 1, -9223372036854775808.0L, -1, Failure::IntOverflow},
         FailCase{"AboveInt32", 1, 2147483547.0L, 101, Failure::RangeError},
         FailCase{"BelowInt32", 300, -7158279.0L, 0, Failure::RangeError},
         FailCase{"LargeStateValue", 150, 1e9L, 110, Failure::RangeError}),

@@ -20,9 +20,15 @@ TEST_F(ProgressTexts, DurationsReadAsClockTimesThenDaysThenYears) {
     const struct {
         double Seconds;
         const char* Text;
-    } Cases[] = {{0, "0:00"},        {0.4, "0:00"},          {59.6, "1:00"},
-                 {65, "1:05"},       {3599, "59:59"},         {3723, "1:02:03"},
-                 {86400, "24:00:00"}, {3 * 86400.0, "около 3 дн."}, {400 * 86400.0, "больше года"}};
+    } Cases[] = {{0, "0:00"},
+                 {0.4, "0:00"},
+                 {59.6, "1:00"},
+                 {65, "1:05"},
+                 {3599, "59:59"},
+                 {3723, "1:02:03"},
+                 {86400, "24:00:00"},
+                 {3 * 86400.0, "около 3 дн."},
+                 {400 * 86400.0, "больше года"}};
     for (const auto& C : Cases) EXPECT_EQ(DurationText(C.Seconds), C.Text) << C.Seconds;
 }
 
@@ -44,8 +50,9 @@ TEST_F(ProgressTexts, TheWindowsLinesAndTheTablesLine) {
     EXPECT_EQ(PositionText(8.05297892681628L, 0.5L), "x = 8,05297892681628, шаг 0,5");
     EXPECT_EQ(ProgressText(8, 8.5L, 0.125L, 16.2, 5317),
               "Вычисляется отрезок 9 из 101\nx = 8,5, шаг 0,125\nПрошло: 0:16\nОсталось: 1:28:37");
-    EXPECT_EQ(ProgressText(0, 0.25L, 0.1L, 0.6, -1),
-              "Вычисляется отрезок 1 из 101\nx = 0,25, шаг 0,1\nПрошло: 0:01\nОсталось: пока не оценить");
+    EXPECT_EQ(
+        ProgressText(0, 0.25L, 0.1L, 0.6, -1),
+        "Вычисляется отрезок 1 из 101\nx = 0,25, шаг 0,1\nПрошло: 0:01\nОсталось: пока не оценить");
     SetDecimalSeparator('.');
     EXPECT_EQ(TableProgressText(8.5L), "x = 8.5 / 101");
 }
@@ -61,7 +68,9 @@ struct PaceCase {
     bool BeyondADay;                    // told in words at the end
     double MaxSwing;                    // at most this factor between two figures 1 s apart
 };
-[[maybe_unused]] void PrintTo(const PaceCase& C, std::ostream* Out) { *Out << C.Name; }
+[[maybe_unused]] void PrintTo(const PaceCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 class TimeLeft : public ::testing::TestWithParam<PaceCase> {};
 
@@ -114,11 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
         PaceCase{"CreepAfterAQuickStart", [](double T) { return std::min(T, 0.5) * 16 + 1e-4 * T; },
                  60, (101 - 8.006) / 1e-4, 0.02, false, true, 1.05},
         // A pace that halves every ten seconds: the figure keeps rising, without a jump.
-        PaceCase{"SlowingRun", [](double T) { return 10 / std::log(2.0) * (1 - std::exp2(-T / 10)); },
-                 30, -1, 0, true, false, 1.2},
+        PaceCase{"SlowingRun",
+                 [](double T) { return 10 / std::log(2.0) * (1 - std::exp2(-T / 10)); }, 30, -1, 0,
+                 true, false, 1.2},
         // From the start at a pace that needs more than a day: told so within seconds.
-        PaceCase{"BeyondADayFromTheStart", [](double T) { return 5e-4 * T; }, 5, 101 / 5e-4,
-                 0.02, false, true, 1.05},
+        PaceCase{"BeyondADayFromTheStart", [](double T) { return 5e-4 * T; }, 5, 101 / 5e-4, 0.02,
+                 false, true, 1.05},
         // A run about to end: the figure reaches zero and stays there.
         PaceCase{"AboutToEnd", [](double T) { return 95 + T; }, 10, 0, 1, false, false, 1e9}),
     [](const ::testing::TestParamInfo<PaceCase>& Info) { return std::string(Info.param.Name); });

@@ -17,15 +17,13 @@ namespace {
 using Limits = std::numeric_limits<Extended>;
 
 #if defined(__x86_64__) || defined(__i386__)
-unsigned short ControlWord()
-{
+unsigned short ControlWord() {
     unsigned short Word;
     asm volatile("fnstcw %0" : "=m"(Word));
     return Word;
 }
 
-void LoadControlWord(unsigned short Word)
-{
+void LoadControlWord(unsigned short Word) {
     asm volatile("fldcw %0" : : "m"(Word));
 }
 
@@ -33,22 +31,19 @@ void LoadControlWord(unsigned short Word)
 
 class FloatingPointFaults : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         InitFloatingPoint();
         std::feclearexcept(FE_ALL_EXCEPT);
         ClearFaults();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         std::feclearexcept(FE_ALL_EXCEPT);
         ClearFaults();
     }
 };
 
 #if defined(__x86_64__) || defined(__i386__)
-TEST_F(FloatingPointFaults, InitSetsExtendedPrecisionNearestAllMasked)
-{
+TEST_F(FloatingPointFaults, InitSetsExtendedPrecisionNearestAllMasked) {
     const unsigned Mxcsr = _mm_getcsr();
     LoadControlWord(0x0E7F);  // double precision, rounding toward zero, masked
     InitFloatingPoint();
@@ -78,37 +73,44 @@ volatile Extended One = 1.0L;
 volatile Extended Smallest = Limits::min();
 volatile Extended Sink;
 
-void Overflow() { Sink = Huge * 2.0L; }
-void InfinityMinusInfinity() { Sink = Infinity - Infinity; }
-void ZeroOverZero() { Sink = Zero / Zero; }
-void DivideByZero() { Sink = One / Zero; }
-void Underflow() { Sink = Smallest * Smallest; }
-void Inexact() { Sink = One / 3.0L; }
-void OverflowThenInvalid()
-{
+void Overflow() {
+    Sink = Huge * 2.0L;
+}
+void InfinityMinusInfinity() {
+    Sink = Infinity - Infinity;
+}
+void ZeroOverZero() {
+    Sink = Zero / Zero;
+}
+void DivideByZero() {
+    Sink = One / Zero;
+}
+void Underflow() {
+    Sink = Smallest * Smallest;
+}
+void Inexact() {
+    Sink = One / 3.0L;
+}
+void OverflowThenInvalid() {
     volatile Extended Big = Huge * 2.0L;
     Sink = Big - Big;
 }
-void DivideByZeroAndInvalid()
-{
+void DivideByZeroAndInvalid() {
     Sink = One / Zero;
     Sink = Zero / Zero;
 }
-void DivideByZeroAndOverflow()
-{
+void DivideByZeroAndOverflow() {
     Sink = One / Zero;
     Sink = Huge + Huge;
 }
 
-std::ostream& operator<<(std::ostream& Out, const FaultCase& Case)
-{
+std::ostream& operator<<(std::ostream& Out, const FaultCase& Case) {
     return Out << Case.Name;
 }
 
 class FaultTable : public FloatingPointFaults, public testing::WithParamInterface<FaultCase> {};
 
-std::string RaisedMessage()
-{
+std::string RaisedMessage() {
     try {
         RaisePendingFault();
     } catch (const EOverflow& Error) {
@@ -121,8 +123,7 @@ std::string RaisedMessage()
     return "";
 }
 
-TEST_P(FaultTable, RaisesTheMatchingErrorOnce)
-{
+TEST_P(FaultTable, RaisesTheMatchingErrorOnce) {
     GetParam().Operation();
     EXPECT_EQ(FaultRaised(), *GetParam().Message != '\0');
     EXPECT_EQ(RaisedMessage(), GetParam().Message);
@@ -130,23 +131,23 @@ TEST_P(FaultTable, RaisesTheMatchingErrorOnce)
     EXPECT_EQ(RaisedMessage(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, FaultTable, testing::Values(
-    FaultCase{"Overflow", Overflow, "EOverflow: Floating point overflow"},
-    FaultCase{"InfinityMinusInfinity", InfinityMinusInfinity,
-              "EInvalidOp: Invalid floating point operation"},
-    FaultCase{"ZeroOverZero", ZeroOverZero, "EInvalidOp: Invalid floating point operation"},
-    FaultCase{"DivideByZero", DivideByZero, "EZeroDivide: Floating point division by zero"},
-    FaultCase{"Underflow", Underflow, ""},
-    FaultCase{"Inexact", Inexact, ""},
-    FaultCase{"OverflowThenInvalid", OverflowThenInvalid, "EOverflow: Floating point overflow"},
-    FaultCase{"DivideByZeroAndInvalid", DivideByZeroAndInvalid,
-              "EInvalidOp: Invalid floating point operation"},
-    FaultCase{"DivideByZeroAndOverflow", DivideByZeroAndOverflow,
-              "EOverflow: Floating point overflow"}),
+INSTANTIATE_TEST_SUITE_P(
+    Operations, FaultTable,
+    testing::Values(
+        FaultCase{"Overflow", Overflow, "EOverflow: Floating point overflow"},
+        FaultCase{"InfinityMinusInfinity", InfinityMinusInfinity,
+                  "EInvalidOp: Invalid floating point operation"},
+        FaultCase{"ZeroOverZero", ZeroOverZero, "EInvalidOp: Invalid floating point operation"},
+        FaultCase{"DivideByZero", DivideByZero, "EZeroDivide: Floating point division by zero"},
+        FaultCase{"Underflow", Underflow, ""}, FaultCase{"Inexact", Inexact, ""},
+        FaultCase{"OverflowThenInvalid", OverflowThenInvalid, "EOverflow: Floating point overflow"},
+        FaultCase{"DivideByZeroAndInvalid", DivideByZeroAndInvalid,
+                  "EInvalidOp: Invalid floating point operation"},
+        FaultCase{"DivideByZeroAndOverflow", DivideByZeroAndOverflow,
+                  "EOverflow: Floating point overflow"}),
     [](const testing::TestParamInfo<FaultCase>& Info) { return std::string(Info.param.Name); });
 
-TEST_F(FloatingPointFaults, ClearFaultsLeavesTheOtherFlags)
-{
+TEST_F(FloatingPointFaults, ClearFaultsLeavesTheOtherFlags) {
     Underflow();
     Overflow();
     ASSERT_TRUE(FaultRaised());
@@ -158,8 +159,7 @@ TEST_F(FloatingPointFaults, ClearFaultsLeavesTheOtherFlags)
     EXPECT_NO_THROW(RaisePendingFault());
 }
 
-TEST_F(FloatingPointFaults, MaskedFaultsGiveTheDefaultResults)
-{
+TEST_F(FloatingPointFaults, MaskedFaultsGiveTheDefaultResults) {
     Overflow();
     EXPECT_EQ(Sink, Limits::infinity());
     DivideByZero();

@@ -11,19 +11,18 @@ namespace {
 
 // The host's long double holds every extended value, denormals included: there and back is
 // exact on every platform (the tests print and measure through it).
-TEST(SoftExtendedHostLongDouble, EveryValueGoesThereAndBackExactly)
-{
+TEST(SoftExtendedHostLongDouble, EveryValueGoesThereAndBackExactly) {
     constexpr std::uint64_t I63 = SoftExtended::IntegerBit;
     const SoftExtended Values[] = {
-        SoftExtended::FromBits(16383, I63),              // 1
+        SoftExtended::FromBits(16383, I63),  // 1
         SoftExtended::FromBits(0x8000 | 16382, I63 | 0x5555),
         SoftExtended::FromBits(0x7FFE, ~std::uint64_t{0}),  // the largest
-        SoftExtended::FromBits(1, I63),                  // the least normal
-        SoftExtended::FromBits(0, I63 - 1),              // the largest denormal
+        SoftExtended::FromBits(1, I63),                     // the least normal
+        SoftExtended::FromBits(0, I63 - 1),                 // the largest denormal
         SoftExtended::FromBits(0x8000, 0x12345),
-        SoftExtended::FromBits(0, 1),                    // the least denormal
+        SoftExtended::FromBits(0, 1),  // the least denormal
         SoftExtended::FromBits(0x8000, 0),
-        SoftExtended::FromBits(0xFFFF, I63),             // -infinity
+        SoftExtended::FromBits(0xFFFF, I63),  // -infinity
     };
     for (const SoftExtended V : Values) {
         const SoftExtended Back(static_cast<long double>(V));
@@ -62,8 +61,7 @@ struct Bits {
     bool operator==(const Bits&) const = default;
 };
 
-long double ToUnit(Bits B)
-{
+long double ToUnit(Bits B) {
     long double R = 0;
     unsigned char* Bytes = reinterpret_cast<unsigned char*>(&R);
     std::memcpy(Bytes, &B.Significand, 8);
@@ -71,8 +69,7 @@ long double ToUnit(Bits B)
     return R;
 }
 
-Bits FromUnit(long double V)
-{
+Bits FromUnit(long double V) {
     Bits B{};
     const unsigned char* Bytes = reinterpret_cast<const unsigned char*>(&V);
     std::memcpy(&B.Significand, Bytes, 8);
@@ -80,18 +77,20 @@ Bits FromUnit(long double V)
     return B;
 }
 
-Bits FromSoft(SoftExtended V) { return {V.SignExponent, V.Significand}; }
-SoftExtended ToSoft(Bits B) { return SoftExtended::FromBits(B.SignExponent, B.Significand); }
+Bits FromSoft(SoftExtended V) {
+    return {V.SignExponent, V.Significand};
+}
+SoftExtended ToSoft(Bits B) {
+    return SoftExtended::FromBits(B.SignExponent, B.Significand);
+}
 
-std::string Show(Bits B)
-{
+std::string Show(Bits B) {
     char Text[40];
     std::snprintf(Text, sizeof Text, "%04x:%016" PRIx64, B.SignExponent, B.Significand);
     return Text;
 }
 
-std::uint64_t OperationCount()
-{
+std::uint64_t OperationCount() {
     const char* Text = std::getenv("QUORVANE_SOFT_OPERATIONS");
     return Text ? std::strtoull(Text, nullptr, 10) : 300000;
 }
@@ -101,8 +100,7 @@ class OperandSource {
 public:
     explicit OperandSource(std::uint64_t Seed) : Random(Seed) {}
 
-    Bits Next(const Bits* Partner)
-    {
+    Bits Next(const Bits* Partner) {
         const std::uint64_t Choice = Random() % 16;
         const std::uint16_t Sign = (Random() & 1) ? 0x8000 : 0;
         switch (Choice) {
@@ -126,7 +124,8 @@ public:
             case 7:  // few bits set: exact products, halfway cases
                 return {static_cast<std::uint16_t>(Sign | (16383 - 40 + Random() % 80)), Sparse()};
             case 8:  // small integers
-                return FromUnit(static_cast<long double>(static_cast<std::int64_t>(Random() % 2001) - 1000));
+                return FromUnit(
+                    static_cast<long double>(static_cast<std::int64_t>(Random() % 2001) - 1000));
             case 9:  // halfway below the last place of a full significand
                 return {static_cast<std::uint16_t>(Sign | (16383 - 70 + Random() % 140)),
                         (Normal() | 1) << (Random() % 3)};
@@ -138,38 +137,48 @@ public:
     std::uint64_t Raw() { return Random(); }
 
 private:
-    std::uint64_t Significand()
-    {
+    std::uint64_t Significand() {
         const std::uint64_t Pick = Random() % 4;
         if (Pick == 0) return Sparse();
         if (Pick == 1) return ~std::uint64_t{0} << (Random() % 64);
         return Random();
     }
     std::uint64_t Normal() { return Significand() | SoftExtended::IntegerBit; }
-    std::uint64_t Sparse()
-    {
+    std::uint64_t Sparse() {
         std::uint64_t S = SoftExtended::IntegerBit;
         const int Count = static_cast<int>(Random() % 4);
         for (int I = 0; I < Count; ++I) S |= std::uint64_t{1} << (Random() % 64);
         return S;
     }
-    Bits Special(std::uint16_t Sign)
-    {
+    Bits Special(std::uint16_t Sign) {
         switch (Random() % 10) {
-            case 0: return {Sign, 0};
-            case 1: return {static_cast<std::uint16_t>(Sign | 0x7FFF), SoftExtended::IntegerBit};
-            case 2: return {static_cast<std::uint16_t>(Sign | 0x7FFF), 0xC000000000000000u | (Random() >> 2 & Random())};
-            case 3: return {static_cast<std::uint16_t>(Sign | 0x7FFF), 0x8000000000000000u | (Random() >> 2) | 1};
-            case 4: return {Sign, 1};                                                // least denormal
-            case 5: return {static_cast<std::uint16_t>(Sign | 1), SoftExtended::IntegerBit};  // least normal
-            case 6: return {static_cast<std::uint16_t>(Sign | 0x7FFE), ~std::uint64_t{0}};   // largest
-            case 7: return {Sign, SoftExtended::IntegerBit | Random()};              // pseudo-denormal
-            case 8: return {static_cast<std::uint16_t>(Sign | (1 + Random() % 0x7FFE)), Random() >> 1};  // unnormal
-            default: return {static_cast<std::uint16_t>(Sign | 0x7FFF), Random() >> 1};  // pseudo-NaN
+            case 0:
+                return {Sign, 0};
+            case 1:
+                return {static_cast<std::uint16_t>(Sign | 0x7FFF), SoftExtended::IntegerBit};
+            case 2:
+                return {static_cast<std::uint16_t>(Sign | 0x7FFF),
+                        0xC000000000000000u | (Random() >> 2 & Random())};
+            case 3:
+                return {static_cast<std::uint16_t>(Sign | 0x7FFF),
+                        0x8000000000000000u | (Random() >> 2) | 1};
+            case 4:
+                return {Sign, 1};  // least denormal
+            case 5:
+                return {static_cast<std::uint16_t>(Sign | 1),
+                        SoftExtended::IntegerBit};  // least normal
+            case 6:
+                return {static_cast<std::uint16_t>(Sign | 0x7FFE), ~std::uint64_t{0}};  // largest
+            case 7:
+                return {Sign, SoftExtended::IntegerBit | Random()};  // pseudo-denormal
+            case 8:
+                return {static_cast<std::uint16_t>(Sign | (1 + Random() % 0x7FFE)),
+                        Random() >> 1};  // unnormal
+            default:
+                return {static_cast<std::uint16_t>(Sign | 0x7FFF), Random() >> 1};  // pseudo-NaN
         }
     }
-    Bits NearPartner(Bits P)
-    {
+    Bits NearPartner(Bits P) {
         Bits B = P;
         const std::uint64_t Pick = Random() % 4;
         if (Pick == 0) B.SignExponent ^= 0x8000;
@@ -193,31 +202,45 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
-Outcome OnUnit(Op Operation, Bits A, Bits B)
-{
+Outcome OnUnit(Op Operation, Bits A, Bits B) {
     volatile long double X = ToUnit(A), Y = ToUnit(B);
     volatile long double R;
     std::feclearexcept(FE_ALL_EXCEPT);
     switch (Operation) {
-        case Op::Add: R = X + Y; break;
-        case Op::Sub: R = X - Y; break;
-        case Op::Mul: R = X * Y; break;
-        case Op::Div: R = X / Y; break;
+        case Op::Add:
+            R = X + Y;
+            break;
+        case Op::Sub:
+            R = X - Y;
+            break;
+        case Op::Mul:
+            R = X * Y;
+            break;
+        case Op::Div:
+            R = X / Y;
+            break;
     }
     const int Faults = std::fetestexcept(UnitFaults);
     return {FromUnit(R), Faults};
 }
 
-Outcome InSoftware(Op Operation, Bits A, Bits B)
-{
+Outcome InSoftware(Op Operation, Bits A, Bits B) {
     const SoftExtended X = ToSoft(A), Y = ToSoft(B);
     SoftExtended R;
     SoftFaultFlags = 0;
     switch (Operation) {
-        case Op::Add: R = X + Y; break;
-        case Op::Sub: R = X - Y; break;
-        case Op::Mul: R = X * Y; break;
-        case Op::Div: R = X / Y; break;
+        case Op::Add:
+            R = X + Y;
+            break;
+        case Op::Sub:
+            R = X - Y;
+            break;
+        case Op::Mul:
+            R = X * Y;
+            break;
+        case Op::Div:
+            R = X / Y;
+            break;
     }
     return {FromSoft(R), static_cast<int>(SoftFaultFlags)};
 }
@@ -227,8 +250,7 @@ Outcome InSoftware(Op Operation, Bits A, Bits B)
 // builds the test (clang tests every ordering quietly): fcomi, which signals for every NaN, for
 // < > <= >=; fucomi, which signals only for signalling ones, for == and !=. Carry: below, zero:
 // equal, parity: unordered (with both others set).
-int CompareOnUnit(Bits A, Bits B, int& Faults)
-{
+int CompareOnUnit(Bits A, Bits B, int& Faults) {
     const long double X = ToUnit(A), Y = ToUnit(B);
     bool C, Z, P;
     std::feclearexcept(FE_ALL_EXCEPT);
@@ -240,12 +262,11 @@ int CompareOnUnit(Bits A, Bits B, int& Faults)
     return R;
 }
 
-int CompareInSoftware(Bits A, Bits B, int& Faults)
-{
+int CompareInSoftware(Bits A, Bits B, int& Faults) {
     const SoftExtended X = ToSoft(A), Y = ToSoft(B);
     SoftFaultFlags = 0;
-    const int R = (X < Y) | (X > Y) << 1 | (X <= Y) << 2 | (X >= Y) << 3 | (X == Y) << 4 |
-                  (X != Y) << 5;
+    const int R =
+        (X < Y) | (X > Y) << 1 | (X <= Y) << 2 | (X >= Y) << 3 | (X == Y) << 4 | (X != Y) << 5;
     Faults = static_cast<int>(SoftFaultFlags);
     return R;
 }
@@ -256,8 +277,7 @@ protected:
     void TearDown() override { std::feclearexcept(FE_ALL_EXCEPT); }
 };
 
-TEST_F(SoftAgainstUnit, ArithmeticGivesTheSameBitsAndFaults)
-{
+TEST_F(SoftAgainstUnit, ArithmeticGivesTheSameBitsAndFaults) {
     const std::uint64_t Count = OperationCount();
     OperandSource Source(20261222);
     const char* Names[] = {"+", "-", "*", "/"};
@@ -276,8 +296,7 @@ TEST_F(SoftAgainstUnit, ArithmeticGivesTheSameBitsAndFaults)
     EXPECT_EQ(Failures, 0u) << "of " << Count << " operations";
 }
 
-TEST_F(SoftAgainstUnit, ComparisonsAgreeWithTheUnit)
-{
+TEST_F(SoftAgainstUnit, ComparisonsAgreeWithTheUnit) {
     const std::uint64_t Count = OperationCount() / 4;
     OperandSource Source(7);
     std::uint64_t Failures = 0;
@@ -294,8 +313,7 @@ TEST_F(SoftAgainstUnit, ComparisonsAgreeWithTheUnit)
     EXPECT_EQ(Failures, 0u) << "of " << Count << " comparisons";
 }
 
-TEST_F(SoftAgainstUnit, IntegerConversionsAndSignOperations)
-{
+TEST_F(SoftAgainstUnit, IntegerConversionsAndSignOperations) {
     const std::uint64_t Count = OperationCount() / 4;
     OperandSource Source(99);
     std::uint64_t Failures = 0;
@@ -312,8 +330,8 @@ TEST_F(SoftAgainstUnit, IntegerConversionsAndSignOperations)
         // To the nearest integer, ties to even, wherever the value fits.
         const Bits A = Source.Next(nullptr);
         const long double X = ToUnit(A);
-        if (SoftExtended::KindOf(ToSoft(A)) <= SoftExtended::Kind::Finite &&
-            X >= -0x1p63L && X < 0x1p63L - 0.5L) {
+        if (SoftExtended::KindOf(ToSoft(A)) <= SoftExtended::Kind::Finite && X >= -0x1p63L &&
+            X < 0x1p63L - 0.5L) {
             std::int64_t Unit;
             asm("fistpll %0" : "=m"(Unit) : "t"(X) : "st");
             if (ToSoft(A).RoundToNearestInteger() != Unit && ++Failures <= 20)
@@ -323,7 +341,8 @@ TEST_F(SoftAgainstUnit, IntegerConversionsAndSignOperations)
 
         // The sign operations touch the sign bit only, whatever the encoding.
         volatile long double V = X;
-        if (FromSoft(-ToSoft(A)) != FromUnit(-V) && ++Failures <= 20) ADD_FAILURE() << "-" << Show(A);
+        if (FromSoft(-ToSoft(A)) != FromUnit(-V) && ++Failures <= 20)
+            ADD_FAILURE() << "-" << Show(A);
     }
     EXPECT_EQ(Failures, 0u);
 }
@@ -336,15 +355,18 @@ struct HardCase {
     Bits B;
 };
 
-[[maybe_unused]] void PrintTo(const HardCase& Case, std::ostream* Out) { *Out << Case.Name; }
+[[maybe_unused]] void PrintTo(const HardCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 class SoftHardCases : public SoftAgainstUnit, public testing::WithParamInterface<HardCase> {};
 
-TEST_P(SoftHardCases, MatchTheUnit)
-{
+TEST_P(SoftHardCases, MatchTheUnit) {
     const HardCase& C = GetParam();
-    const Op Operation = C.Operation == '+' ? Op::Add : C.Operation == '-' ? Op::Sub
-                         : C.Operation == '*' ? Op::Mul : Op::Div;
+    const Op Operation = C.Operation == '+'   ? Op::Add
+                         : C.Operation == '-' ? Op::Sub
+                         : C.Operation == '*' ? Op::Mul
+                                              : Op::Div;
     const Outcome Unit = OnUnit(Operation, C.A, C.B);
     const Outcome Soft = InSoftware(Operation, C.A, C.B);
     EXPECT_EQ(Show(Soft.Value), Show(Unit.Value));
@@ -353,26 +375,38 @@ TEST_P(SoftHardCases, MatchTheUnit)
 
 constexpr std::uint64_t I63 = SoftExtended::IntegerBit;
 
-INSTANTIATE_TEST_SUITE_P(Rules, SoftHardCases, testing::Values(
-    // 1 + 2^-64 is halfway between 1 and its successor: ties to even stay at 1.
-    HardCase{"TieToEvenDown", {16383, I63}, '+', {16383 - 64, I63}},
-    HardCase{"TieToEvenUp", {16383, I63 | 1}, '+', {16383 - 64, I63}},
-    HardCase{"ExactCancellationIsPositiveZero", {0x8000 | 16383, I63 | 5}, '-', {0x8000 | 16383, I63 | 5}},
-    HardCase{"NegativeZerosAddToNegativeZero", {0x8000, 0}, '+', {0x8000, 0}},
-    HardCase{"OverflowGivesInfinity", {0x7FFE, ~0ull}, '*', {16384, I63}},
-    HardCase{"DenormalProductRoundsOnce", {1, I63 | 3}, '*', {16383 - 2, I63 | (I63 >> 1)}},
-    HardCase{"DenormalRoundsUpToTheLeastNormal", {0, ~0ull >> 1}, '+', {0, 1}},
-    HardCase{"ZeroOverZeroIsTheDefaultNaN", {0, 0}, '/', {0x8000, 0}},
-    HardCase{"FiniteOverZeroDividesByZero", {16383, I63}, '/', {0, 0}},
-    HardCase{"InfinityMinusInfinity", {0x7FFF, I63}, '-', {0x7FFF, I63}},
-    HardCase{"ZeroTimesInfinity", {0, 0}, '*', {0xFFFF, I63}},
-    HardCase{"SignallingNaNIsQuietened", {0x7FFF, I63 | 1}, '+', {16383, I63}},
-    HardCase{"LargerSignificandOfTwoNaNsWins", {0x7FFF, I63 | 1}, '*', {0xFFFF, I63 | (I63 >> 1) | 2}},
-    HardCase{"QuietNaNWinsOverSignalling", {0x7FFF, I63 | 0x3FFF}, '+', {0xFFFF, I63 | (I63 >> 1)}},
-    HardCase{"EqualSignificandsOfTwoNaNs", {0xFFFF, I63 | (I63 >> 1) | 9}, '-', {0x7FFF, I63 | (I63 >> 1) | 9}},
-    HardCase{"EqualSignificandsOfTwoNaNsSwapped", {0x7FFF, I63 | 9}, '-', {0xFFFF, I63 | 9}},
-    HardCase{"UnnormalIsRejected", {16383, 1}, '+', {16383, I63}},
-    HardCase{"PseudoDenormalIsAccepted", {0, I63 | 7}, '*', {16383, I63}}),
+INSTANTIATE_TEST_SUITE_P(
+    Rules, SoftHardCases,
+    testing::Values(
+        // 1 + 2^-64 is halfway between 1 and its successor: ties to even stay at 1.
+        HardCase{"TieToEvenDown", {16383, I63}, '+', {16383 - 64, I63}},
+        HardCase{"TieToEvenUp", {16383, I63 | 1}, '+', {16383 - 64, I63}},
+        HardCase{"ExactCancellationIsPositiveZero",
+                 {0x8000 | 16383, I63 | 5},
+                 '-',
+                 {0x8000 | 16383, I63 | 5}},
+        HardCase{"NegativeZerosAddToNegativeZero", {0x8000, 0}, '+', {0x8000, 0}},
+        HardCase{"OverflowGivesInfinity", {0x7FFE, ~0ull}, '*', {16384, I63}},
+        HardCase{"DenormalProductRoundsOnce", {1, I63 | 3}, '*', {16383 - 2, I63 | (I63 >> 1)}},
+        HardCase{"DenormalRoundsUpToTheLeastNormal", {0, ~0ull >> 1}, '+', {0, 1}},
+        HardCase{"ZeroOverZeroIsTheDefaultNaN", {0, 0}, '/', {0x8000, 0}},
+        HardCase{"FiniteOverZeroDividesByZero", {16383, I63}, '/', {0, 0}},
+        HardCase{"InfinityMinusInfinity", {0x7FFF, I63}, '-', {0x7FFF, I63}},
+        HardCase{"ZeroTimesInfinity", {0, 0}, '*', {0xFFFF, I63}},
+        HardCase{"SignallingNaNIsQuietened", {0x7FFF, I63 | 1}, '+', {16383, I63}},
+        HardCase{"LargerSignificandOfTwoNaNsWins",
+                 {0x7FFF, I63 | 1},
+                 '*',
+                 {0xFFFF, I63 | (I63 >> 1) | 2}},
+        HardCase{
+            "QuietNaNWinsOverSignalling", {0x7FFF, I63 | 0x3FFF}, '+', {0xFFFF, I63 | (I63 >> 1)}},
+        HardCase{"EqualSignificandsOfTwoNaNs",
+                 {0xFFFF, I63 | (I63 >> 1) | 9},
+                 '-',
+                 {0x7FFF, I63 | (I63 >> 1) | 9}},
+        HardCase{"EqualSignificandsOfTwoNaNsSwapped", {0x7FFF, I63 | 9}, '-', {0xFFFF, I63 | 9}},
+        HardCase{"UnnormalIsRejected", {16383, 1}, '+', {16383, I63}},
+        HardCase{"PseudoDenormalIsAccepted", {0, I63 | 7}, '*', {16383, I63}}),
     [](const testing::TestParamInfo<HardCase>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

@@ -15,7 +15,9 @@ Watchdog::Watchdog(int Milliseconds) {
     Timer_.start(Milliseconds);
 }
 
-Watchdog::~Watchdog() { Timer_.stop(); }
+Watchdog::~Watchdog() {
+    Timer_.stop();
+}
 
 ErrorRecorder::ErrorRecorder() {
     Application->ErrorBoxHook = [this](const std::string& Caption, const std::string& Text) {
@@ -33,4 +35,6 @@ void Soon(std::function<void()> Fn, int Milliseconds) {
     QTimer::singleShot(Milliseconds, qApp, std::move(Fn));
 }
 
-bool WaitActive(QWidget* Widget) { return QTest::qWaitForWindowActive(Widget, 2000); }
+bool WaitActive(QWidget* Widget) {
+    return QTest::qWaitForWindowActive(Widget, 2000);
+}

@@ -11,7 +11,9 @@
 
 namespace {
 
-QAccessibleInterface* Of(QObject* Object) { return QAccessible::queryAccessibleInterface(Object); }
+QAccessibleInterface* Of(QObject* Object) {
+    return QAccessible::queryAccessibleInterface(Object);
+}
 
 // A form with a framed label beside a button, as the program's windows have them.
 class FramedForm : public testing::Test {

@@ -100,7 +100,9 @@ struct MainClose {
     const char* Name;
     std::function<void(TForm& Main)> Close;
 };
-void PrintTo(const MainClose& C, std::ostream* Out) { *Out << C.Name; }
+void PrintTo(const MainClose& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 class RunEnds : public testing::TestWithParam<MainClose> {};
 
@@ -115,11 +117,13 @@ TEST_P(RunEnds, ClosingMainFormEndsLoopAndDestroysEveryForm) {
     bool MainShown = false;
     bool OtherShown = false;
     Watchdog Guard;
-    Soon([&] {
-        MainShown = Main->isVisible();
-        OtherShown = Other->isVisible();
-        GetParam().Close(*Main);
-    }, 20);
+    Soon(
+        [&] {
+            MainShown = Main->isVisible();
+            OtherShown = Other->isVisible();
+            GetParam().Close(*Main);
+        },
+        20);
     Application->Run();
     EXPECT_FALSE(Guard.Fired());
     EXPECT_TRUE(MainShown) << "Run shows the main form";
@@ -132,23 +136,22 @@ TEST_P(RunEnds, ClosingMainFormEndsLoopAndDestroysEveryForm) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, RunEnds,
-    testing::Values(
-        MainClose{"Close", [](TForm& Main) { Main.Close(); }},
-        MainClose{"CloseBox", [](TForm& Main) { Main.windowHandle()->close(); }},
-        MainClose{"CloseKindButton",
-                  [](TForm& Main) {
-                      auto* Exit = new TBitBtn(&Main);
-                      Exit->SetKind(bkClose);
-                      Exit->show();
-                      Exit->click();
-                  }},
-        MainClose{"HandlerCallingClose",
-                  [](TForm& Main) {
-                      auto* Exit = new TBitBtn(&Main);
-                      Exit->OnClick = [&Main](TObject*) { Main.Close(); };
-                      Exit->show();
-                      Exit->click();
-                  }}),
+    testing::Values(MainClose{"Close", [](TForm& Main) { Main.Close(); }},
+                    MainClose{"CloseBox", [](TForm& Main) { Main.windowHandle()->close(); }},
+                    MainClose{"CloseKindButton",
+                              [](TForm& Main) {
+                                  auto* Exit = new TBitBtn(&Main);
+                                  Exit->SetKind(bkClose);
+                                  Exit->show();
+                                  Exit->click();
+                              }},
+                    MainClose{"HandlerCallingClose",
+                              [](TForm& Main) {
+                                  auto* Exit = new TBitBtn(&Main);
+                                  Exit->OnClick = [&Main](TObject*) { Main.Close(); };
+                                  Exit->show();
+                                  Exit->click();
+                              }}),
     [](const testing::TestParamInfo<MainClose>& Info) { return std::string(Info.param.Name); });
 
 TEST(Run, MainFormClosedFromInsideModalShowingEndsLoop) {
@@ -158,10 +161,12 @@ TEST(Run, MainFormClosedFromInsideModalShowingEndsLoop) {
     Application->CreateForm(Dialog);
     int ModalResult = -1;
     Watchdog Guard;
-    Soon([&] {
-        Soon([&] { Main->Close(); }, 20);
-        ModalResult = Dialog->ShowModal();
-    }, 20);
+    Soon(
+        [&] {
+            Soon([&] { Main->Close(); }, 20);
+            ModalResult = Dialog->ShowModal();
+        },
+        20);
     Application->Run();
     EXPECT_FALSE(Guard.Fired());
     EXPECT_EQ(ModalResult, mrCancel);
@@ -175,10 +180,12 @@ TEST(Run, ClosingSecondaryFormKeepsLoopRunning) {
     bool MainStillShown = false;
     Watchdog Guard;
     Soon([&] { Other->windowHandle()->close(); }, 20);
-    Soon([&] {
-        MainStillShown = Main->isVisible();
-        Main->Close();
-    }, 80);
+    Soon(
+        [&] {
+            MainStillShown = Main->isVisible();
+            Main->Close();
+        },
+        80);
     Application->Run();
     EXPECT_FALSE(Guard.Fired());
     EXPECT_TRUE(MainStillShown);

@@ -53,7 +53,12 @@ TEST_F(Canvas, PixelsAreSetAndReadBack) {
 
 TEST_F(Canvas, PixelsOutsideClientAreaAreSkippedSilently) {
     const QImage Before = Form.Canvas().Image().copy();
-    for (auto [X, Y] : {std::pair{-1, 0}, {0, -1}, {630, 0}, {0, 423}, {630, 423}, {-2147483647 - 1, 5},
+    for (auto [X, Y] : {std::pair{-1, 0},
+                        {0, -1},
+                        {630, 0},
+                        {0, 423},
+                        {630, 423},
+                        {-2147483647 - 1, 5},
                         {2147483647, 2147483647}})
         Form.Canvas().SetPixel(X, Y, Red);
     EXPECT_EQ(Form.Canvas().Image(), Before);
@@ -104,7 +109,8 @@ TEST_F(Canvas, BatchOfPixelsAsksForOneRepaintEachTime) {
 TEST_F(Canvas, EightHundredThousandPixelsTakeWellUnderASecond) {
     QElapsedTimer Clock;
     Clock.start();
-    for (int I = 0; I < 800000; ++I) Form.Canvas().SetPixel(I % 640, (I / 7) % 430, (I & 1) ? Red : Blue);
+    for (int I = 0; I < 800000; ++I)
+        Form.Canvas().SetPixel(I % 640, (I / 7) % 430, (I & 1) ? Red : Blue);
     const qint64 Elapsed = Clock.elapsed();
     // A few tens of milliseconds are expected: the portrait sets this many pixels around its
     // computation, and the whole must stay well under a second.

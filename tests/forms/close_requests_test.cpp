@@ -30,7 +30,9 @@ struct RequestCase {
     WireClientMessage Message;
     std::uint32_t Target;  // 0: no close request
 };
-void PrintTo(const RequestCase& C, std::ostream* Out) { *Out << C.Name; }
+void PrintTo(const RequestCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 WireClientMessage With(void (*Change)(WireClientMessage&)) {
     WireClientMessage M;
@@ -43,27 +45,27 @@ class CloseRequest : public testing::TestWithParam<RequestCase> {};
 TEST_P(CloseRequest, IsTheDeleteWindowProtocolMessageOnly) {
     if (!TCloseRequestWatch::Supported()) GTEST_SKIP() << "built without the X protocol library";
     const RequestCase& C = GetParam();
-    EXPECT_EQ(TCloseRequestWatch::CloseRequestTarget(QByteArray(C.EventType), &C.Message,
-                                                      Protocols, DeleteWindow),
+    EXPECT_EQ(TCloseRequestWatch::CloseRequestTarget(QByteArray(C.EventType), &C.Message, Protocols,
+                                                     DeleteWindow),
               C.Target);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     X11, CloseRequest,
-    testing::Values(
-        RequestCase{"DeleteWindow", "xcb_generic_event_t", {}, Window},
-        // as a window manager sends it, with the "sent by a client" bit
-        RequestCase{"SentDeleteWindow", "xcb_generic_event_t",
-                    With([](WireClientMessage& M) { M.ResponseType = 33 | 0x80; }), Window},
-        RequestCase{"TakeFocus", "xcb_generic_event_t",
-                    With([](WireClientMessage& M) { M.Data[0] = TakeFocus; }), 0},
-        RequestCase{"OtherMessageType", "xcb_generic_event_t",
-                    With([](WireClientMessage& M) { M.Type = TakeFocus; }), 0},
-        RequestCase{"EightBitFormat", "xcb_generic_event_t",
-                    With([](WireClientMessage& M) { M.Format = 8; }), 0},
-        RequestCase{"KeyPress", "xcb_generic_event_t",
-                    With([](WireClientMessage& M) { M.ResponseType = 2; }), 0},
-        RequestCase{"OtherWindowSystem", "windows_generic_MSG", {}, 0}),
+    testing::Values(RequestCase{"DeleteWindow", "xcb_generic_event_t", {}, Window},
+                    // as a window manager sends it, with the "sent by a client" bit
+                    RequestCase{"SentDeleteWindow", "xcb_generic_event_t",
+                                With([](WireClientMessage& M) { M.ResponseType = 33 | 0x80; }),
+                                Window},
+                    RequestCase{"TakeFocus", "xcb_generic_event_t",
+                                With([](WireClientMessage& M) { M.Data[0] = TakeFocus; }), 0},
+                    RequestCase{"OtherMessageType", "xcb_generic_event_t",
+                                With([](WireClientMessage& M) { M.Type = TakeFocus; }), 0},
+                    RequestCase{"EightBitFormat", "xcb_generic_event_t",
+                                With([](WireClientMessage& M) { M.Format = 8; }), 0},
+                    RequestCase{"KeyPress", "xcb_generic_event_t",
+                                With([](WireClientMessage& M) { M.ResponseType = 2; }), 0},
+                    RequestCase{"OtherWindowSystem", "windows_generic_MSG", {}, 0}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

@@ -139,7 +139,8 @@ TEST(ErrorDisplay, ErrorLeavingClickHandlerIsShownAndWindowStaysUsable) {
 TEST(ErrorBoxShown, ShortensALongTextInItsMiddleAtCharacterStarts) {
     const std::string Short(ErrorBoxShownLimit, '7');
     EXPECT_EQ(ErrorBoxShownText(Short), Short);
-    const std::string Long = "'" + std::string(1 << 20, '7') + "' is not a valid floating point value.";
+    const std::string Long =
+        "'" + std::string(1 << 20, '7') + "' is not a valid floating point value.";
     const std::string Shown = ErrorBoxShownText(Long);
     EXPECT_EQ(Shown, Long.substr(0, ErrorBoxShownEnds) + "…" +
                          Long.substr(Long.size() - ErrorBoxShownEnds));
@@ -159,10 +160,10 @@ TEST(ErrorBoxShown, ShortensALongTextInItsMiddleAtCharacterStarts) {
 TEST(ErrorDisplay, AMegabyteMessageGivesABoxOnTheScreenThatCopiesItWhole) {
     Application->ErrorBoxHook = nullptr;
     for (const std::string& Quoted : {std::string(1 << 20, '7'), [] {
-             std::string Sevens;
-             while (Sevens.size() < (1 << 20)) Sevens += "7 ";
-             return Sevens;
-         }()}) {
+                                          std::string Sevens;
+                                          while (Sevens.size() < (1 << 20)) Sevens += "7 ";
+                                          return Sevens;
+                                      }()}) {
         const std::string Message = "'" + Quoted + "' is not a valid floating point value";
         const QString Whole = QString::fromStdString(Message + ".");
         BoxSeen Seen;

@@ -36,11 +36,12 @@ TEST_P(DesignFonts, MapToInstalledSansWithCyrillicAtCharHeight) {
     EXPECT_FALSE(QFontInfo(Font).family().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DesignFonts,
-                         testing::Values(FontCase{TFont{}, 11, false},
-                                         FontCase{TFont{"MS Sans Serif", 13, false, clWindowText}, 13, false},
-                                         FontCase{TFont{"System", 16, true, clInfoText}, 13, true},
-                                         FontCase{TFont{"System", 16, false, clInfoText}, 13, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, DesignFonts,
+    testing::Values(FontCase{TFont{}, 11, false},
+                    FontCase{TFont{"MS Sans Serif", 13, false, clWindowText}, 13, false},
+                    FontCase{TFont{"System", 16, true, clInfoText}, 13, true},
+                    FontCase{TFont{"System", 16, false, clInfoText}, 13, true}));
 
 // The lists show their numbers in the dialog face at the design height, with the same widths:
 // the longest line of a default Go! is wider than a 161 px list has room for.
@@ -87,7 +88,8 @@ TEST(ControlFonts, FormFontIsInheritedAndControlFontWithColourIsItsOwn) {
     EXPECT_EQ(Plain->font().pixelSize(), 11);
     EXPECT_EQ(Heading->font().pixelSize(), 13);
     EXPECT_TRUE(Heading->font().bold());
-    EXPECT_EQ(Heading->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::ToolTipText));
+    EXPECT_EQ(Heading->palette().color(QPalette::WindowText),
+              QApplication::palette().color(QPalette::ToolTipText));
 }
 
 TEST(Labels, WrapAtWidthOnlyWhenAskedAlignedTopLeft) {

@@ -60,7 +60,9 @@ TEST_F(FormClicks, DoubleClickIsClickThenDoubleClickAndSecondReleaseIsNothing) {
 
 TEST_F(FormClicks, DoubleClickFiresWhileSecondPressIsHeld) {
     bool ButtonHeld = false;
-    Form.OnDblClick = [&](TObject*) { ButtonHeld = QGuiApplication::mouseButtons() & Qt::LeftButton; };
+    Form.OnDblClick = [&](TObject*) {
+        ButtonHeld = QGuiApplication::mouseButtons() & Qt::LeftButton;
+    };
     QTest::mouseDClick(Window(), Qt::LeftButton, {}, QPoint(80, 90));
     EXPECT_TRUE(ButtonHeld) << "the double click must be reported on the press, before its release";
 }

@@ -34,7 +34,7 @@ TEST_P(ScreenCentreRule, HalvesTheSpareRoomByIntegerDivisionAndNeverGoesNegative
 INSTANTIATE_TEST_SUITE_P(
     Table, ScreenCentreRule,
     testing::Values(CentreCase{{1920, 1080}, {621, 373}, {649, 353}},
-                    CentreCase{{1024, 768}, {621, 373}, {201, 197}},   // odd room rounds down
+                    CentreCase{{1024, 768}, {621, 373}, {201, 197}},  // odd room rounds down
                     CentreCase{{800, 600}, {800, 600}, {0, 0}},
                     CentreCase{{600, 300}, {621, 373}, {0, 0}},       // negative gives 0
                     CentreCase{{620, 1000}, {621, 373}, {0, 313}}));  // -1/2 is 0, not -1
@@ -46,7 +46,9 @@ struct InsideCase {
     QSize Outer;
     QPoint Expected;
 };
-void PrintTo(const InsideCase& C, std::ostream* Out) { *Out << C.Name; }
+void PrintTo(const InsideCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 class KeepInsideRule : public testing::TestWithParam<InsideCase> {};
 
@@ -60,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The example window's design position on a 1280 x 1024 screen: kept exactly.
         InsideCase{"FitsStays", {0, 0, 1280, 1024}, {598, 195}, {190, 330}, {598, 195}},
-        InsideCase{"TouchingTheEdgesStays", {0, 0, 1280, 1024}, {1090, 694}, {190, 330}, {1090, 694}},
+        InsideCase{
+            "TouchingTheEdgesStays", {0, 0, 1280, 1024}, {1090, 694}, {190, 330}, {1090, 694}},
         // The same at scale 2, a 640 x 512 screen: back from the right and the bottom edges.
         InsideCase{"PastRightAndBottom", {0, 0, 640, 512}, {598, 195}, {190, 330}, {450, 182}},
         InsideCase{"PastRightOnly", {0, 0, 640, 1024}, {598, 195}, {190, 330}, {450, 195}},
@@ -145,7 +148,8 @@ TEST(FormAppearance, CaptionAndButtonFaceBackground) {
     Form.SetCaption("Фазовый портрет системы");
     EXPECT_EQ(Form.Caption(), "Фазовый портрет системы");
     EXPECT_EQ(Form.windowTitle(), QString::fromUtf8("Фазовый портрет системы"));
-    EXPECT_EQ(Form.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(Form.palette().color(QPalette::Window),
+              QApplication::palette().color(QPalette::Button));
     Form.SetColor(RGBColor(10, 20, 30));
     EXPECT_EQ(Form.palette().color(QPalette::Window), QColor(10, 20, 30));
 }

@@ -67,7 +67,9 @@ struct ModalEnd {
     const char* Name;
     std::function<void(TForm& Form, TBitBtn& CloseButton)> End;
 };
-void PrintTo(const ModalEnd& C, std::ostream* Out) { *Out << C.Name; }
+void PrintTo(const ModalEnd& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 class ShowModalEnds : public testing::TestWithParam<ModalEnd> {};
 
@@ -122,9 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModalEnd{"WidgetClose", [](TForm& Form, TBitBtn&) { Form.close(); }},
         ModalEnd{"CloseBox", [](TForm& Form, TBitBtn&) { Form.windowHandle()->close(); }},
         ModalEnd{"CloseKindButtonClicked",
-                 [](TForm&, TBitBtn& Button) {
-                     QTest::mouseClick(&Button, Qt::LeftButton);
-                 }},
+                 [](TForm&, TBitBtn& Button) { QTest::mouseClick(&Button, Qt::LeftButton); }},
         ModalEnd{"CloseKindButtonByKey",
                  [](TForm&, TBitBtn& Button) {
                      Button.setFocus();

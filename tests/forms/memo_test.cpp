@@ -40,7 +40,9 @@ struct SetLineCase {
     int CaretLine;
     int CaretColumn;
 };
-void PrintTo(const SetLineCase& C, std::ostream* Out) { *Out << C.Name; }
+void PrintTo(const SetLineCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 class SetLine : public MemoFixture, public testing::TestWithParam<SetLineCase> {};
 
@@ -123,8 +125,7 @@ TEST_F(MemoLines, WrappedLongLineKeepsNumbering) {
 
 TEST_F(MemoLines, ExampleListFilledFromDesignText) {
     Memo->SetText("Memo1\r\n");
-    for (int I = 0; I < 10; ++I)
-        Memo->SetLine(I, "exp(" + std::to_string(I + 1) + ")=v\r\n");
+    for (int I = 0; I < 10; ++I) Memo->SetLine(I, "exp(" + std::to_string(I + 1) + ")=v\r\n");
     EXPECT_EQ(Memo->LineCount(), 12);
     EXPECT_EQ(Memo->Line(0), "exp(1)=v");
     EXPECT_EQ(Memo->Line(9), "exp(10)=v");
@@ -187,7 +188,8 @@ TEST(MemoSpeed, ThreeListsOfOneHundredOneLinesAreWrittenQuickly) {
     QElapsedTimer Clock;
     Clock.start();
     for (int I = 0; I <= 100; ++I)
-        for (TMemo* List : Lists) List->SetLine(I, "w(" + std::to_string(I + 1) + ")=0,688027789468426\r\n");
+        for (TMemo* List : Lists)
+            List->SetLine(I, "w(" + std::to_string(I + 1) + ")=0,688027789468426\r\n");
     const qint64 Elapsed = Clock.elapsed();
     EXPECT_EQ(Lists[2]->LineCount(), 102);
     // A few milliseconds are expected; the bound only catches a relayout of the whole list per write.

@@ -41,7 +41,8 @@ TEST(ToolkitTexts, RussianLocaleGivesRussianContextMenuAndStandardButtons) {
     ASSERT_FALSE(Application->LoadToolkitTranslations(QLocale::c()));
     const QStringList English = ContextMenuTexts(Memo);
     ASSERT_GE(English.size(), 6);
-    EXPECT_TRUE(English.front().startsWith(QStringLiteral("&Undo"))) << English.front().toStdString();
+    EXPECT_TRUE(English.front().startsWith(QStringLiteral("&Undo")))
+        << English.front().toStdString();
 
     ASSERT_TRUE(Application->LoadToolkitTranslations(QLocale(QLocale::Russian, QLocale::Russia)))
         << "the toolkit's Russian translations are not installed";

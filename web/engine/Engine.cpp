@@ -54,7 +54,8 @@ std::string Go(const std::string& EpsText, const std::string& HMinText, val OnIn
     PassWatch Watch;
     Watch.Poll = [&](Extended X, Extended H) {
         const double Now = Clock().as<double>() - Start;
-        if (Now < ProgressShowAfterMs || (LastRefresh >= 0 && Now - LastRefresh < ProgressRefreshEveryMs))
+        if (Now < ProgressShowAfterMs ||
+            (LastRefresh >= 0 && Now - LastRefresh < ProgressRefreshEveryMs))
             return;
         LastRefresh = Now;
         const double Seconds = Now / 1000;
@@ -80,11 +81,13 @@ val Portrait() {
     std::string Error;
     try {
         DrawPortrait([&Pixels](int X, int Y, PortraitColour Colour) {
-            if (unsigned(X) >= unsigned(PortraitClientWidth) || unsigned(Y) >= unsigned(PortraitClientHeight))
+            if (unsigned(X) >= unsigned(PortraitClientWidth) ||
+                unsigned(Y) >= unsigned(PortraitClientHeight))
                 return;
             // 0x00RRGGBB to the bytes R, G, B, 255 of a little-endian word.
-            Pixels[std::size_t(Y) * PortraitClientWidth + X] = 0xFF000000u | ((Colour & 0xFFu) << 16) |
-                                                               (Colour & 0xFF00u) | ((Colour >> 16) & 0xFFu);
+            Pixels[std::size_t(Y) * PortraitClientWidth + X] =
+                0xFF000000u | ((Colour & 0xFFu) << 16) | (Colour & 0xFF00u) |
+                ((Colour >> 16) & 0xFFu);
         });
     } catch (const std::exception& E) {
         Error = ShownErrorText(E);
@@ -106,7 +109,9 @@ void WarmUp() {
     SystemState State = InitialState;
     std::uint32_t Sink = 0;
     try {
-        const auto Drop = [&Sink](int X, int Y, PortraitColour Colour) { Sink += unsigned(X + Y) + Colour; };
+        const auto Drop = [&Sink](int X, int Y, PortraitColour Colour) {
+            Sink += unsigned(X + Y) + Colour;
+        };
         SolveInterval(0, 1, State, 0.001L, 0.001L,
                       [&Drop](Extended, const SystemState& S) { PlotPortraitState(S, Drop); });
     } catch (const std::exception&) {

@@ -47,7 +47,9 @@ std::string Bits(Extended V) {
     return Out;
 }
 
-std::string StateBits(const SystemState& S) { return Bits(S.Y) + " " + Bits(S.Z) + " " + Bits(S.W); }
+std::string StateBits(const SystemState& S) {
+    return Bits(S.Y) + " " + Bits(S.Z) + " " + Bits(S.W);
+}
 
 // The main window's integration, interval by interval from InitialState, with a comma.
 val ProbeIntervals(const std::string& EpsText, const std::string& HMinText) {
@@ -60,7 +62,8 @@ val ProbeIntervals(const std::string& EpsText, const std::string& HMinText) {
     std::string Error;
     try {
         for (int I = 0; I <= 100; ++I) {
-            SolveInterval(I, I + 1, S, HMin, Eps, [&Passes](Extended, const SystemState&) { ++Passes; });
+            SolveInterval(I, I + 1, S, HMin, Eps,
+                          [&Passes](Extended, const SystemState&) { ++Passes; });
             States.Add(S);
             ++Finished;
         }

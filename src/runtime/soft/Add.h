@@ -4,8 +4,7 @@
 
 #include "../SoftExtended.h"
 
-constexpr SoftExtended SoftExtended::Add(SoftExtended A, SoftExtended B, bool Subtract)
-{
+constexpr SoftExtended SoftExtended::Add(SoftExtended A, SoftExtended B, bool Subtract) {
     if (IsNormal(A) && IsNormal(B)) {
         if (Subtract) B.SignExponent ^= 0x8000u;
         return AddNormal(A, B);
@@ -16,15 +15,16 @@ constexpr SoftExtended SoftExtended::Add(SoftExtended A, SoftExtended B, bool Su
 // Both normal, B's sign already that of the term added. The order of the magnitudes, a carry,
 // a lost place and the rounding are decided with arithmetic rather than branches: in the
 // integrator each of them is a coin toss for the processor's branch predictor.
-constexpr SoftExtended SoftExtended::AddNormal(SoftExtended A, SoftExtended B)
-{
+constexpr SoftExtended SoftExtended::AddNormal(SoftExtended A, SoftExtended B) {
     {
         // The larger magnitude first (masks: the compiler turns a choice of several values by
         // one condition into a branch).
-        const bool Swap = ((U128(A.Biased()) << 64) | A.Significand) < ((U128(B.Biased()) << 64) | B.Significand);
+        const bool Swap =
+            ((U128(A.Biased()) << 64) | A.Significand) < ((U128(B.Biased()) << 64) | B.Significand);
         const std::uint64_t Pick = 0 - static_cast<std::uint64_t>(Swap);
         const std::uint64_t Significands = (A.Significand ^ B.Significand) & Pick;
-        const std::uint16_t Exponents = static_cast<std::uint16_t>((A.SignExponent ^ B.SignExponent) & Pick);
+        const std::uint16_t Exponents =
+            static_cast<std::uint16_t>((A.SignExponent ^ B.SignExponent) & Pick);
         A.Significand ^= Significands;
         B.Significand ^= Significands;
         A.SignExponent ^= Exponents;
@@ -75,8 +75,9 @@ constexpr SoftExtended SoftExtended::AddNormal(SoftExtended A, SoftExtended B)
         const int Lead = std::countl_zero(Low);
         const int Biased = static_cast<int>(B.Biased()) - Lead;
         if (Biased < 1) return AddFinite(A, B);  // a denormal
-        return FromBits(static_cast<std::uint16_t>((Sign ? 0x8000u : 0) | static_cast<unsigned>(Biased)),
-                        Low << Lead);
+        return FromBits(
+            static_cast<std::uint16_t>((Sign ? 0x8000u : 0) | static_cast<unsigned>(Biased)),
+            Low << Lead);
     }
     unsigned Biased = A.Biased();
     if (D < 64) {
@@ -112,8 +113,7 @@ constexpr SoftExtended SoftExtended::AddNormal(SoftExtended A, SoftExtended B)
     return RoundWide(Sign, Exponent, Difference, false);
 }
 
-constexpr SoftExtended SoftExtended::AddSpecial(SoftExtended A, SoftExtended B, bool Subtract)
-{
+constexpr SoftExtended SoftExtended::AddSpecial(SoftExtended A, SoftExtended B, bool Subtract) {
     const Kind KA = KindOf(A), KB = KindOf(B);
     if (KA >= Kind::QNaN || KB >= Kind::QNaN) return NaNResult(A, KA, B, KB);
     if (Subtract) B.SignExponent ^= 0x8000u;
@@ -132,8 +132,7 @@ constexpr SoftExtended SoftExtended::AddSpecial(SoftExtended A, SoftExtended B, 
 }
 
 // Both finite and nonzero, B's sign already that of the term added.
-constexpr SoftExtended SoftExtended::AddFinite(SoftExtended A, SoftExtended B)
-{
+constexpr SoftExtended SoftExtended::AddFinite(SoftExtended A, SoftExtended B) {
     const bool SA = A.Negative(), SB = B.Negative();
     int EA = ExpOf(A), EB = ExpOf(B);
     std::uint64_t MA = A.Significand, MB = B.Significand;

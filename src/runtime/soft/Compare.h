@@ -2,8 +2,7 @@
 // Comparison (part of SoftExtended.h).
 #include "../SoftExtended.h"
 
-constexpr int SoftExtended::Compare(SoftExtended A, SoftExtended B, bool Signalling)
-{
+constexpr int SoftExtended::Compare(SoftExtended A, SoftExtended B, bool Signalling) {
     if (IsNormal(A) && IsNormal(B)) {
         // Without branches on the data: the integrator's tests are coin tosses.
         const U128 KA = (U128(A.Biased()) << 64) | A.Significand;
@@ -16,8 +15,7 @@ constexpr int SoftExtended::Compare(SoftExtended A, SoftExtended B, bool Signall
     return CompareSpecial(A, B, Signalling);
 }
 
-constexpr int SoftExtended::CompareSpecial(SoftExtended A, SoftExtended B, bool Signalling)
-{
+constexpr int SoftExtended::CompareSpecial(SoftExtended A, SoftExtended B, bool Signalling) {
     const Kind KA = KindOf(A), KB = KindOf(B);
     if (KA >= Kind::QNaN || KB >= Kind::QNaN) {
         if (Signalling || KA >= Kind::SNaN || KB >= Kind::SNaN) Raise(SoftInvalid);
@@ -33,8 +31,7 @@ constexpr int SoftExtended::CompareSpecial(SoftExtended A, SoftExtended B, bool 
 }
 
 // Magnitudes of two finite nonzero values: -1, 0, 1.
-constexpr int SoftExtended::CompareMagnitude(SoftExtended A, SoftExtended B)
-{
+constexpr int SoftExtended::CompareMagnitude(SoftExtended A, SoftExtended B) {
     const unsigned EA = A.Biased() == 0 ? 1 : A.Biased();
     const unsigned EB = B.Biased() == 0 ? 1 : B.Biased();
     if (EA != EB) return EA < EB ? -1 : 1;

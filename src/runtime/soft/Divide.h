@@ -4,15 +4,15 @@
 
 #include "../SoftExtended.h"
 
-constexpr SoftExtended SoftExtended::Div(SoftExtended A, SoftExtended B)
-{
+constexpr SoftExtended SoftExtended::Div(SoftExtended A, SoftExtended B) {
     if (IsNormal(A) && IsNormal(B)) {
         const bool Sign = A.Negative() != B.Negative();
         // A power of two divides exactly (unless the result leaves the range).
         if (B.Significand == IntegerBit) {
             const int Biased = static_cast<int>(A.Biased()) - static_cast<int>(B.Biased()) + Bias;
             if (static_cast<unsigned>(Biased - 1) < 0x7FFEu)
-                return FromBits(static_cast<std::uint16_t>((Sign ? 0x8000u : 0) | static_cast<unsigned>(Biased)),
+                return FromBits(static_cast<std::uint16_t>((Sign ? 0x8000u : 0) |
+                                                           static_cast<unsigned>(Biased)),
                                 A.Significand);
             return RoundPack(Sign, ExpOf(A) - ExpOf(B) + 1, U128(A.Significand) << 63, false);
         }
@@ -21,8 +21,7 @@ constexpr SoftExtended SoftExtended::Div(SoftExtended A, SoftExtended B)
     return DivSpecial(A, B);
 }
 
-constexpr SoftExtended SoftExtended::DivSpecial(SoftExtended A, SoftExtended B)
-{
+constexpr SoftExtended SoftExtended::DivSpecial(SoftExtended A, SoftExtended B) {
     const Kind KA = KindOf(A), KB = KindOf(B);
     if (KA >= Kind::QNaN || KB >= Kind::QNaN) return NaNResult(A, KA, B, KB);
     const bool Sign = A.Negative() != B.Negative();
@@ -51,8 +50,8 @@ constexpr SoftExtended SoftExtended::DivSpecial(SoftExtended A, SoftExtended B)
 }
 
 // MA x 2^(EA - 63) / MB x 2^(EB - 63), both significands with the integer bit set.
-constexpr SoftExtended SoftExtended::DivFinite(bool Sign, int EA, std::uint64_t MA, int EB, std::uint64_t MB)
-{
+constexpr SoftExtended SoftExtended::DivFinite(bool Sign, int EA, std::uint64_t MA, int EB,
+                                               std::uint64_t MB) {
     // MA / MB lies in (1/2, 2): 65 quotient bits give the rounding bit, the rest is sticky.
     // Whether it reaches 1 is a coin toss for the branch predictor: arithmetic decides.
     const std::uint64_t Above = MA >= MB;
@@ -77,16 +76,19 @@ constexpr SoftExtended SoftExtended::DivFinite(bool Sign, int EA, std::uint64_t 
         Rounded = IntegerBit;
         ++B;
     }
-    return FromBits(static_cast<std::uint16_t>((Sign ? 0x8000u : 0) | static_cast<unsigned>(B)), Rounded);
+    return FromBits(static_cast<std::uint16_t>((Sign ? 0x8000u : 0) | static_cast<unsigned>(B)),
+                    Rounded);
 }
 
 // Quotient and remainder of High x 2^64 / Divisor, High below Divisor.
-constexpr void SoftExtended::DivideWide(std::uint64_t High, std::uint64_t Divisor, std::uint64_t& Quotient,
-                                        std::uint64_t& Remainder)
-{
+constexpr void SoftExtended::DivideWide(std::uint64_t High, std::uint64_t Divisor,
+                                        std::uint64_t& Quotient, std::uint64_t& Remainder) {
 #if defined(__x86_64__)
     if (!std::is_constant_evaluated()) {
-        asm("divq %[d]" : "=a"(Quotient), "=d"(Remainder) : "a"(std::uint64_t{0}), "d"(High), [d] "r"(Divisor) : "cc");
+        asm("divq %[d]"
+            : "=a"(Quotient), "=d"(Remainder)
+            : "a"(std::uint64_t{0}), "d"(High), [d] "r"(Divisor)
+            : "cc");
         return;
     }
 #endif

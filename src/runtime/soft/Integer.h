@@ -2,16 +2,15 @@
 // Integers into the format and the nearest integer out of it (part of SoftExtended.h).
 #include "../SoftExtended.h"
 
-constexpr SoftExtended SoftExtended::FromMagnitude(bool Sign, std::uint64_t Magnitude)
-{
+constexpr SoftExtended SoftExtended::FromMagnitude(bool Sign, std::uint64_t Magnitude) {
     if (Magnitude == 0) return FromBits(Sign ? 0x8000u : 0, 0);
     const int Lead = std::countl_zero(Magnitude);
-    return FromBits(static_cast<std::uint16_t>((Sign ? 0x8000u : 0) | static_cast<unsigned>(Bias + 63 - Lead)),
-                    Magnitude << Lead);
+    return FromBits(
+        static_cast<std::uint16_t>((Sign ? 0x8000u : 0) | static_cast<unsigned>(Bias + 63 - Lead)),
+        Magnitude << Lead);
 }
 
-constexpr std::int64_t SoftExtended::RoundToNearestInteger() const
-{
+constexpr std::int64_t SoftExtended::RoundToNearestInteger() const {
     const int E = ExpOf(*this);
     std::uint64_t Whole;
     if (E >= 63) {

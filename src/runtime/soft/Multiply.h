@@ -2,16 +2,14 @@
 // Multiplication (part of SoftExtended.h).
 #include "../SoftExtended.h"
 
-constexpr SoftExtended SoftExtended::Mul(SoftExtended A, SoftExtended B)
-{
+constexpr SoftExtended SoftExtended::Mul(SoftExtended A, SoftExtended B) {
     if (IsNormal(A) && IsNormal(B))
         return RoundWide(A.Negative() != B.Negative(), ExpOf(A) + ExpOf(B) + 1,
                          soft_extended_detail::MulWide(A.Significand, B.Significand), false);
     return MulSpecial(A, B);
 }
 
-constexpr SoftExtended SoftExtended::MulSpecial(SoftExtended A, SoftExtended B)
-{
+constexpr SoftExtended SoftExtended::MulSpecial(SoftExtended A, SoftExtended B) {
     const Kind KA = KindOf(A), KB = KindOf(B);
     if (KA >= Kind::QNaN || KB >= Kind::QNaN) return NaNResult(A, KA, B, KB);
     const bool Sign = A.Negative() != B.Negative();

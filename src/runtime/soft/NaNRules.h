@@ -3,8 +3,7 @@
 #include "../SoftExtended.h"
 
 // KA or KB at least QNaN.
-constexpr SoftExtended SoftExtended::NaNResult(SoftExtended A, Kind KA, SoftExtended B, Kind KB)
-{
+constexpr SoftExtended SoftExtended::NaNResult(SoftExtended A, Kind KA, SoftExtended B, Kind KB) {
     if (KA == Kind::Rejected || KB == Kind::Rejected) {
         Raise(SoftInvalid);
         return DefaultNaN();

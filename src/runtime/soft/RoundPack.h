@@ -5,9 +5,9 @@
 // RoundPack for a Wide whose leading bit is bit 127 or 126, without shifts by a variable
 // count when the result is normal: the common case of products, sums and quotients. Which bit
 // leads and whether to round up are coin tosses for the branch predictor: arithmetic decides.
-constexpr SoftExtended SoftExtended::RoundWide(bool Sign, int Exponent, U128 Wide, bool Sticky)
-{
-    const std::uint64_t High = static_cast<std::uint64_t>(Wide >> 64), Low = static_cast<std::uint64_t>(Wide);
+constexpr SoftExtended SoftExtended::RoundWide(bool Sign, int Exponent, U128 Wide, bool Sticky) {
+    const std::uint64_t High = static_cast<std::uint64_t>(Wide >> 64),
+                        Low = static_cast<std::uint64_t>(Wide);
     const std::uint64_t Down = 1 - (High >> 63);  // one place to the left when bit 126 leads
     int B = Exponent + Bias - static_cast<int>(Down);
     if (static_cast<unsigned>(B - 1) >= 0x7FFDu) return RoundPack(Sign, Exponent, Wide, Sticky);
@@ -18,13 +18,13 @@ constexpr SoftExtended SoftExtended::RoundWide(bool Sign, int Exponent, U128 Wid
         Keep = IntegerBit;
         ++B;
     }
-    return FromBits(static_cast<std::uint16_t>((Sign ? 0x8000u : 0) | static_cast<unsigned>(B)), Keep);
+    return FromBits(static_cast<std::uint16_t>((Sign ? 0x8000u : 0) | static_cast<unsigned>(B)),
+                    Keep);
 }
 
 // value = (-1)^Sign x Wide x 2^(Exponent - 127) (+ a nonzero rest below when Sticky),
 // rounded to nearest even; overflow gives an infinity, tiny results denormals.
-constexpr SoftExtended SoftExtended::RoundPack(bool Sign, int Exponent, U128 Wide, bool Sticky)
-{
+constexpr SoftExtended SoftExtended::RoundPack(bool Sign, int Exponent, U128 Wide, bool Sticky) {
     if (Wide == 0) return FromBits(Sign ? 0x8000u : 0, 0);  // only a vanishing rest
     const int Lead = soft_extended_detail::Clz128(Wide);
     Wide <<= Lead;
@@ -58,12 +58,12 @@ constexpr SoftExtended SoftExtended::RoundPack(bool Sign, int Exponent, U128 Wid
         Raise(SoftOverflow);
         return Infinity(Sign);
     }
-    return FromBits(static_cast<std::uint16_t>((Sign ? 0x8000u : 0) | static_cast<unsigned>(B)), Keep);
+    return FromBits(static_cast<std::uint16_t>((Sign ? 0x8000u : 0) | static_cast<unsigned>(B)),
+                    Keep);
 }
 
 // Finite nonzero operands as Sig x 2^(Exp - 63) with the integer bit set.
-constexpr void SoftExtended::Normalise(SoftExtended A, int& Exp, std::uint64_t& Sig)
-{
+constexpr void SoftExtended::Normalise(SoftExtended A, int& Exp, std::uint64_t& Sig) {
     Exp = ExpOf(A);
     Sig = A.Significand;
     const int Lead = std::countl_zero(Sig);
@@ -72,7 +72,6 @@ constexpr void SoftExtended::Normalise(SoftExtended A, int& Exp, std::uint64_t& 
 }
 
 // Unbiased exponent of the significand's bit 63 (denormals share the smallest one).
-constexpr int SoftExtended::ExpOf(SoftExtended A)
-{
+constexpr int SoftExtended::ExpOf(SoftExtended A) {
     return static_cast<int>(A.Biased() == 0 ? 1 : A.Biased()) - Bias;
 }

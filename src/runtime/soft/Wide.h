@@ -21,21 +21,19 @@ using U128 = unsigned __int128;
 
 // std::bit_cast, which not every standard library has yet.
 template <class To, class From>
-constexpr To BitCast(const From& Value)
-{
+constexpr To BitCast(const From& Value) {
     static_assert(sizeof(To) == sizeof(From));
     return __builtin_bit_cast(To, Value);
 }
 
-constexpr int Clz128(U128 V)
-{
+constexpr int Clz128(U128 V) {
     const std::uint64_t High = static_cast<std::uint64_t>(V >> 64);
-    return High != 0 ? std::countl_zero(High) : 64 + std::countl_zero(static_cast<std::uint64_t>(V));
+    return High != 0 ? std::countl_zero(High)
+                     : 64 + std::countl_zero(static_cast<std::uint64_t>(V));
 }
 
 // The whole product of two 64-bit integers.
-constexpr U128 MulWide(std::uint64_t A, std::uint64_t B)
-{
+constexpr U128 MulWide(std::uint64_t A, std::uint64_t B) {
 #if QUORVANE_SOFT_WIDE_HALVES
     const std::uint64_t A0 = A & 0xFFFFFFFFu, A1 = A >> 32, B0 = B & 0xFFFFFFFFu, B1 = B >> 32;
     const std::uint64_t P00 = A0 * B0, P01 = A0 * B1, P10 = A1 * B0, P11 = A1 * B1;
@@ -51,9 +49,8 @@ constexpr U128 MulWide(std::uint64_t A, std::uint64_t B)
 // Quotient and remainder of High x 2^64 / Divisor, for a Divisor with its top bit set and a
 // High below it: two steps of schoolbook division by 32-bit digits, each digit estimated from
 // the divisor's upper half and corrected at most twice.
-constexpr void DivideWideByHalves(std::uint64_t High, std::uint64_t Divisor, std::uint64_t& Quotient,
-                                  std::uint64_t& Remainder)
-{
+constexpr void DivideWideByHalves(std::uint64_t High, std::uint64_t Divisor,
+                                  std::uint64_t& Quotient, std::uint64_t& Remainder) {
     constexpr std::uint64_t Base = std::uint64_t{1} << 32;
     const std::uint64_t V1 = Divisor >> 32, V0 = Divisor & 0xFFFFFFFFu;
     std::uint64_t Q1 = High / V1, Rest = High - Q1 * V1;

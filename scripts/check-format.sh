@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Checks that every C++ source of the repository follows .clang-format (clang-format 14) and
+# that the x87 kernel of the pass is exactly what its generator writes. Prints the files that
+# differ; fix them with clang-format-14 -i FILE, or python3 src/core/X87PassGen.py.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+command -v clang-format-14 >/dev/null || { echo "missing clang-format-14 (scripts/setup.sh installs it)" >&2; exit 1; }
+status=0
+while IFS= read -r -d '' file; do
+    if ! clang-format-14 --dry-run -Werror "$file" 2>/dev/null; then
+        echo "not formatted: $file"
+        status=1
+    fi
+done < <(git ls-files -z '*.cpp' '*.h')
+if ! python3 src/core/X87PassGen.py 2>/dev/null | cmp -s - src/core/X87Pass.cpp; then
+    echo "src/core/X87Pass.cpp differs from what src/core/X87PassGen.py writes"
+    status=1
+fi
+exit $status
