@@ -1,6 +1,7 @@
 // Quorvane: the Cauchy problem for a system of three ODEs, solved with third-order Kutta
 // formulas under step doubling, shown as lists and as a phase portrait.
 #include <QGuiApplication>
+#include <memory>
 #include "Application.h"
 #include "ArgumentText.h"
 #include "CommandLine.h"
@@ -22,7 +23,9 @@ int main(int argc, char** argv) {
     if (Early.Mode != CommandLine::Windows) return RunCommandLine(Early);
     if (const int Status = CheckDisplayForTheWindows(argc, argv)) return Status;
 
+    auto StartWatch = std::make_unique<ToolkitStartWatch>();
     TApplication App(argc, argv);
+    StartWatch.reset();
     // The toolkit has taken its own options out by now; anything left over is a mistake.
     const CommandLine Line = ParseCommandLine(ArgumentList(argc, argv));
     if (Line.Mode != CommandLine::Windows) return RunCommandLine(Line);

@@ -15,3 +15,16 @@ bool PrintOutput(const std::string& Text, const char* What);
 
 // The toolkit's own messages (its warnings) get the same start.
 void PrefixToolkitMessages();
+
+// While the toolkit connects to the window system (the application object's construction), its
+// messages are held back. When it cannot connect (a display that is named but out of reach), it
+// would end the program with an abort after several lines about plugins; instead its first
+// message, the cause, is written as one line and the program ends with status 1. Once the
+// toolkit is up, what was held is written as usual.
+class ToolkitStartWatch {
+public:
+    ToolkitStartWatch();
+    ~ToolkitStartWatch();
+    ToolkitStartWatch(const ToolkitStartWatch&) = delete;
+    ToolkitStartWatch& operator=(const ToolkitStartWatch&) = delete;
+};

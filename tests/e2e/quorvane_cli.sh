@@ -80,6 +80,14 @@ for platform in "" xcb "xcb;xcb"; do
     [ "$(wc -l <"$WORK/err")" -eq 1 ] && grep -q '^quorvane: Cannot open the windows: no display' "$WORK/err" ||
         fail "QT_QPA_PLATFORM='$platform' with no display says: $(head -c 400 "$WORK/err")"
 done
+# A display that is named but out of reach: the toolkit's cause in one line, status 1.
+env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:64999 LC_ALL=C timeout 20 "$APP" \
+    >"$WORK/out" 2>"$WORK/err"
+status=$?
+[ $status -eq 1 ] || fail "a display out of reach: status $status"
+[ "$(cat "$WORK/err")" = "quorvane: Cannot open the windows: could not connect to display :64999." ] ||
+    fail "a display out of reach says: $(head -c 400 "$WORK/err")"
+
 # A platform that needs no display still opens the windows, chosen either way.
 for how in variable option; do
     if [ $how = variable ]; then set -- env QT_QPA_PLATFORM=offscreen "$APP"
