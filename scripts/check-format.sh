@@ -6,12 +6,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v clang-format-14 >/dev/null || { echo "missing clang-format-14 (scripts/setup.sh installs it)" >&2; exit 1; }
 status=0
-while IFS= read -r -d '' file; do
-    if ! clang-format-14 --dry-run -Werror "$file" 2>/dev/null; then
-        echo "not formatted: $file"
-        status=1
-    fi
-done < <(git ls-files -z '*.cpp' '*.h')
+# One clang-format a file, as many at once as there are processors; each prints the file's
+# name when it is not formatted.
+unformatted=$(git ls-files -z '*.cpp' '*.h' | xargs -0 -n 8 -P "$(nproc)" sh -c '
+    for file; do clang-format-14 --dry-run -Werror "$file" 2>/dev/null || echo "not formatted: $file"; done
+' sh)
+if [ -n "$unformatted" ]; then
+    echo "$unformatted"
+    status=1
+fi
 if ! python3 src/core/X87PassGen.py 2>/dev/null | cmp -s - src/core/X87Pass.cpp; then
     echo "src/core/X87Pass.cpp differs from what src/core/X87PassGen.py writes"
     status=1
