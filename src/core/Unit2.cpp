@@ -39,9 +39,18 @@ Extended DerivW(Extended X, Extended Y, Extended Z, Extended W) {
 
 namespace {
 
-// Extended reals are passed through memory, so the stage helpers are forced into the pass.
+// The unit's extended reals are passed through memory, so the stage helpers are forced into
+// the pass. The software real's operations are long once inlined: a pass with all its
+// right-hand sides in one function takes the compiler minutes, and a call for each set of them
+// costs little next to their arithmetic.
+#if QUORVANE_EXTENDED_IS_LONG_DOUBLE
+#define QUORVANE_RIGHT_HAND_SIDES [[gnu::always_inline]] inline
+#else
+#define QUORVANE_RIGHT_HAND_SIDES [[gnu::noinline]]
+#endif
+
 // All three right-hand sides at one position and one argument state, each times h.
-[[gnu::always_inline]] inline SystemState Increment(Extended T, const SystemState& A, Extended H) {
+QUORVANE_RIGHT_HAND_SIDES SystemState Increment(Extended T, const SystemState& A, Extended H) {
     return {DerivY(T, A.Y, A.Z, A.W) * H, DerivZ(T, A.Y, A.Z, A.W) * H,
             DerivW(T, A.Y, A.Z, A.W) * H};
 }
@@ -144,8 +153,10 @@ void Integrate(Extended X0, Extended X1, SystemState& State, Extended HMin, Exte
         [[maybe_unused]] const Extended xBefore = x;
 #if QUORVANE_HAVE_X87_PASS
         const PassOutcome outcome = X87Pass(State, x, h, bounds);
-#else
+#elif QUORVANE_EXTENDED_IS_LONG_DOUBLE
         const PassOutcome outcome = Pass(State, x, h, bounds);
+#else
+        const PassOutcome outcome = ReferencePass(State, x, h, bounds);  // one copy of the pass
 #endif
         if (outcome == PassOutcome::Fault) RaiseFaultOfPass();
 
