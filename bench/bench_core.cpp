@@ -3,6 +3,7 @@
 
 #include "SoftCore.h"
 #include "Unit2.h"
+#include "X87Pass.h"
 
 namespace {
 
@@ -55,6 +56,37 @@ void BM_FirstIntervalSoft(benchmark::State& St) {
 void BM_PortraitCallSoft(benchmark::State& St) {
     SolveSoft(St, 500, 0.001L, 0.001L);
 }
+
+#if QUORVANE_HAVE_X87_PASS
+// The first interval's chain of passes with nothing around them, each pass waiting for the one
+// before: the x87 kernel against the same pass as the compiler writes it.
+template <PassOutcome (*PassOf)(SystemState&, Extended&, Extended&, const PassBounds&)>
+void Passes(benchmark::State& St) {
+    const PassBounds Bounds = {1, 0.001L, 0.000001L};
+    std::uint64_t passes = 0;
+    for (auto _ : St) {
+        SystemState s = InitialState;
+        Extended x = 0, h = 0.1L;
+        passes = 0;
+        do {
+            benchmark::DoNotOptimize(PassOf(s, x, h, Bounds));
+            ++passes;
+        } while (1 > x);
+        benchmark::DoNotOptimize(s);
+    }
+    St.counters["per_pass"] =
+        benchmark::Counter(double(passes), benchmark::Counter::kIsIterationInvariantRate |
+                                               benchmark::Counter::kInvert);
+}
+void BM_PassesX87Kernel(benchmark::State& St) {
+    Passes<X87Pass>(St);
+}
+void BM_PassesCompilersCode(benchmark::State& St) {
+    Passes<ReferencePass>(St);
+}
+BENCHMARK(BM_PassesX87Kernel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PassesCompilersCode)->Unit(benchmark::kMicrosecond);
+#endif
 
 }  // namespace
 
