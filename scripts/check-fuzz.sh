@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, AddressSanitizer, UBSan) into build-fuzz/: the two number
 # conversions against their exact oracle, the software extended real's arithmetic and its
-# conversions against the x87 unit's. Checks the exact oracle, then runs each target for FUZZ_SECONDS seconds
-# (60 unless set) from the seed corpus in fuzz/corpus. A finding is written to
-# build-fuzz/findings/ and fails the script. Run after scripts/setup.sh.
+# conversions against the x87 unit's. Checks the exact oracle, then runs each target for
+# FUZZ_SECONDS seconds (60 unless set) from the seed corpus in fuzz/corpus. A finding is written
+# to build-fuzz/findings/ and fails the script. Run after scripts/setup.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
