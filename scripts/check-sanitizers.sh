@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the whole project with AddressSanitizer and UndefinedBehaviorSanitizer into
+# Builds the program and its tests with AddressSanitizer and UndefinedBehaviorSanitizer into
 # build-sanitize/ and runs every test there, the end-to-end test included. Any report stops the
 # process that made it, so it fails its test. Run after scripts/setup.sh (packages, locales).
 set -euo pipefail
@@ -9,7 +9,9 @@ export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=ON >/dev/null
+# The benchmarks are left out: no test runs them, so their instrumented build would check nothing.
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=ON \
+    -DQUORVANE_BENCHMARKS=OFF >/dev/null
 cmake --build build-sanitize -j"${JOBS:-$(nproc)}"
 cd build-sanitize
 ctest --output-on-failure -j"${JOBS:-$(nproc)}"
