@@ -40,6 +40,6 @@ echo "==== web: the engine under Node and the page in headless Chromium"
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 cd web
 status=0
-node --test --test-reporter=spec tests/ || status=$?
+node --test tests/ || status=$?
 if ((status == 0)); then echo "web checks: all passed"; else echo "web checks: FAILED"; fi
 exit "$status"
