@@ -8,18 +8,24 @@ cd "$(dirname "$0")/.."
 passed=0
 failed=0
 failures=()
+# Each stage's output is kept, so that the end can repeat what failed where a log's tail is all
+# that is read.
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
 stage() {
     local name=$1
     shift
     echo
     echo "==== stage: $name"
     local start=$SECONDS
-    if "$@"; then
+    local log="$logs/$((passed + failed)).log"
+    if "$@" 2>&1 | tee "$log"; then
         passed=$((passed + 1))
         echo "==== stage passed: $name ($((SECONDS - start)) s)"
     else
         failed=$((failed + 1))
         failures+=("$name")
+        mv "$log" "$logs/failed-$failed.log"
         echo "==== stage FAILED: $name ($((SECONDS - start)) s)"
     fi
 }
@@ -38,6 +44,11 @@ stage "64-bit ARM under emulation" scripts/cross-aarch64.sh
 stage "web page" scripts/check-web.sh
 
 echo
+for i in "${!failures[@]}"; do
+    echo "---- what failed in: ${failures[$i]}"
+    grep -a -E 'FAIL|Failure|\((Failed|Timeout|SEGFAULT|Subprocess aborted|Child aborted)\)|error:|ERROR|runtime error|Sanitizer|Expected|Which is|Value of|Actual' \
+        "$logs/failed-$((i + 1)).log" | awk '!seen[$0]++' | tail -n 40
+done
 ((failed == 0)) || echo "failed stages: ${failures[*]}"
 echo "stages: $passed passed, $failed failed"
 ((failed == 0))

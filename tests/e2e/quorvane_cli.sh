@@ -170,7 +170,12 @@ env -u DISPLAY LC_ALL=ru_RU.UTF-8 timeout 60 "$APP" --table >/dev/full 2>"$WORK/
 [ $? -eq 1 ] || fail "writing to a full disk did not exit 1"
 [ -s "$WORK/err" ] || fail "writing to a full disk gave no message"
 
-if command -v script >/dev/null; then
+# Containers may have no pseudo-terminals to give; the terminal's steps need one.
+if ! command -v script >/dev/null; then
+    step "(no script(1) here: the terminal's steps are left out)"
+elif ! script -qec true /dev/null >/dev/null 2>&1; then
+    step "(no pseudo-terminal here: the terminal's steps are left out)"
+else
     step "progress shows on a terminal only"
     env -u DISPLAY LC_ALL=ru_RU.UTF-8 timeout 60 \
         script -qec "'$APP' --table >'$WORK/out'" /dev/null >"$WORK/tty"
