@@ -170,23 +170,25 @@ env -u DISPLAY LC_ALL=ru_RU.UTF-8 timeout 60 "$APP" --table >/dev/full 2>"$WORK/
 [ $? -eq 1 ] || fail "writing to a full disk did not exit 1"
 [ -s "$WORK/err" ] || fail "writing to a full disk gave no message"
 
-# Containers may have no pseudo-terminals to give; the terminal's steps need one.
+# Containers may have no pseudo-terminals to give; the terminal's steps need one. script(1) reads
+# its standard input, which a test runner may have closed.
 if ! command -v script >/dev/null; then
     step "(no script(1) here: the terminal's steps are left out)"
-elif ! script -qec true /dev/null >/dev/null 2>&1; then
+elif ! script -qec true /dev/null </dev/null >/dev/null 2>&1; then
     step "(no pseudo-terminal here: the terminal's steps are left out)"
 else
     step "progress shows on a terminal only"
     env -u DISPLAY LC_ALL=ru_RU.UTF-8 timeout 60 \
-        script -qec "'$APP' --table >'$WORK/out'" /dev/null >"$WORK/tty"
+        script -qec "'$APP' --table >'$WORK/out'" /dev/null </dev/null >"$WORK/tty"
     diff "$WORK/core-comma.txt" "$WORK/out" >/dev/null || fail "the table differs on a terminal"
     grep -q 'quorvane: x = ' "$WORK/tty" || fail "no progress on a terminal: $(head -c 200 "$WORK/tty")"
 
     step "a signal on a long run ends the progress line, then the program dies of it (128 + N)"
     printf 'echo $$ >"$1"; shift; exec "$@" >/dev/null\n' >"$WORK/signalled.sh"
+    # exec: no shell stays between script(1) and the program to report the signal on the terminal.
     for sig in INT:130 TERM:143; do
         rm -f "$WORK/pid"
-        env -u DISPLAY LC_ALL=C timeout 60 script -qec "sh '$WORK/signalled.sh' '$WORK/pid' \
+        env -u DISPLAY LC_ALL=C timeout 60 script -qec "exec sh '$WORK/signalled.sh' '$WORK/pid' \
             '$APP' --table --eps 1E-13 --hmin 1E-13" /dev/null >"$WORK/tty" &
         waiter=$!
         for _ in $(seq 100); do grep -q 'x = ' "$WORK/tty" 2>/dev/null && break; sleep 0.1; done
