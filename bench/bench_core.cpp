@@ -7,6 +7,12 @@
 
 namespace {
 
+// The time of one pass, from the passes of one iteration: the rate, inverted.
+benchmark::Counter PerPass(double Count) {
+    return benchmark::Counter(
+        Count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void Solve(benchmark::State& St, Extended X1, Extended HMin, Extended Eps) {
     std::uint64_t passes = 0;
     for (auto _ : St) {
@@ -17,9 +23,7 @@ void Solve(benchmark::State& St, Extended X1, Extended HMin, Extended Eps) {
         passes = n;
     }
     St.counters["passes"] = double(passes);
-    St.counters["per_pass"] =
-        benchmark::Counter(double(passes), benchmark::Counter::kIsIterationInvariantRate |
-                                               benchmark::Counter::kInvert);
+    St.counters["per_pass"] = PerPass(double(passes));
 }
 
 void BM_FirstInterval(benchmark::State& St) {
@@ -36,8 +40,7 @@ void BM_FirstIntervalNoObserver(benchmark::State& St) {
         SolveInterval(0, 1, s, 0.001L, 0.000001L);
         benchmark::DoNotOptimize(s);
     }
-    St.counters["per_pass"] = benchmark::Counter(
-        647, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    St.counters["per_pass"] = PerPass(647);
 }
 
 // The same calls with the software extended real, for the ratio between the two forms.
@@ -45,9 +48,7 @@ void SolveSoft(benchmark::State& St, long double X1, long double HMin, long doub
     std::uint64_t passes = 0;
     for (auto _ : St) passes = SoftSolveFromStart(X1, HMin, Eps, true);
     St.counters["passes"] = double(passes);
-    St.counters["per_pass"] =
-        benchmark::Counter(double(passes), benchmark::Counter::kIsIterationInvariantRate |
-                                               benchmark::Counter::kInvert);
+    St.counters["per_pass"] = PerPass(double(passes));
 }
 
 void BM_FirstIntervalSoft(benchmark::State& St) {
@@ -74,9 +75,7 @@ void Passes(benchmark::State& St) {
         } while (1 > x);
         benchmark::DoNotOptimize(s);
     }
-    St.counters["per_pass"] =
-        benchmark::Counter(double(passes), benchmark::Counter::kIsIterationInvariantRate |
-                                               benchmark::Counter::kInvert);
+    St.counters["per_pass"] = PerPass(double(passes));
 }
 void BM_PassesX87Kernel(benchmark::State& St) {
     Passes<X87Pass>(St);
