@@ -1,8 +1,5 @@
 #include "ExactOracle.h"
 
-#include <cstdio>
-#include <cstring>
-
 namespace {
 
 constexpr int ExponentBias = 16383;
@@ -44,32 +41,6 @@ bool IsDigit(char C) {
 }
 
 }  // namespace
-
-ExtendedBits BitsOf(long double Value) {
-    unsigned char Raw[16] = {};
-    std::memcpy(Raw, &Value, 10);
-    ExtendedBits B;
-    std::memcpy(&B.Significand, Raw, 8);
-    B.SignExponent = static_cast<std::uint16_t>(Raw[8] | (Raw[9] << 8));
-    return B;
-}
-
-long double ValueOf(ExtendedBits Bits) {
-    unsigned char Raw[sizeof(long double)] = {};
-    std::memcpy(Raw, &Bits.Significand, 8);
-    Raw[8] = static_cast<unsigned char>(Bits.SignExponent & 0xFF);
-    Raw[9] = static_cast<unsigned char>(Bits.SignExponent >> 8);
-    long double V;
-    std::memcpy(&V, Raw, sizeof V);
-    return V;
-}
-
-std::string Describe(ExtendedBits Bits) {
-    char Text[64];
-    std::snprintf(Text, sizeof Text, "S=%u,E=0x%04X,M=0x%016llX", Bits.SignExponent >> 15,
-                  Bits.SignExponent & 0x7FFFu, static_cast<unsigned long long>(Bits.Significand));
-    return Text;
-}
 
 bool NearestExtended(const mpz_class& Numerator, const mpz_class& Denominator, bool Negative,
                      ExtendedBits& Result) {

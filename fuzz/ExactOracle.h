@@ -4,18 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <gmpxx.h>
-
-// An 80-bit extended real as its two fields: the 64-bit significand (explicit leading bit) and
-// the sign with the 15-bit biased exponent.
-struct ExtendedBits {
-    std::uint64_t Significand = 0;
-    std::uint16_t SignExponent = 0;
-    bool operator==(const ExtendedBits&) const = default;
-};
-
-ExtendedBits BitsOf(long double Value);
-long double ValueOf(ExtendedBits Bits);
-std::string Describe(ExtendedBits Bits);  // "S=...,E=...,M=0x..." for failure reports
+#include "ExtendedBits.h"
 
 // The extended real nearest to Numerator / Denominator (both > 0), ties to even, with the
 // denormals of the format; false when it rounds beyond the largest finite value.
