@@ -5,15 +5,14 @@
 // Input: one head byte (the operation, and whether the operands are raw patterns or steered
 // towards the hard places), then the operands or the generator's choices.
 #include <cfenv>
-#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include "ExtendedBits.h"
 #include "FloatingPointFaults.h"
 #include "SoftExtended.h"
 
@@ -23,37 +22,11 @@ constexpr int UnitFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 static_assert(SoftInvalid == FE_INVALID && SoftZeroDivide == FE_DIVBYZERO &&
               SoftOverflow == FE_OVERFLOW);
 
-struct Bits {
-    std::uint16_t SignExponent = 0;
-    std::uint64_t Significand = 0;
-    bool operator==(const Bits&) const = default;
-};
-
-long double ToUnit(Bits B) {
-    long double R = 0;
-    std::memcpy(&R, &B.Significand, 8);
-    std::memcpy(reinterpret_cast<unsigned char*>(&R) + 8, &B.SignExponent, 2);
-    return R;
-}
-
-Bits FromUnit(long double V) {
-    Bits B;
-    std::memcpy(&B.Significand, &V, 8);
-    std::memcpy(&B.SignExponent, reinterpret_cast<const unsigned char*>(&V) + 8, 2);
-    return B;
-}
-
-Bits FromSoft(SoftExtended V) {
+ExtendedBits FromSoft(SoftExtended V) {
     return {V.SignExponent, V.Significand};
 }
-SoftExtended ToSoft(Bits B) {
+SoftExtended ToSoft(ExtendedBits B) {
     return SoftExtended::FromBits(B.SignExponent, B.Significand);
-}
-
-std::string Show(Bits B) {
-    char Text[40];
-    std::snprintf(Text, sizeof Text, "%04x:%016" PRIx64, B.SignExponent, B.Significand);
-    return Text;
 }
 
 [[noreturn]] void Mismatch(const std::string& What) {
@@ -64,8 +37,8 @@ std::string Show(Bits B) {
 
 // An operand: any pattern, or one aimed at the range's ends, the denormals, values near one,
 // few significant bits (exact results, ties) or a neighbour of the other operand (cancellation).
-Bits Operand(FuzzedDataProvider& P, bool Steered, const Bits* Partner) {
-    Bits B;
+ExtendedBits Operand(FuzzedDataProvider& P, bool Steered, const ExtendedBits* Partner) {
+    ExtendedBits B;
     B.Significand = P.ConsumeIntegral<std::uint64_t>();
     B.SignExponent = P.ConsumeIntegral<std::uint16_t>();
     if (!Steered) return B;
@@ -129,7 +102,7 @@ int UnitComparisons(long double X, long double Y) {
 }
 
 struct Outcome {
-    Bits Value;
+    ExtendedBits Value;
     int Faults = 0;
 };
 
@@ -147,11 +120,11 @@ int SoftFaultsOf(F Operation) {
     return static_cast<int>(SoftFaultFlags);
 }
 
-void Check(const char* What, Bits A, Bits B, Outcome Unit, Outcome Soft) {
+void Check(const char* What, ExtendedBits A, ExtendedBits B, Outcome Unit, Outcome Soft) {
     if (!(Unit.Value == Soft.Value) || Unit.Faults != Soft.Faults)
-        Mismatch(Show(A) + " " + What + " " + Show(B) + ": unit " + Show(Unit.Value) + " faults " +
-                 std::to_string(Unit.Faults) + ", software " + Show(Soft.Value) + " faults " +
-                 std::to_string(Soft.Faults));
+        Mismatch(Describe(A) + " " + What + " " + Describe(B) + ": unit " + Describe(Unit.Value) +
+                 " faults " + std::to_string(Unit.Faults) + ", software " + Describe(Soft.Value) +
+                 " faults " + std::to_string(Soft.Faults));
 }
 
 }  // namespace
@@ -163,9 +136,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const std::uint8_t Head = Data[0];
     FuzzedDataProvider P(Data + 1, Size - 1);
     const bool Steered = (Head & 0x80) != 0;
-    const Bits A = Operand(P, Steered, nullptr);
-    const Bits B = Operand(P, Steered, &A);
-    volatile long double X = ToUnit(A), Y = ToUnit(B);
+    const ExtendedBits A = Operand(P, Steered, nullptr);
+    const ExtendedBits B = Operand(P, Steered, &A);
+    volatile long double X = ValueOf(A), Y = ValueOf(B);
     const SoftExtended SX = ToSoft(A), SY = ToSoft(B);
     switch (Head % 8) {
         case 0:
@@ -182,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
             const int SF = SoftFaultsOf([&] {
                 S = Op == 0 ? SX + SY : Op == 1 ? SX - SY : Op == 2 ? SX * SY : SX / SY;
             });
-            Check(Names[Op], A, B, {FromUnit(R), UF}, {FromSoft(S), SF});
+            Check(Names[Op], A, B, {BitsOf(R), UF}, {FromSoft(S), SF});
             break;
         }
         case 4: {  // the six comparisons as GCC writes them for long double
@@ -199,9 +172,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         case 5: {  // from 64-bit integers, signed and unsigned: exact on both
             const std::int64_t N = static_cast<std::int64_t>(A.Significand) >> (B.Significand % 64);
             const std::uint64_t M = B.Significand >> (A.Significand % 64);
-            Check("from int64", A, B, {FromUnit(static_cast<long double>(N)), 0},
+            Check("from int64", A, B, {BitsOf(static_cast<long double>(N)), 0},
                   {FromSoft(SoftExtended(N)), 0});
-            Check("from uint64", A, B, {FromUnit(static_cast<long double>(M)), 0},
+            Check("from uint64", A, B, {BitsOf(static_cast<long double>(M)), 0},
                   {FromSoft(SoftExtended(M)), 0});
             break;
         }
@@ -213,13 +186,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
                 asm("fistpll %0" : "=m"(Unit) : "t"(V) : "st");
                 const std::int64_t Soft = SX.RoundToNearestInteger();
                 if (Unit != Soft)
-                    Mismatch(Show(A) + " to the nearest integer: unit " + std::to_string(Unit) +
+                    Mismatch(Describe(A) + " to the nearest integer: unit " + std::to_string(Unit) +
                              ", software " + std::to_string(Soft));
             }
             break;
         }
         default: {  // negation touches the sign bit only, whatever the encoding
-            Check("negated", A, B, {FromUnit(-X), 0}, {FromSoft(-SX), 0});
+            Check("negated", A, B, {BitsOf(-X), 0}, {FromSoft(-SX), 0});
             break;
         }
     }

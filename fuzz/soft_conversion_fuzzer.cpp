@@ -9,18 +9,17 @@
 // Input: one head byte (bit 0: the separator; the rest: which conversion, and how the input
 // is made), then a raw text or pattern, or the choices of a generator.
 #include <cfenv>
-#include <cinttypes>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "Errors.h"
 #include "Exponential.h"
+#include "ExtendedBits.h"
 #include "FloatingPointFaults.h"
 #include "RealToText.h"
 #include "SoftPath.h"
@@ -30,29 +29,9 @@ namespace {
 
 constexpr int UnitFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
-struct Bits {
-    std::uint16_t SignExponent = 0;
-    std::uint64_t Significand = 0;
-};
-
-long double ToUnit(Bits B) {
-    long double R = 0;
-    std::memcpy(&R, &B.Significand, 8);
-    std::memcpy(reinterpret_cast<unsigned char*>(&R) + 8, &B.SignExponent, 2);
-    return R;
-}
-
-Bits FromUnit(long double V) {
-    Bits B;
-    std::memcpy(&B.Significand, &V, 8);
-    std::memcpy(&B.SignExponent, reinterpret_cast<const unsigned char*>(&V) + 8, 2);
-    return B;
-}
-
-std::string Show(std::uint16_t SignExponent, std::uint64_t Significand) {
-    char Text[40];
-    std::snprintf(Text, sizeof Text, "%04x:%016" PRIx64, SignExponent, Significand);
-    return Text;
+// What the software path gave, as a pattern.
+ExtendedBits PatternOf(const SoftPathReal& R) {
+    return {R.SignExponent, R.Significand};
 }
 
 std::string Quoted(const std::string& Text) {
@@ -106,10 +85,10 @@ std::string NumberText(FuzzedDataProvider& P, char Separator) {
 
 void CompareReading(const std::string& Text, char Separator) {
     std::string UnitMessage, SoftMessage;
-    Bits Unit;
+    ExtendedBits Unit;
     bool UnitOk = true;
     try {
-        Unit = FromUnit(TextToReal(Text, Separator));
+        Unit = BitsOf(TextToReal(Text, Separator));
     } catch (const Exception& E) {
         UnitOk = false;
         UnitMessage = E.Message();
@@ -120,39 +99,36 @@ void CompareReading(const std::string& Text, char Separator) {
         Mismatch("text " + Quoted(Text) + " separator '" + Separator + "': unit " +
                  (UnitOk ? "reads it" : Quoted(UnitMessage)) + ", software " +
                  (SoftOk ? "reads it" : Quoted(SoftMessage)));
-    if (UnitOk && (Unit.SignExponent != Soft.SignExponent || Unit.Significand != Soft.Significand))
-        Mismatch("text " + Quoted(Text) + " separator '" + Separator + "': unit " +
-                 Show(Unit.SignExponent, Unit.Significand) + ", software " +
-                 Show(Soft.SignExponent, Soft.Significand));
+    if (UnitOk && !(Unit == PatternOf(Soft)))
+        Mismatch("text " + Quoted(Text) + " separator '" + Separator + "': unit " + Describe(Unit) +
+                 ", software " + Describe(PatternOf(Soft)));
 }
 
-void CompareText(Bits B, char Separator) {
-    const std::string Unit = RealToText(ToUnit(B), Separator);
+void CompareText(ExtendedBits B, char Separator) {
+    const std::string Unit = RealToText(ValueOf(B), Separator);
     const std::string Soft = SoftPathRealToText(B.SignExponent, B.Significand, Separator);
     if (Unit != Soft)
-        Mismatch("pattern " + Show(B.SignExponent, B.Significand) + " separator '" + Separator +
-                 "': unit " + Quoted(Unit) + ", software " + Quoted(Soft));
+        Mismatch("pattern " + Describe(B) + " separator '" + Separator + "': unit " + Quoted(Unit) +
+                 ", software " + Quoted(Soft));
 }
 
-void CompareExp(Bits B, bool Exact) {
+void CompareExp(ExtendedBits B, bool Exact) {
     std::feclearexcept(FE_ALL_EXCEPT);
-    const long double U = Exp(ToUnit(B));
+    const long double U = Exp(ValueOf(B));
     const int Faults = std::fetestexcept(UnitFaults);
-    const Bits Unit = FromUnit(U);
+    const ExtendedBits Unit = BitsOf(U);
     const SoftPathReal Soft = SoftPathExp(B.SignExponent, B.Significand);
-    const long double S = ToUnit({Soft.SignExponent, Soft.Significand});
+    const long double S = ValueOf(PatternOf(Soft));
     // Neighbours in the format: the ordering of finite positive values is that of their bits.
     const bool Near = std::isfinite(U) && std::isfinite(S) && U > 0 && S > 0 &&
                       (std::nextafter(U, INFINITY) == S || std::nextafter(U, 0.0L) == S);
-    const bool Same =
-        Unit.SignExponent == Soft.SignExponent && Unit.Significand == Soft.Significand;
+    const bool Same = Unit == PatternOf(Soft);
     const bool BothNaN = std::isnan(U) && std::isnan(S);
     const bool Overflow = (Faults & FE_OVERFLOW) != 0,
                SoftOverflowed = (Soft.Faults & FE_OVERFLOW) != 0;  // the same bit values
     if (!(Same || BothNaN || (!Exact && Near)) || Overflow != SoftOverflowed)
-        Mismatch("exp of " + Show(B.SignExponent, B.Significand) + ": unit " +
-                 Show(Unit.SignExponent, Unit.Significand) + " faults " + std::to_string(Faults) +
-                 ", software " + Show(Soft.SignExponent, Soft.Significand) + " faults " +
+        Mismatch("exp of " + Describe(B) + ": unit " + Describe(Unit) + " faults " +
+                 std::to_string(Faults) + ", software " + Describe(PatternOf(Soft)) + " faults " +
                  std::to_string(Soft.Faults));
 }
 
@@ -174,21 +150,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
             CompareReading(NumberText(P, Separator), Separator);
             break;
         case 3: {  // any pattern to text, and its text read back on both paths
-            Bits B;
+            ExtendedBits B;
             B.Significand = P.ConsumeIntegral<std::uint64_t>();
             B.SignExponent = P.ConsumeIntegral<std::uint16_t>();
             if (P.ConsumeBool() && (B.SignExponent & 0x7FFF) != 0)
                 B.Significand |= std::uint64_t{1} << 63;
             CompareText(B, Separator);
-            CompareReading(RealToText(ToUnit(B), Separator), Separator);
+            CompareReading(RealToText(ValueOf(B), Separator), Separator);
             break;
         }
         case 4: {  // the exponential: the program's arguments exactly, others near one
             if (P.ConsumeBool()) {
                 const int N = P.ConsumeIntegralInRange<int>(1, 10);
-                CompareExp(FromUnit(static_cast<long double>(N)), true);
+                CompareExp(BitsOf(static_cast<long double>(N)), true);
             } else {
-                Bits B;
+                ExtendedBits B;
                 B.Significand = P.ConsumeIntegral<std::uint64_t>() | (std::uint64_t{1} << 63);
                 B.SignExponent = static_cast<std::uint16_t>(
                     (P.ConsumeBool() ? 0x8000 : 0) |
@@ -200,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         default: {  // any value through the exponential: specials, overflow, underflow (the
                     // encodings the unit rejects are left out: what the library makes of them
                     // is its own business)
-            Bits B;
+            ExtendedBits B;
             B.Significand = P.ConsumeIntegral<std::uint64_t>();
             B.SignExponent = P.ConsumeIntegral<std::uint16_t>();
             if ((B.SignExponent & 0x7FFF) != 0) B.Significand |= std::uint64_t{1} << 63;
