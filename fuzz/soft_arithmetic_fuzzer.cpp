@@ -12,22 +12,11 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "ExtendedBits.h"
 #include "FloatingPointFaults.h"
+#include "SoftAgainstUnit.h"
 #include "SoftExtended.h"
 
 namespace {
-
-constexpr int UnitFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
-static_assert(SoftInvalid == FE_INVALID && SoftZeroDivide == FE_DIVBYZERO &&
-              SoftOverflow == FE_OVERFLOW);
-
-ExtendedBits FromSoft(SoftExtended V) {
-    return {V.SignExponent, V.Significand};
-}
-SoftExtended ToSoft(ExtendedBits B) {
-    return SoftExtended::FromBits(B.SignExponent, B.Significand);
-}
 
 [[noreturn]] void Mismatch(const std::string& What) {
     std::fprintf(stderr, "\n*** THE SOFTWARE TYPE DIFFERS FROM THE UNIT ***\n%s\n", What.c_str());
@@ -89,36 +78,10 @@ ExtendedBits Operand(FuzzedDataProvider& P, bool Steered, const ExtendedBits* Pa
     return B;
 }
 
-// The six comparisons on the unit with the instructions GCC chooses (clang would test the
-// orderings quietly): fcomi, which signals for every NaN, for < > <= >=; fucomi, which
-// signals only for signalling ones, for == and !=. Carry: below, zero: equal, parity:
-// unordered (with both others set).
-int UnitComparisons(long double X, long double Y) {
-    bool C, Z, P;
-    asm volatile("fcomi %%st(1), %%st" : "=@ccc"(C), "=@ccz"(Z), "=@ccp"(P) : "t"(X), "u"(Y));
-    const int Orderings = (C && !Z && !P) | (!C && !Z) << 1 | ((C || Z) && !P) << 2 | (!C) << 3;
-    asm volatile("fucomi %%st(1), %%st" : "=@ccc"(C), "=@ccz"(Z), "=@ccp"(P) : "t"(X), "u"(Y));
-    return Orderings | (Z && !P) << 4 | (!Z || P) << 5;
-}
-
 struct Outcome {
     ExtendedBits Value;
     int Faults = 0;
 };
-
-template <class F>
-int UnitFaultsOf(F Operation) {
-    std::feclearexcept(FE_ALL_EXCEPT);
-    Operation();
-    return std::fetestexcept(UnitFaults);
-}
-
-template <class F>
-int SoftFaultsOf(F Operation) {
-    SoftFaultFlags = 0;
-    Operation();
-    return static_cast<int>(SoftFaultFlags);
-}
 
 void Check(const char* What, ExtendedBits A, ExtendedBits B, Outcome Unit, Outcome Soft) {
     if (!(Unit.Value == Soft.Value) || Unit.Faults != Soft.Faults)
@@ -145,26 +108,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         case 1:
         case 2:
         case 3: {
-            static const char* const Names[] = {"+", "-", "*", "/"};
             volatile long double R = 0;
             SoftExtended S;
-            const int Op = Head % 8;
-            const int UF = UnitFaultsOf([&] {
-                R = Op == 0 ? X + Y : Op == 1 ? X - Y : Op == 2 ? X * Y : X / Y;
-            });
-            const int SF = SoftFaultsOf([&] {
-                S = Op == 0 ? SX + SY : Op == 1 ? SX - SY : Op == 2 ? SX * SY : SX / SY;
-            });
-            Check(Names[Op], A, B, {BitsOf(R), UF}, {FromSoft(S), SF});
+            const Op Operation = static_cast<Op>(Head % 8);
+            const int UF = UnitFaultsOf([&] { R = Apply(Operation, X, Y); });
+            const int SF = SoftFaultsOf([&] { S = Apply(Operation, SX, SY); });
+            Check(SymbolOf(Operation), A, B, {BitsOf(R), UF}, {FromSoft(S), SF});
             break;
         }
         case 4: {  // the six comparisons as GCC writes them for long double
             int U = 0, S = 0;
             const int UF = UnitFaultsOf([&] { U = UnitComparisons(X, Y); });
-            const int SF = SoftFaultsOf([&] {
-                S = (SX < SY) | (SX > SY) << 1 | (SX <= SY) << 2 | (SX >= SY) << 3 |
-                    (SX == SY) << 4 | (SX != SY) << 5;
-            });
+            const int SF = SoftFaultsOf([&] { S = SoftComparisons(SX, SY); });
             Check("compared with", A, B, {{0, static_cast<std::uint64_t>(U)}, UF},
                   {{0, static_cast<std::uint64_t>(S)}, SF});
             break;

@@ -38,57 +38,16 @@ TEST(SoftExtendedHostLongDouble, EveryValueGoesThereAndBackExactly) {
 #if defined(__x86_64__) || defined(__i386__)
 
 #include <cfenv>
-#include <cinttypes>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 #include <string>
 
 #include "FloatingPointFaults.h"
+#include "SoftAgainstUnit.h"
 #include "SoftExtended.h"
 
 namespace {
-
-constexpr int UnitFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
-static_assert(SoftInvalid == FE_INVALID && SoftZeroDivide == FE_DIVBYZERO &&
-              SoftOverflow == FE_OVERFLOW);
-
-struct Bits {
-    std::uint16_t SignExponent;
-    std::uint64_t Significand;
-    bool operator==(const Bits&) const = default;
-};
-
-long double ToUnit(Bits B) {
-    long double R = 0;
-    unsigned char* Bytes = reinterpret_cast<unsigned char*>(&R);
-    std::memcpy(Bytes, &B.Significand, 8);
-    std::memcpy(Bytes + 8, &B.SignExponent, 2);
-    return R;
-}
-
-Bits FromUnit(long double V) {
-    Bits B{};
-    const unsigned char* Bytes = reinterpret_cast<const unsigned char*>(&V);
-    std::memcpy(&B.Significand, Bytes, 8);
-    std::memcpy(&B.SignExponent, Bytes + 8, 2);
-    return B;
-}
-
-Bits FromSoft(SoftExtended V) {
-    return {V.SignExponent, V.Significand};
-}
-SoftExtended ToSoft(Bits B) {
-    return SoftExtended::FromBits(B.SignExponent, B.Significand);
-}
-
-std::string Show(Bits B) {
-    char Text[40];
-    std::snprintf(Text, sizeof Text, "%04x:%016" PRIx64, B.SignExponent, B.Significand);
-    return Text;
-}
 
 std::uint64_t OperationCount() {
     const char* Text = std::getenv("QUORVANE_SOFT_OPERATIONS");
@@ -100,7 +59,7 @@ class OperandSource {
 public:
     explicit OperandSource(std::uint64_t Seed) : Random(Seed) {}
 
-    Bits Next(const Bits* Partner) {
+    ExtendedBits Next(const ExtendedBits* Partner) {
         const std::uint64_t Choice = Random() % 16;
         const std::uint16_t Sign = (Random() & 1) ? 0x8000 : 0;
         switch (Choice) {
@@ -124,7 +83,7 @@ public:
             case 7:  // few bits set: exact products, halfway cases
                 return {static_cast<std::uint16_t>(Sign | (16383 - 40 + Random() % 80)), Sparse()};
             case 8:  // small integers
-                return FromUnit(
+                return BitsOf(
                     static_cast<long double>(static_cast<std::int64_t>(Random() % 2001) - 1000));
             case 9:  // halfway below the last place of a full significand
                 return {static_cast<std::uint16_t>(Sign | (16383 - 70 + Random() % 140)),
@@ -150,7 +109,7 @@ private:
         for (int I = 0; I < Count; ++I) S |= std::uint64_t{1} << (Random() % 64);
         return S;
     }
-    Bits Special(std::uint16_t Sign) {
+    ExtendedBits Special(std::uint16_t Sign) {
         switch (Random() % 10) {
             case 0:
                 return {Sign, 0};
@@ -178,8 +137,8 @@ private:
                 return {static_cast<std::uint16_t>(Sign | 0x7FFF), Random() >> 1};  // pseudo-NaN
         }
     }
-    Bits NearPartner(Bits P) {
-        Bits B = P;
+    ExtendedBits NearPartner(ExtendedBits P) {
+        ExtendedBits B = P;
         const std::uint64_t Pick = Random() % 4;
         if (Pick == 0) B.SignExponent ^= 0x8000;
         const int Delta = static_cast<int>(Random() % 130) - 65;
@@ -194,80 +153,38 @@ private:
     std::mt19937_64 Random;
 };
 
-enum class Op { Add, Sub, Mul, Div };
-
 struct Outcome {
-    Bits Value;
+    ExtendedBits Value;
     int Faults;
     bool operator==(const Outcome&) const = default;
 };
 
-Outcome OnUnit(Op Operation, Bits A, Bits B) {
-    volatile long double X = ToUnit(A), Y = ToUnit(B);
+Outcome OnUnit(Op Operation, ExtendedBits A, ExtendedBits B) {
+    volatile long double X = ValueOf(A), Y = ValueOf(B);
     volatile long double R;
-    std::feclearexcept(FE_ALL_EXCEPT);
-    switch (Operation) {
-        case Op::Add:
-            R = X + Y;
-            break;
-        case Op::Sub:
-            R = X - Y;
-            break;
-        case Op::Mul:
-            R = X * Y;
-            break;
-        case Op::Div:
-            R = X / Y;
-            break;
-    }
-    const int Faults = std::fetestexcept(UnitFaults);
-    return {FromUnit(R), Faults};
+    const int Faults = UnitFaultsOf([&] { R = Apply(Operation, X, Y); });
+    return {BitsOf(R), Faults};
 }
 
-Outcome InSoftware(Op Operation, Bits A, Bits B) {
+Outcome InSoftware(Op Operation, ExtendedBits A, ExtendedBits B) {
     const SoftExtended X = ToSoft(A), Y = ToSoft(B);
     SoftExtended R;
-    SoftFaultFlags = 0;
-    switch (Operation) {
-        case Op::Add:
-            R = X + Y;
-            break;
-        case Op::Sub:
-            R = X - Y;
-            break;
-        case Op::Mul:
-            R = X * Y;
-            break;
-        case Op::Div:
-            R = X / Y;
-            break;
-    }
-    return {FromSoft(R), static_cast<int>(SoftFaultFlags)};
+    const int Faults = SoftFaultsOf([&] { R = Apply(Operation, X, Y); });
+    return {FromSoft(R), Faults};
 }
 
 // The six comparisons as the compiler writes them for long double, and their faults.
-// The six comparisons on the unit with the instructions GCC writes for them, whatever compiler
-// builds the test (clang tests every ordering quietly): fcomi, which signals for every NaN, for
-// < > <= >=; fucomi, which signals only for signalling ones, for == and !=. Carry: below, zero:
-// equal, parity: unordered (with both others set).
-int CompareOnUnit(Bits A, Bits B, int& Faults) {
-    const long double X = ToUnit(A), Y = ToUnit(B);
-    bool C, Z, P;
-    std::feclearexcept(FE_ALL_EXCEPT);
-    asm volatile("fcomi %%st(1), %%st" : "=@ccc"(C), "=@ccz"(Z), "=@ccp"(P) : "t"(X), "u"(Y));
-    int R = (C && !Z && !P) | (!C && !Z) << 1 | ((C || Z) && !P) << 2 | (!C) << 3;
-    asm volatile("fucomi %%st(1), %%st" : "=@ccc"(C), "=@ccz"(Z), "=@ccp"(P) : "t"(X), "u"(Y));
-    R |= (Z && !P) << 4 | (!Z || P) << 5;
-    Faults = std::fetestexcept(UnitFaults);
+int CompareOnUnit(ExtendedBits A, ExtendedBits B, int& Faults) {
+    const long double X = ValueOf(A), Y = ValueOf(B);
+    int R = 0;
+    Faults = UnitFaultsOf([&] { R = UnitComparisons(X, Y); });
     return R;
 }
 
-int CompareInSoftware(Bits A, Bits B, int& Faults) {
+int CompareInSoftware(ExtendedBits A, ExtendedBits B, int& Faults) {
     const SoftExtended X = ToSoft(A), Y = ToSoft(B);
-    SoftFaultFlags = 0;
-    const int R =
-        (X < Y) | (X > Y) << 1 | (X <= Y) << 2 | (X >= Y) << 3 | (X == Y) << 4 | (X != Y) << 5;
-    Faults = static_cast<int>(SoftFaultFlags);
+    int R = 0;
+    Faults = SoftFaultsOf([&] { R = SoftComparisons(X, Y); });
     return R;
 }
 
@@ -280,18 +197,17 @@ protected:
 TEST_F(SoftAgainstUnit, ArithmeticGivesTheSameBitsAndFaults) {
     const std::uint64_t Count = OperationCount();
     OperandSource Source(20261222);
-    const char* Names[] = {"+", "-", "*", "/"};
     std::uint64_t Failures = 0;
     for (std::uint64_t I = 0; I < Count; ++I) {
-        const Bits A = Source.Next(nullptr);
-        const Bits B = Source.Next(&A);
+        const ExtendedBits A = Source.Next(nullptr);
+        const ExtendedBits B = Source.Next(&A);
         const Op Operation = static_cast<Op>(I % 4);
         const Outcome Unit = OnUnit(Operation, A, B);
         const Outcome Soft = InSoftware(Operation, A, B);
         if (Unit != Soft && ++Failures <= 20)
-            ADD_FAILURE() << Show(A) << ' ' << Names[I % 4] << ' ' << Show(B) << ": unit "
-                          << Show(Unit.Value) << " faults " << Unit.Faults << ", software "
-                          << Show(Soft.Value) << " faults " << Soft.Faults;
+            ADD_FAILURE() << Describe(A) << ' ' << SymbolOf(Operation) << ' ' << Describe(B)
+                          << ": unit " << Describe(Unit.Value) << " faults " << Unit.Faults
+                          << ", software " << Describe(Soft.Value) << " faults " << Soft.Faults;
     }
     EXPECT_EQ(Failures, 0u) << "of " << Count << " operations";
 }
@@ -301,14 +217,14 @@ TEST_F(SoftAgainstUnit, ComparisonsAgreeWithTheUnit) {
     OperandSource Source(7);
     std::uint64_t Failures = 0;
     for (std::uint64_t I = 0; I < Count; ++I) {
-        const Bits A = Source.Next(nullptr);
-        const Bits B = Source.Next(&A);
+        const ExtendedBits A = Source.Next(nullptr);
+        const ExtendedBits B = Source.Next(&A);
         int UnitFaults = 0, SoftFaults = 0;
         const int Unit = CompareOnUnit(A, B, UnitFaults);
         const int Soft = CompareInSoftware(A, B, SoftFaults);
         if ((Unit != Soft || UnitFaults != SoftFaults) && ++Failures <= 20)
-            ADD_FAILURE() << Show(A) << " vs " << Show(B) << ": unit " << Unit << '/' << UnitFaults
-                          << ", software " << Soft << '/' << SoftFaults;
+            ADD_FAILURE() << Describe(A) << " vs " << Describe(B) << ": unit " << Unit << '/'
+                          << UnitFaults << ", software " << Soft << '/' << SoftFaults;
     }
     EXPECT_EQ(Failures, 0u) << "of " << Count << " comparisons";
 }
@@ -322,27 +238,27 @@ TEST_F(SoftAgainstUnit, IntegerConversionsAndSignOperations) {
         const std::int64_t N = static_cast<std::int64_t>(Source.Raw() >> (Source.Raw() % 64));
         const std::int64_t M = (I & 1) ? -N : N;
         const std::uint64_t U = Source.Raw() >> (Source.Raw() % 64);
-        if (FromSoft(SoftExtended(M)) != FromUnit(static_cast<long double>(M)) && ++Failures <= 20)
+        if (FromSoft(SoftExtended(M)) != BitsOf(static_cast<long double>(M)) && ++Failures <= 20)
             ADD_FAILURE() << "from " << M;
-        if (FromSoft(SoftExtended(U)) != FromUnit(static_cast<long double>(U)) && ++Failures <= 20)
+        if (FromSoft(SoftExtended(U)) != BitsOf(static_cast<long double>(U)) && ++Failures <= 20)
             ADD_FAILURE() << "from " << U;
 
         // To the nearest integer, ties to even, wherever the value fits.
-        const Bits A = Source.Next(nullptr);
-        const long double X = ToUnit(A);
+        const ExtendedBits A = Source.Next(nullptr);
+        const long double X = ValueOf(A);
         if (SoftExtended::KindOf(ToSoft(A)) <= SoftExtended::Kind::Finite && X >= -0x1p63L &&
             X < 0x1p63L - 0.5L) {
             std::int64_t Unit;
             asm("fistpll %0" : "=m"(Unit) : "t"(X) : "st");
             if (ToSoft(A).RoundToNearestInteger() != Unit && ++Failures <= 20)
-                ADD_FAILURE() << Show(A) << " rounds to " << Unit << ", software "
+                ADD_FAILURE() << Describe(A) << " rounds to " << Unit << ", software "
                               << ToSoft(A).RoundToNearestInteger();
         }
 
         // The sign operations touch the sign bit only, whatever the encoding.
         volatile long double V = X;
-        if (FromSoft(-ToSoft(A)) != FromUnit(-V) && ++Failures <= 20)
-            ADD_FAILURE() << "-" << Show(A);
+        if (FromSoft(-ToSoft(A)) != BitsOf(-V) && ++Failures <= 20)
+            ADD_FAILURE() << "-" << Describe(A);
     }
     EXPECT_EQ(Failures, 0u);
 }
@@ -350,9 +266,9 @@ TEST_F(SoftAgainstUnit, IntegerConversionsAndSignOperations) {
 // Cases written out, so that a failure names the rule that broke.
 struct HardCase {
     const char* Name;
-    Bits A;
+    ExtendedBits A;
     char Operation;
-    Bits B;
+    ExtendedBits B;
 };
 
 [[maybe_unused]] void PrintTo(const HardCase& Case, std::ostream* Out) {
@@ -369,7 +285,7 @@ TEST_P(SoftHardCases, MatchTheUnit) {
                                               : Op::Div;
     const Outcome Unit = OnUnit(Operation, C.A, C.B);
     const Outcome Soft = InSoftware(Operation, C.A, C.B);
-    EXPECT_EQ(Show(Soft.Value), Show(Unit.Value));
+    EXPECT_EQ(Describe(Soft.Value), Describe(Unit.Value));
     EXPECT_EQ(Soft.Faults, Unit.Faults);
 }
 
