@@ -42,11 +42,12 @@ namespace {
 // The unit's extended reals are passed through memory, so the stage helpers are forced into
 // the pass. The software real's operations are long once inlined: a pass with all its
 // right-hand sides in one function takes the compiler minutes, and a call for each set of them
-// costs little next to their arithmetic.
+// costs little next to their arithmetic. Within a set the three are inlined (flatten): their
+// own calls copied every operand through the stack, about 5 % of the pass.
 #if QUORVANE_EXTENDED_IS_LONG_DOUBLE
 #define QUORVANE_RIGHT_HAND_SIDES [[gnu::always_inline]] inline
 #else
-#define QUORVANE_RIGHT_HAND_SIDES [[gnu::noinline]]
+#define QUORVANE_RIGHT_HAND_SIDES [[gnu::noinline, gnu::flatten]]
 #endif
 
 // All three right-hand sides at one position and one argument state, each times h.
