@@ -24,10 +24,9 @@
 #include "RealToText.h"
 #include "SoftPath.h"
 #include "TextToReal.h"
+#include "UnitFaults.h"
 
 namespace {
-
-constexpr int UnitFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
 // What the software path gave, as a pattern.
 ExtendedBits PatternOf(const SoftPathReal& R) {
@@ -113,9 +112,8 @@ void CompareText(ExtendedBits B, char Separator) {
 }
 
 void CompareExp(ExtendedBits B, bool Exact) {
-    std::feclearexcept(FE_ALL_EXCEPT);
-    const long double U = Exp(ValueOf(B));
-    const int Faults = std::fetestexcept(UnitFaults);
+    long double U = 0;
+    const int Faults = UnitFaultsOf([&] { U = Exp(ValueOf(B)); });
     const ExtendedBits Unit = BitsOf(U);
     const SoftPathReal Soft = SoftPathExp(B.SignExponent, B.Significand);
     const long double S = ValueOf(PatternOf(Soft));

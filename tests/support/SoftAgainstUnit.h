@@ -6,9 +6,9 @@
 
 #include "ExtendedBits.h"
 #include "SoftExtended.h"
+#include "UnitFaults.h"
 
 // The faults the software type keeps, with the unit's bit values.
-constexpr int UnitFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 static_assert(SoftInvalid == FE_INVALID && SoftZeroDivide == FE_DIVBYZERO &&
               SoftOverflow == FE_OVERFLOW);
 
@@ -59,14 +59,7 @@ inline int SoftComparisons(SoftExtended X, SoftExtended Y) {
     return (X < Y) | (X > Y) << 1 | (X <= Y) << 2 | (X >= Y) << 3 | (X == Y) << 4 | (X != Y) << 5;
 }
 
-// The faults that Operation raises, on each form.
-template <class F>
-int UnitFaultsOf(F Operation) {
-    std::feclearexcept(FE_ALL_EXCEPT);
-    Operation();
-    return std::fetestexcept(UnitFaults);
-}
-
+// The faults that Operation raises with the software type (UnitFaultsOf: on the unit).
 template <class F>
 int SoftFaultsOf(F Operation) {
     SoftFaultFlags = 0;
