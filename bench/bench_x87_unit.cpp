@@ -70,11 +70,14 @@ void BM_DependentMultiplies(benchmark::State& St) {
     });
 }
 
-// The kernel's divisions by 6, independent of each other (the exchanges cost little).
+// The kernel's divisions by 6: 6 on top, seven registers each divided once every seven
+// divisions, so that none waits for another.
 void BM_IndependentDivisionsBySix(benchmark::State& St) {
-    PerInstruction(St, 96, [] {
-        asm volatile(QV_FILL QV_REP32("fxch %%st(1)\n fdivs %0\n fxch %%st(2)\n fdivs %0\n"
-                                      "fxch %%st(3)\n fdivs %0\n") QV_EMPTY ::"m"(Six)
+    PerInstruction(St, 224, [] {
+        asm volatile(QV_FILL "ffreep %%st(0)\n flds %0\n" QV_REP32(
+                         "fdiv %%st, %%st(1)\n fdiv %%st, %%st(2)\n fdiv %%st, %%st(3)\n"
+                         "fdiv %%st, %%st(4)\n fdiv %%st, %%st(5)\n fdiv %%st, %%st(6)\n"
+                         "fdiv %%st, %%st(7)\n") QV_EMPTY ::"m"(Six)
                      : QV_STACK);
     });
 }
