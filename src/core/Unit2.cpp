@@ -50,21 +50,34 @@ namespace {
 #define QUORVANE_RIGHT_HAND_SIDES [[gnu::noinline, gnu::flatten]]
 #endif
 
-// All three right-hand sides at one position and one argument state, each times h.
-QUORVANE_RIGHT_HAND_SIDES SystemState Increment(Extended T, const SystemState& A, Extended H) {
-    return {DerivY(T, A.Y, A.Z, A.W) * H, DerivZ(T, A.Y, A.Z, A.W) * H,
-            DerivW(T, A.Y, A.Z, A.W) * H};
+// The equations do not read the position (DerivY and the others ignore X): every stage is
+// evaluated at the pass's own x, and the stages' positions (x + h/2, x + h) are never computed.
+// They would change no digit, and on the software real each is an operation of its own.
+
+// All three right-hand sides at one argument state, each times h.
+QUORVANE_RIGHT_HAND_SIDES SystemState Increment(Extended X, const SystemState& A, Extended H) {
+    return {DerivY(X, A.Y, A.Z, A.W) * H, DerivZ(X, A.Y, A.Z, A.W) * H,
+            DerivW(X, A.Y, A.Z, A.W) * H};
 }
 
-// Stages 2 and 3 of a Kutta step of length H from B whose first stage is K1.
-[[gnu::always_inline]] inline void LaterStages(const SystemState& B, const SystemState& K1,
-                                               Extended H, Extended Tm, Extended Te,
-                                               SystemState& K2, SystemState& K3) {
+// The same at one state for two steps: the full step and the second half step both start from
+// the pass's state, so their first stages share the right-hand sides.
+QUORVANE_RIGHT_HAND_SIDES void Increments(Extended X, const SystemState& A, Extended H1,
+                                          Extended H2, SystemState& K1, SystemState& K2) {
+    const Extended y = DerivY(X, A.Y, A.Z, A.W), z = DerivZ(X, A.Y, A.Z, A.W),
+                   w = DerivW(X, A.Y, A.Z, A.W);
+    K1 = {y * H1, z * H1, w * H1};
+    K2 = {y * H2, z * H2, w * H2};
+}
+
+[[gnu::always_inline]] inline void LaterStages(Extended X, const SystemState& B,
+                                               const SystemState& K1, Extended H, SystemState& K2,
+                                               SystemState& K3) {
     const SystemState A = {K1.Y / 2 + B.Y, K1.Z / 2 + B.Z, K1.W / 2 + B.W};
-    K2 = Increment(Tm, A, H);
+    K2 = Increment(X, A, H);
     const SystemState D = {(B.Y - K1.Y) + K2.Y * 2, (B.Z - K1.Z) + K2.Z * 2,
                            (B.W - K1.W) + K2.W * 2};
-    K3 = Increment(Te, D, H);
+    K3 = Increment(X, D, H);
 }
 
 // The Kutta weights: ((k2 * 4 + k1) + k3) / 6 + base.
@@ -73,10 +86,10 @@ QUORVANE_RIGHT_HAND_SIDES SystemState Increment(Extended T, const SystemState& A
     return ((K2 * 4 + K1) + K3) / 6 + Base;
 }
 
-[[gnu::always_inline]] inline SystemState KuttaStep(const SystemState& B, const SystemState& K1,
-                                                    Extended H, Extended Tm, Extended Te) {
+[[gnu::always_inline]] inline SystemState KuttaStep(Extended X, const SystemState& B,
+                                                    const SystemState& K1, Extended H) {
     SystemState K2, K3;
-    LaterStages(B, K1, H, Tm, Te, K2, K3);
+    LaterStages(X, B, K1, H, K2, K3);
     return {Combine(K1.Y, K2.Y, K3.Y, B.Y), Combine(K1.Z, K2.Z, K3.Z, B.Z),
             Combine(K1.W, K2.W, K3.W, B.W)};
 }
@@ -91,18 +104,20 @@ QUORVANE_RIGHT_HAND_SIDES SystemState Increment(Extended T, const SystemState& A
     Extended h = H;
     const SystemState s = State;
 
-    SystemState k1 = Increment(x0, s, h);
-    const SystemState full = KuttaStep(s, k1, h, h / 2 + x0, x0 + h);
+    // The second half step takes its stages from s too, with half the step; only its final
+    // sum builds on the first half step.
+    SystemState k1, k1second;
+    Increments(x0, s, h, h / 2, k1, k1second);
+    const SystemState full = KuttaStep(x0, s, k1, h);
 
     // The first half step reuses the full step's first stage: halving is exact.
     h = h / 2;
     k1 = {k1.Y / 2, k1.Z / 2, k1.W / 2};
-    const SystemState half = KuttaStep(s, k1, h, h / 2 + x0, x0 + h);
+    const SystemState half = KuttaStep(x0, s, k1, h);
 
-    // The second half step takes its stages from s too; only the final sum builds on half.
-    k1 = Increment(x0 + h, s, h);
+    k1 = k1second;
     SystemState k2, k3;
-    LaterStages(s, k1, h, (h * 3) / 2 + x0, h * 2 + x0, k2, k3);
+    LaterStages(x0, s, k1, h, k2, k3);
     const SystemState two = {Combine(k1.Y, k2.Y, k3.Y, half.Y), Combine(k1.Z, k2.Z, k3.Z, half.Z),
                              Combine(k1.W, k2.W, k3.W, half.W)};
 

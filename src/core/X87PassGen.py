@@ -440,11 +440,11 @@ QUORVANE_EXTENDED_NAMESPACE_BEGIN
 // The pass as x87 code of our own: the compilers keep few extended reals on the unit's stack
 // and spill most of the pass to memory, and 80-bit loads and stores are slow. The operations
 // are those of ReferencePass, each rounded once under the control word InitFloatingPoint sets;
-// only independent operations are reordered. The right-hand sides at the start of the pass are
-// computed once for the full step and the second half step (the position is not an argument of
-// the equations), as the compilers do with the reference pass. Values that wait long between
-// their uses go to the spill area. Written by X87PassGen.py, which allocates the
-// unit's stack and evicts the value needed farthest ahead.
+// only independent operations are reordered. As in ReferencePass, the right-hand sides at the
+// start of the pass are computed once for the full step and the second half step, and no
+// stage's position is computed (the position is not an argument of the equations). Values that
+// wait long between their uses go to the spill area. Written by X87PassGen.py, which allocates
+// the unit's stack and evicts the value needed farthest ahead.
 //
 // Constants are single-precision floats, exactly representable, as single-precision operands
 // cost far less than 80-bit loads: 0.5 (halving, as a product), 4, 6 and 7 (the divisions by 6
