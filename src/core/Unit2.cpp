@@ -70,6 +70,7 @@ QUORVANE_RIGHT_HAND_SIDES void Increments(Extended X, const SystemState& A, Exte
     K2 = {y * H2, z * H2, w * H2};
 }
 
+// Stages 2 and 3 of a Kutta step of length H from B whose first stage is K1.
 [[gnu::always_inline]] inline void LaterStages(Extended X, const SystemState& B,
                                                const SystemState& K1, Extended H, SystemState& K2,
                                                SystemState& K3) {
