@@ -50,25 +50,20 @@ void BM_IndependentAddsAndMultiplies(benchmark::State& St) {
 }
 
 // Each operation waits for the one before, across iterations too: the latency along the
-// pass's chain. Adding 0 and multiplying by 1 keep the value what it is.
-void BM_DependentAdds(benchmark::State& St) {
-    long double Value = 1, Zero = 0;
-    PerInstruction(St, 128, [&] {
-        asm volatile(QV_REP32("fadd %%st(1), %%st\n fadd %%st(1), %%st\n fadd %%st(1), %%st\n"
-                              "fadd %%st(1), %%st\n")
-                     : "+t"(Value)
-                     : "u"(Zero));
-    });
-}
-void BM_DependentMultiplies(benchmark::State& St) {
-    long double Value = 1, One = 1;
-    PerInstruction(St, 128, [&] {
-        asm volatile(QV_REP32("fmul %%st(1), %%st\n fmul %%st(1), %%st\n fmul %%st(1), %%st\n"
-                              "fmul %%st(1), %%st\n")
-                     : "+t"(Value)
-                     : "u"(One));
-    });
-}
+// pass's chain. The other operand keeps the value what it is (0 to add, 1 to multiply).
+#define QV_CHAIN_ROW(Name, Mnemonic, Neutral)                                               \
+    void Name(benchmark::State& St) {                                                       \
+        long double Value = 1, Other = Neutral;                                             \
+        PerInstruction(St, 128, [&] {                                                       \
+            asm volatile(QV_REP32(Mnemonic " %%st(1), %%st\n " Mnemonic                     \
+                                           " %%st(1), %%st\n " Mnemonic                     \
+                                           " %%st(1), %%st\n " Mnemonic " %%st(1), %%st\n") \
+                         : "+t"(Value)                                                      \
+                         : "u"(Other));                                                     \
+        });                                                                                 \
+    }
+QV_CHAIN_ROW(BM_DependentAdds, "fadd", 0)
+QV_CHAIN_ROW(BM_DependentMultiplies, "fmul", 1)
 
 // The kernel's divisions by 6: 6 on top, seven registers each divided once every seven
 // divisions, so that none waits for another.
