@@ -6,18 +6,12 @@
 
 #include "ExtendedBits.h"
 #include "SoftExtended.h"
+#include "SoftOperands.h"
 #include "UnitFaults.h"
 
 // The faults the software type keeps, with the unit's bit values.
 static_assert(SoftInvalid == FE_INVALID && SoftZeroDivide == FE_DIVBYZERO &&
               SoftOverflow == FE_OVERFLOW);
-
-inline ExtendedBits FromSoft(SoftExtended V) {
-    return {V.SignExponent, V.Significand};
-}
-inline SoftExtended ToSoft(ExtendedBits B) {
-    return SoftExtended::FromBits(B.SignExponent, B.Significand);
-}
 
 enum class Op { Add, Sub, Mul, Div };
 

@@ -1,7 +1,9 @@
-// The x87 kernel of the integrator's pass against the C++ pass, side by side: the same bits of
-// the state, the position and the step, the same decision and the same fault, from random
-// states and steps as well as from the edges (overflow, infinities and NaN coming in, tiny and
-// huge steps, a half step equal to the minimum step, a difference equal to the tolerance).
+// The fast form of the integrator's pass against the C++ pass, side by side: the x87 kernel
+// where the unit computes, the pass on the software real taken apart where software does. The
+// same bits of the state, the position and the step, the same decision and the same fault, from
+// random states and steps as well as from the edges (overflow, infinities and NaN coming in,
+// tiny and huge steps, a half step equal to the minimum step, a difference equal to the
+// tolerance).
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -13,12 +15,21 @@
 #include <string>
 
 #include "FloatingPointFaults.h"
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+#include "SoftUnpacked.h"
+#endif
 #include "Unit2.h"
 #include "X87Pass.h"
 
 namespace {
 
+#if QUORVANE_HAVE_X87_PASS || !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+
 #if QUORVANE_HAVE_X87_PASS
+constexpr auto FastPass = X87Pass;
+#else
+constexpr auto FastPass = UnpackedPass;
+#endif
 
 using Limits = std::numeric_limits<Extended>;
 
@@ -48,15 +59,22 @@ struct Result {
     PassOutcome Outcome;
     SystemState S;
     Extended X, H;
-    bool Overflow;  // decides the error of a faulty pass
+    bool Overflow;    // decides the error of a faulty pass
+    unsigned Faults;  // what a later fault of the run is told apart by
 };
 
 template <class F>
 Result Run(F Pass, const Case& C) {
-    Result r = {PassOutcome::Rejected, C.S, C.X, C.H, false};
+    Result r = {PassOutcome::Rejected, C.S, C.X, C.H, false, 0};
     ClearFaults();
     r.Outcome = Pass(r.S, r.X, r.H, C.B);
+#if QUORVANE_EXTENDED_IS_LONG_DOUBLE
     r.Overflow = std::fetestexcept(FE_OVERFLOW) != 0;
+    r.Faults = unsigned(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW));
+#else
+    r.Overflow = (SoftFaultFlags & SoftOverflow) != 0;
+    r.Faults = SoftFaultFlags;
+#endif
     ClearFaults();
     return r;
 }
@@ -64,7 +82,7 @@ Result Run(F Pass, const Case& C) {
 // Compares the two passes on one case; returns the outcome for the callers' own checks.
 PassOutcome ExpectSame(const Case& C) {
     const Result ref = Run(ReferencePass, C);
-    const Result ker = Run(X87Pass, C);
+    const Result ker = Run(FastPass, C);
     EXPECT_EQ(int(ker.Outcome), int(ref.Outcome)) << Describe(C);
     EXPECT_EQ(Bits(ker.S.Y), Bits(ref.S.Y)) << Describe(C);
     EXPECT_EQ(Bits(ker.S.Z), Bits(ref.S.Z)) << Describe(C);
@@ -74,10 +92,11 @@ PassOutcome ExpectSame(const Case& C) {
     if (ref.Outcome == PassOutcome::Fault) {
         EXPECT_EQ(ker.Overflow, ref.Overflow) << Describe(C);
     }
+    EXPECT_EQ(ker.Faults, ref.Faults) << Describe(C);
     return ref.Outcome;
 }
 
-class X87PassTest : public ::testing::Test {
+class FastPassTest : public ::testing::Test {
 protected:
     void SetUp() override { InitFloatingPoint(); }
 };
@@ -89,7 +108,20 @@ Extended FromBits(std::uint64_t Significand, std::uint16_t SignExponent) {
     return v;
 }
 
-TEST_F(X87PassTest, EdgesGiveTheSameBitsAndOutcome) {
+// The next value up from a finite value not below zero, in either form of the type.
+Extended NextUp(Extended V) {
+    std::uint64_t m;
+    std::uint16_t e;
+    std::memcpy(&m, &V, 8);
+    std::memcpy(&e, reinterpret_cast<unsigned char*>(&V) + 8, 2);
+    if (++m == 0 || (e == 0 && m == std::uint64_t{1} << 63)) {
+        m = std::uint64_t{1} << 63;
+        ++e;
+    }
+    return FromBits(m, e);
+}
+
+TEST_F(FastPassTest, EdgesGiveTheSameBitsAndOutcome) {
     const Extended inf = Limits::infinity(), nan = Limits::quiet_NaN();
     const Extended big = 2e2466L, tiny = Limits::denorm_min(), huge = Limits::max();
     const SystemState start = InitialState;
@@ -152,7 +184,7 @@ TEST_F(X87PassTest, EdgesGiveTheSameBitsAndOutcome) {
 // A difference exactly equal to the tolerance rejects the pass. With a step of 1/64 the
 // tolerance Eps/128 is exact, so the smallest accepted Eps is the neighbour above 128 times the
 // largest difference, and the one below it makes the tolerance equal to that difference.
-TEST_F(X87PassTest, DifferenceEqualToTheToleranceRejectsThePass) {
+TEST_F(FastPassTest, DifferenceEqualToTheToleranceRejectsThePass) {
     const Extended h = 1.0L / 64;
     auto accepted = [&](Extended eps) {
         return ExpectSame({InitialState, 0, h, {1, 0, eps}}) == PassOutcome::Accepted;
@@ -160,19 +192,19 @@ TEST_F(X87PassTest, DifferenceEqualToTheToleranceRejectsThePass) {
     Extended lo = 0, hi = 1;
     ASSERT_FALSE(accepted(lo));
     ASSERT_TRUE(accepted(hi));
-    while (nextafterl(lo, hi) != hi) {
+    while (NextUp(lo) != hi) {
         const Extended mid = lo + (hi - lo) / 2;
         if (mid == lo || mid == hi) break;
         (accepted(mid) ? hi : lo) = mid;
     }
-    while (nextafterl(lo, hi) != hi) (accepted(nextafterl(lo, hi)) ? hi : lo) = nextafterl(lo, hi);
+    while (NextUp(lo) != hi) (accepted(NextUp(lo)) ? hi : lo) = NextUp(lo);
     EXPECT_FALSE(accepted(lo));
     EXPECT_TRUE(accepted(hi));
     EXPECT_GT(lo, 0);
 }
 
 // Random states, steps and bounds over the whole range of the format.
-TEST_F(X87PassTest, RandomCasesGiveTheSameBitsAndOutcome) {
+TEST_F(FastPassTest, RandomCasesGiveTheSameBitsAndOutcome) {
     std::mt19937_64 rng(20240516);
     auto uniform = [&](Extended lo, Extended hi) {
         return lo + (hi - lo) * Extended(rng() >> 11) / Extended(std::uint64_t{1} << 53);
@@ -232,7 +264,7 @@ TEST_F(X87PassTest, RandomCasesGiveTheSameBitsAndOutcome) {
 }
 
 // Whole runs pass after pass, with the states and steps the integrator really meets.
-TEST_F(X87PassTest, PassesOfRealRunsGiveTheSameBits) {
+TEST_F(FastPassTest, PassesOfRealRunsGiveTheSameBits) {
     const PassBounds bounds[] = {{1, 0.001L, 0.000001L},
                                  {500, 0.001L, 0.001L},
                                  {3, 0, 1},
@@ -243,6 +275,10 @@ TEST_F(X87PassTest, PassesOfRealRunsGiveTheSameBits) {
         Extended x = 0, h = 0.1L;
         for (int pass = 0; pass < 20000 && b.X1 > x; ++pass) {
             ExpectSame({s, x, h, b});
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+            // Nothing in a real run leaves the normal numbers: no pass is done twice.
+            EXPECT_FALSE(SoftUnpackedUndecided) << "pass " << pass << " from x " << x;
+#endif
             if (ReferencePass(s, x, h, b) == PassOutcome::Fault) break;
             if (HasFailure()) return;
         }
@@ -251,8 +287,8 @@ TEST_F(X87PassTest, PassesOfRealRunsGiveTheSameBits) {
 
 #else
 
-TEST(X87PassTest, NoKernelOnThisPlatform) {
-    GTEST_SKIP() << "the pass has no x87 kernel here";
+TEST(FastPassTest, NoFastPassOnThisPlatform) {
+    GTEST_SKIP() << "the pass has no fast form here";
 }
 
 #endif
