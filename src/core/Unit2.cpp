@@ -124,10 +124,28 @@ template <class Real>
     K3 = Increment<Real>(X, D, H);
 }
 
-// The Kutta weights: ((k2 * 4 + k1) + k3) / 6 + base.
+// The Kutta weights: ((k2 * 4 + k1) + k3) / 6 + base, the rise before the base.
+template <class Real>
+[[gnu::always_inline]] inline Real Rise(Real K1, Real K2, Real K3) {
+    return ((K2 * 4 + K1) + K3) / 6;
+}
 template <class Real>
 [[gnu::always_inline]] inline Real Combine(Real K1, Real K2, Real K3, Real Base) {
-    return ((K2 * 4 + K1) + K3) / 6 + Base;
+    return Rise(K1, K2, K3) + Base;
+}
+
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+[[gnu::always_inline]] inline bool SameBits(const Triple<SoftUnpacked>& A,
+                                            const Triple<SoftUnpacked>& B) {
+    const auto Same = [](SoftUnpacked U, SoftUnpacked V) {
+        return U.Significand == V.Significand && U.Exponent == V.Exponent && U.Sign == V.Sign;
+    };
+    return Same(A.Y, B.Y) && Same(A.Z, B.Z) && Same(A.W, B.W);
+}
+#endif
+// The packed real never asks (its pass keeps every stage as written).
+[[gnu::always_inline]] inline bool SameBits(const SystemState&, const SystemState&) {
+    return false;
 }
 
 template <class Real>
@@ -159,13 +177,25 @@ template <class Real>
     // The first half step reuses the full step's first stage: halving is exact.
     h = h / 2;
     k1 = {k1.Y / 2, k1.Z / 2, k1.W / 2};
-    const StateOf<Real> half = KuttaStep<Real>(x0, s, k1, h);
-
-    k1 = k1second;
     StateOf<Real> k2, k3;
     LaterStages<Real>(x0, s, k1, h, k2, k3);
-    const StateOf<Real> two = {Combine(k1.Y, k2.Y, k3.Y, half.Y), Combine(k1.Z, k2.Z, k3.Z, half.Z),
-                               Combine(k1.W, k2.W, k3.W, half.W)};
+    const StateOf<Real> rise = {Rise(k1.Y, k2.Y, k3.Y), Rise(k1.Z, k2.Z, k3.Z),
+                                Rise(k1.W, k2.W, k3.W)};
+    const StateOf<Real> half = {rise.Y + s.Y, rise.Z + s.Z, rise.W + s.W};
+
+    StateOf<Real> two;
+    if (!std::is_same_v<Real, Extended> && SameBits(k1second, k1)) {
+        // The unpacked real's pass: a first stage equal to the first half step's to the bit
+        // (h/2 times a right-hand side is the product with h halved, unless it is denormal,
+        // which the unpacked real does not hold) has the same later stages from the same s,
+        // and so the same rise.
+        two = {rise.Y + half.Y, rise.Z + half.Z, rise.W + half.W};
+    } else {
+        k1 = k1second;
+        LaterStages<Real>(x0, s, k1, h, k2, k3);
+        two = {Combine(k1.Y, k2.Y, k3.Y, half.Y), Combine(k1.Z, k2.Z, k3.Z, half.Z),
+               Combine(k1.W, k2.W, k3.W, half.W)};
+    }
 
     const Real tol = B.Eps * h;
     const Real eY = Abs(two.Y - full.Y);

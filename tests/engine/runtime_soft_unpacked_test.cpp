@@ -180,4 +180,22 @@ TEST(SoftUnpacked, RandomOperandsAgreeWithThePackedReal) {
     EXPECT_GT(T.Compared, Pairs * 15 / 2);
 }
 
+// What lets the pass on the type taken apart skip the later stages of its second half step:
+// a product with a halved factor is the product halved, to the bit, whenever both are in.
+TEST(SoftUnpacked, ProductWithAHalvedFactorIsTheProductHalved) {
+    OperandSource Source(1224);
+    long Both = 0;
+    for (int I = 0; I < 100000 && !HasFailure(); ++I) {
+        const ExtendedBits A = Source.Next(nullptr), B = Source.Next(&A);
+        const SoftUnpacked X = ToSoft(A), Y = ToSoft(B);
+        const SoftUnpacked Halved = X * (Y / 2), Later = X * Y / 2;
+        if (!Halved.In() || !Later.In()) continue;
+        ++Both;
+        EXPECT_EQ(Halved.Significand, Later.Significand) << Describe(A) << " " << Describe(B);
+        EXPECT_EQ(Halved.Exponent, Later.Exponent) << Describe(A) << " " << Describe(B);
+        EXPECT_EQ(Halved.Sign, Later.Sign) << Describe(A) << " " << Describe(B);
+    }
+    EXPECT_GT(Both, 50000);
+}
+
 }  // namespace
