@@ -119,13 +119,27 @@ def build_lean():
             for c in 'yzw':
                 if 'F_m'+c not in [o[0] for o in ops]: op('F_m'+c, 'mul', 'F_k1'+c, C('half'))
             kutta_lean('H', 'F_m', 'hh', S)
-        if X == 'T': kutta_lean('T', 'T_k1', 'hh', lambda c: 'H_r' + c)
+        if X == 'T' and not REUSE: kutta_lean('T', 'T_k1', 'hh', lambda c: 'H_r' + c)
+        if X == 'T' and REUSE:
+            # The second half step's first stage (h/2 times the right-hand sides) is the first
+            # half step's (their product with h, halved) unless a product is denormal or
+            # infinite: then its later stages from the same s are the first's too, and its rise.
+            # T_q, the sum of the differences' magnitudes, is zero exactly when the two are the
+            # same; the tail hands any other pass to the C++ pass.
+            for c in 'yzw': op('T_r'+c, 'add', 'H_g3'+c, 'H_r'+c)
+            for c in 'yzw':
+                op('T_x'+c, 'sub', 'T_k1'+c, 'F_m'+c)
+                op('T_e'+c, 'abs', 'T_x'+c)
+            op('T_q0', 'add', 'T_ey', 'T_ez')
+            op('T_q', 'add', 'T_q0', 'T_ew')
     op('tol', 'mul', 'Eps', 'hh')
     for c in 'yzw':
         op('x'+c, 'sub', 'T_r'+c, 'F_r'+c)
         op('e'+c, 'abs', 'x'+c)
 
 STEP_ORDER = 'FHT'
+REUSE = '--no-reuse' not in sys.argv
+if not REUSE: sys.argv.remove('--no-reuse')
 POP_BY_EXCHANGE = '--xpop' in sys.argv
 if POP_BY_EXCHANGE: sys.argv.remove('--xpop')
 for a in list(sys.argv):
@@ -145,7 +159,8 @@ INPUTS = {'sY': '0(%[st])', 'sZ': '16(%[st])', 'sW': '32(%[st])', 'Eps': '32(%[b
 SPLIT = {'h': 0, 'hh': 16}
 SPILL_BASE = 32
 CONST = {'half': '0(%[k])', 'four': '4(%[k])', 'six': '8(%[k])'}
-OUTPUTS = ['T_ry', 'T_rz', 'T_rw', 'ey', 'ez', 'ew', 'tol']   # left on the stack, st(0) = last
+OUTPUTS = ['T_ry', 'T_rz', 'T_rw', 'ey', 'ez', 'ew', 'tol'] + (['T_q'] if REUSE else [])
+# (left on the stack, st(0) = last)
 LOOP_CARRIED = {'T_ry': 'sY', 'T_rz': 'sZ', 'T_rw': 'sW'}     # the next pass starts from these
 
 # Latencies in cycles of the unit (fadd/fmul about 2.0 ns, fdiv 4.7 ns at 3.24 GHz).
@@ -432,6 +447,7 @@ CHOSEN_SEED = 1
 TEMPLATE = r'''#include "X87Pass.h"
 
 #include <cstddef>
+#include <cstdint>
 
 #if QUORVANE_HAVE_X87_PASS
 
@@ -442,7 +458,10 @@ QUORVANE_EXTENDED_NAMESPACE_BEGIN
 // are those of ReferencePass, each rounded once under the control word InitFloatingPoint sets;
 // only independent operations are reordered. As in ReferencePass, the right-hand sides at the
 // start of the pass are computed once for the full step and the second half step, and no
-// stage's position is computed (the position is not an argument of the equations). Values that
+// stage's position is computed (the position is not an argument of the equations). The second
+// half step's later stages and rise are the first half step's whenever its first stage is the
+// same to the bit (the same operations on the same operands), which the pass checks; a pass
+// where it is not goes to ReferencePass with the status word it started with. Values that
 // wait long between their uses go to the spill area. Written by X87PassGen.py, which allocates
 // the unit's stack and evicts the value needed farthest ahead.
 //
@@ -455,19 +474,37 @@ struct PassConstants {
 };
 constexpr PassConstants Constants = {0.5f, 4.0f, 6.0f, 7.0f, 2.0f, __builtin_inff()};
 static_assert(offsetof(PassConstants, Infinity) == 20);
+
+// Status back to what it was (its exception flags among it), the rest of the environment kept.
+void RestoreStatus(std::uint16_t Status) {
+    struct {
+        std::uint16_t Control, Unused0, Status, Unused1;
+        std::uint32_t Rest[5];
+    } Environment;
+    static_assert(sizeof Environment == 28);
+    asm volatile("fnstenv %0" : "=m"(Environment));
+    Environment.Status = Status;
+    asm volatile("fldenv %0" : : "m"(Environment));
+}
 }  // namespace
 
 PassOutcome X87Pass(SystemState& State, Extended& X, Extended& H, const PassBounds& B) {
     long double spill[@SLOTS@];
     int outcome;
+    std::uint16_t status;
     asm volatile(
 @ASM@
-        : "=&a"(outcome)
+        : "=&a"(outcome), [sw] "=m"(status)
         : [st] "r"(&State), [x] "r"(&X), [h] "r"(&H), [b] "r"(&B), [k] "r"(&Constants),
           [sp] "r"(spill)
         : "rcx", "rdx", "cc", "memory", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)",
           "st(7)");
     if (outcome == 3) return ReferencePass(State, X, H, B);
+    if (outcome == 4) {
+        // Handed on after its arithmetic: the flags are to be those of the C++ pass alone.
+        RestoreStatus(status);
+        return ReferencePass(State, X, H, B);
+    }
     return PassOutcome(outcome);
 }
 
@@ -505,9 +542,21 @@ def split(v):
     o = SPLIT[v]
     return [f'fstl {o}(%[sp])', f'fsubl {o}(%[sp])', f'fstpl {o + 8}(%[sp])']
 PROLOGUE = (['// Only a normal step of moderate size takes this path.'] + guard(0, 'h')
+            + ['// The status word before the pass, for a pass handed on after its arithmetic.',
+               'fnstsw %[sw]']
             + ['// h and hh := h * 0.5 as hi + lo, hi the double nearest, lo the exact rest.']
             + ['fldt 0(%[h])', 'fld %st(0)'] + split('h') + ['fmuls 0(%[k])'] + split('hh'))
 
+REUSE_TEST = r'''
+// st: q tol ew ez ey Trw Trz Try. A pass whose second half step's first stage is not the first
+// half step's to the bit (q is not zero) goes to the C++ pass, the status word restored.
+ftst
+fnstsw %%ax
+ffreep %st(0)
+and $0x4500, %%ax
+cmp $0x4000, %%ax
+jne 1f
+'''
 TAIL = r'''
 // st: tol ew ez ey Trw Trz Try. A difference or the tolerance that is not finite is a fault:
 // infinity is not below it (or the comparison is unordered), or the tolerance is -infinity.
@@ -620,6 +669,16 @@ ffreep %st(0)
 ffreep %st(0)
 mov $2, %%eax
 jmp 9f
+1:
+ffreep %st(0)
+ffreep %st(0)
+ffreep %st(0)
+ffreep %st(0)
+ffreep %st(0)
+ffreep %st(0)
+ffreep %st(0)
+mov $4, %%eax
+jmp 9f
 7:
 mov $3, %%eax
 9:
@@ -632,6 +691,7 @@ def q(line):
     if '%%' not in line:
         line = line.replace('%st', '%%st')
     return f'        "{line}\\n"'
-lines = [q(l) for l in PROLOGUE + body] + [q(l) for l in TAIL.splitlines()]
+lines = ([q(l) for l in PROLOGUE + body] + [q(l) for l in (REUSE_TEST if REUSE else '').splitlines()]
+         + [q(l) for l in TAIL.splitlines()])
 asm = '\n'.join(l for l in lines if l)
 print(TEMPLATE.replace('@ASM@', asm).replace('@SLOTS@', str(SPILL_BASE // 16 + slots)), end='')

@@ -102,10 +102,14 @@ protected:
 };
 
 Extended FromBits(std::uint64_t Significand, std::uint16_t SignExponent) {
+#if QUORVANE_EXTENDED_IS_LONG_DOUBLE
     Extended v = 0;
     std::memcpy(&v, &Significand, 8);
     std::memcpy(reinterpret_cast<unsigned char*>(&v) + 8, &SignExponent, 2);
     return v;
+#else
+    return SoftExtended::FromBits(SignExponent, Significand);
+#endif
 }
 
 // The next value up from a finite value not below zero, in either form of the type.
@@ -175,6 +179,11 @@ TEST_F(FastPassTest, EdgesGiveTheSameBitsAndOutcome) {
         {start, 0, FromBits(0xFFFFFFFFFFFFFFFFu, 0x3FFF - 901), {1, 0, 1}},
         {start, 0, FromBits(0xFFFFFFFFFFFFFFFFu, 0x3FFF + 900), {inf, 1, 1}},
         {start, 0, FromBits(0x8000000000000000u, 0x3FFF + 901), {inf, 1, 1}},
+        // Right-hand sides times h/2 in the denormals: the second half step's first stage
+        // is not the first half step's, nor are its later stages.
+        {{Limits::min() * 3, Limits::min() * 5, Limits::min() * 7}, 0, h, {1, 0, 1}},
+        {{Limits::min() * 0.3L, -Limits::min() * 0.7L, Limits::min()}, 0, h * 3, {1, 0, 1}},
+        {{Limits::min() * 1.7L, Limits::min() * 0.1L, -Limits::min() * 2.9L}, 0, h / 3, {1, 0, 1}},
         {{0.1L, 0, 0.5L}, 0, h, usual},                                          // a zero component
         {{FromBits(0xFFFFFFFFFFFFF800u, 0x3FFF - 1), 0.1L, 0.5L}, 0, h, usual},  // lo is zero
     };
