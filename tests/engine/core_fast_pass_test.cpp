@@ -92,7 +92,13 @@ PassOutcome ExpectSame(const Case& C) {
     if (ref.Outcome == PassOutcome::Fault) {
         EXPECT_EQ(ker.Overflow, ref.Overflow) << Describe(C);
     }
-    EXPECT_EQ(ker.Faults, ref.Faults) << Describe(C);
+    // clang's code tests the orderings quietly where the kernel, like GCC's code, signals for
+    // a NaN: with a NaN bound only clang's pass leaves invalid operation unraised.
+    unsigned compared = ~0u;
+#if defined(__clang__) && QUORVANE_EXTENDED_IS_LONG_DOUBLE
+    if (IsNaN(C.B.HMin) || IsNaN(C.B.X1)) compared = ~unsigned(FE_INVALID);
+#endif
+    EXPECT_EQ(ker.Faults & compared, ref.Faults & compared) << Describe(C);
     return ref.Outcome;
 }
 
