@@ -1,6 +1,8 @@
 // The software extended real against the x87 unit: the same operands through + - * /, the six
 // comparisons, the integer conversions, the nearest 64-bit integer and the sign
-// operations must give the same bits and raise the same faults.
+// operations must give the same bits and raise the same faults. The same real taken apart
+// (SoftUnpacked.h, sums, differences, products and the quotients by 6 and 7 of the integrator's
+// pass) must give the unit's bits wherever its result is in, and the unit no fault there.
 //
 // Input: one head byte (the operation, and whether the operands are raw patterns or steered
 // towards the hard places), then the operands or the generator's choices.
@@ -15,6 +17,7 @@
 #include "FloatingPointFaults.h"
 #include "SoftAgainstUnit.h"
 #include "SoftExtended.h"
+#include "SoftUnpacked.h"
 
 namespace {
 
@@ -90,6 +93,29 @@ void Check(const char* What, ExtendedBits A, ExtendedBits B, Outcome Unit, Outco
                  " faults " + std::to_string(Soft.Faults));
 }
 
+void CheckUnpacked(const char* What, ExtendedBits A, ExtendedBits B, SoftUnpacked R, Outcome Unit) {
+    SoftExtended Packed;
+    if (!R.Pack(Packed)) return;  // out: the pass would be done again on the packed type
+    if (!(FromSoft(Packed) == Unit.Value) || Unit.Faults != 0)
+        Mismatch(Describe(A) + " " + What + " " + Describe(B) + ": unit " + Describe(Unit.Value) +
+                 " faults " + std::to_string(Unit.Faults) + ", taken apart " +
+                 Describe(FromSoft(Packed)));
+}
+
+SoftUnpacked ApplyUnpacked(Op Operation, SoftUnpacked X, SoftUnpacked Y) {
+    switch (Operation) {
+        case Op::Add:
+            return X + Y;
+        case Op::Sub:
+            return X - Y;
+        case Op::Mul:
+            return X * Y;
+        case Op::Div:
+            break;
+    }
+    return X / 6;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
@@ -114,6 +140,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
             const int UF = UnitFaultsOf([&] { R = Apply(Operation, X, Y); });
             const int SF = SoftFaultsOf([&] { S = Apply(Operation, SX, SY); });
             Check(SymbolOf(Operation), A, B, {BitsOf(R), UF}, {FromSoft(S), SF});
+            if (Operation != Op::Div) {
+                CheckUnpacked(SymbolOf(Operation), A, B, ApplyUnpacked(Operation, SX, SY),
+                              {BitsOf(R), UF});
+            } else {  // the pass divides by constants only
+                const int F6 = UnitFaultsOf([&] { R = X / 6; });
+                CheckUnpacked("/ 6, not", A, B, SoftUnpacked(SX) / 6, {BitsOf(R), F6});
+                const int F7 = UnitFaultsOf([&] { R = X / 7; });
+                CheckUnpacked("/ 7, not", A, B, SoftUnpacked(SX) / 7, {BitsOf(R), F7});
+            }
             break;
         }
         case 4: {  // the six comparisons as GCC writes them for long double
