@@ -267,7 +267,9 @@ void Integrate(Extended X0, Extended X1, SystemState& State, Extended HMin, Exte
 
 }  // namespace
 
-PassOutcome ReferencePass(SystemState& State, Extended& X, Extended& H, const PassBounds& B) {
+// One copy of it, also where the unpacked pass hands a pass on.
+[[gnu::noinline]] PassOutcome ReferencePass(SystemState& State, Extended& X, Extended& H,
+                                            const PassBounds& B) {
     return Pass<Extended>(State, X, H, B);
 }
 
@@ -291,7 +293,7 @@ PassOutcome UnpackedPass(SystemState& State, Extended& X, Extended& H, const Pas
     // A value left the normal numbers: the packed real has the denormals, the special values
     // and the fault flags.
     SoftUnpackedUndecided = true;
-    return Pass<Extended>(State, X, H, B);
+    return ReferencePass(State, X, H, B);
 }
 #endif
 
