@@ -48,9 +48,9 @@ public:
         else
             Exponent = B == 0 && V.Significand == 0 ? ZeroExponent : OutExponent;
     }
-    template <class T>
-    requires std::is_arithmetic_v<T> constexpr SoftUnpacked(
-        T Value)  // NOLINT: the constants of the formulas
+    // The constants of the formulas.
+    template <class T, class = std::enable_if_t<std::is_arithmetic_v<T>>>
+    constexpr SoftUnpacked(T Value)  // NOLINT: converts implicitly like a built-in real
         : SoftUnpacked(SoftExtended(Value)) {}
 
     // A normal number or a zero.
