@@ -102,20 +102,6 @@ void CheckUnpacked(const char* What, ExtendedBits A, ExtendedBits B, SoftUnpacke
                  Describe(FromSoft(Packed)));
 }
 
-SoftUnpacked ApplyUnpacked(Op Operation, SoftUnpacked X, SoftUnpacked Y) {
-    switch (Operation) {
-        case Op::Add:
-            return X + Y;
-        case Op::Sub:
-            return X - Y;
-        case Op::Mul:
-            return X * Y;
-        case Op::Div:
-            break;
-    }
-    return X / 6;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
@@ -141,7 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
             const int SF = SoftFaultsOf([&] { S = Apply(Operation, SX, SY); });
             Check(SymbolOf(Operation), A, B, {BitsOf(R), UF}, {FromSoft(S), SF});
             if (Operation != Op::Div) {
-                CheckUnpacked(SymbolOf(Operation), A, B, ApplyUnpacked(Operation, SX, SY),
+                CheckUnpacked(SymbolOf(Operation), A, B,
+                              Apply(Operation, SoftUnpacked(SX), SoftUnpacked(SY)),
                               {BitsOf(R), UF});
             } else {  // the pass divides by constants only
                 const int F6 = UnitFaultsOf([&] { R = X / 6; });

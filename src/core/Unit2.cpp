@@ -143,10 +143,6 @@ template <class Real>
     return Same(A.Y, B.Y) && Same(A.Z, B.Z) && Same(A.W, B.W);
 }
 #endif
-// The packed real never asks (its pass keeps every stage as written).
-[[gnu::always_inline]] inline bool SameBits(const SystemState&, const SystemState&) {
-    return false;
-}
 
 template <class Real>
 [[gnu::always_inline]] inline StateOf<Real> KuttaStep(Real X, const StateOf<Real>& B,
@@ -183,8 +179,11 @@ template <class Real>
                                 Rise(k1.W, k2.W, k3.W)};
     const StateOf<Real> half = {rise.Y + s.Y, rise.Z + s.Z, rise.W + s.W};
 
+    // Only the unpacked real's pass asks; the packed one keeps every stage as written.
+    bool same = false;
+    if constexpr (!std::is_same_v<Real, Extended>) same = SameBits(k1second, k1);
     StateOf<Real> two;
-    if (!std::is_same_v<Real, Extended> && SameBits(k1second, k1)) {
+    if (same) {
         // The unpacked real's pass: a first stage equal to the first half step's to the bit
         // (h/2 times a right-hand side is the product with h halved, unless it is denormal,
         // which the unpacked real does not hold) has the same later stages from the same s,

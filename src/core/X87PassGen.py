@@ -552,10 +552,10 @@ REUSE_TEST = r'''
 // half step's to the bit (q is not zero) goes to the C++ pass, the status word restored.
 ftst
 fnstsw %%ax
-ffreep %st(0)
 and $0x4500, %%ax
 cmp $0x4000, %%ax
 jne 1f
+ffreep %st(0)
 '''
 TAIL = r'''
 // st: tol ew ez ey Trw Trz Try. A difference or the tolerance that is not finite is a fault:
@@ -658,27 +658,10 @@ ffreep %st(0)
 ffreep %st(0)
 mov $2, %%eax
 jmp 9f
-8:
-ffreep %st(0)
-ffreep %st(0)
-ffreep %st(0)
-ffreep %st(0)
-ffreep %st(0)
-ffreep %st(0)
-ffreep %st(0)
-ffreep %st(0)
+@HANDED_ON@8:
 mov $2, %%eax
-jmp 9f
-1:
-ffreep %st(0)
-ffreep %st(0)
-ffreep %st(0)
-ffreep %st(0)
-ffreep %st(0)
-ffreep %st(0)
-ffreep %st(0)
-mov $4, %%eax
-jmp 9f
+10:
+''' + 'ffreep %st(0)\n' * 8 + r'''jmp 9f
 7:
 mov $3, %%eax
 9:
@@ -691,6 +674,8 @@ def q(line):
     if '%%' not in line:
         line = line.replace('%st', '%%st')
     return f'        "{line}\\n"'
+# With q still on the stack, a pass handed on pops as many values as a faulty one.
+TAIL = TAIL.replace('@HANDED_ON@', '1:\nmov $4, %%eax\njmp 10f\n' if REUSE else '')
 lines = ([q(l) for l in PROLOGUE + body] + [q(l) for l in (REUSE_TEST if REUSE else '').splitlines()]
          + [q(l) for l in TAIL.splitlines()])
 asm = '\n'.join(l for l in lines if l)

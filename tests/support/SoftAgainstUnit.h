@@ -34,7 +34,11 @@ Real Apply(Op Operation, Real X, Real Y) {
         case Op::Div:
             break;
     }
-    return X / Y;
+    // The software real taken apart has no general quotient, and is never asked for one.
+    if constexpr (requires { X / Y; })
+        return X / Y;
+    else
+        __builtin_trap();
 }
 
 // The six comparisons, a bit each: < > <= >= == !=. On the unit with the instructions GCC
