@@ -7,6 +7,7 @@
 #include "CommandLine.h"
 #include "DisplayCheck.h"
 #include "FloatingPointFaults.h"
+#include "FontSetUp.h"
 #include "ProgramMessages.h"
 #include "RuntimeDirectory.h"
 #include "Unit1.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     if (Early.Mode != CommandLine::Windows) return RunCommandLine(Early);
     if (const int Status = CheckDisplayForTheWindows(argc, argv)) return Status;
 
+    TFontSetUp Fonts;
     auto StartWatch = std::make_unique<ToolkitStartWatch>();
     TApplication App(argc, argv);
     StartWatch.reset();
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName("org.quorvane.Quorvane");
     Application->Initialize();
     Application->SetTitle("Quorvane");
+    Fonts.Wait();
     Application->CreateForm(Form1);
     Application->CreateForm(Form3);
     Application->CreateForm(Form5);

@@ -1,7 +1,6 @@
 #include "Unit1.h"
 
 #include <QFontMetrics>
-#include <QPixmap>
 #include <QStringList>
 #include <algorithm>
 #include <string>
@@ -10,6 +9,7 @@
 #include "GoLines.h"
 #include "GoProgress.h"
 #include "Help.h"
+#include "Pictures.h"
 #include "ShownTexts.h"
 #include "Unit3.h"
 #include "Unit5.h"
@@ -61,7 +61,7 @@ TForm1::TForm1() {
     SetCaption("Метод Рунге-Кутты для системы дифф. уравнений");
     SetOuterSize(621, 373);
     SetPosition(poScreenCenter);
-    SetIcon(QIcon(QPixmap(":/pictures/icon.png")));
+    SetIcon(QIcon(LoadPngPicture(":/pictures/icon.png")));
 
     BitBtn1 = Place(new TBitBtn(this), 514, 8, 89, 33, RightColumn, 0);
     Memo1 = Place(new TMemo(this), 8, 136, 161, 193, Fixed, 1);
@@ -103,11 +103,11 @@ TForm1::TForm1() {
     Edit2->SetText(DefaultHMinText);
 
     BitBtn1->SetCaption("Go!");
-    BitBtn1->SetGlyph(QPixmap(":/pictures/go.png"), 18);
+    BitBtn1->SetGlyph(LoadPngPicture(":/pictures/go.png"), 18);
     BitBtn1->SetDefault(true);
     SetDefaultButton(BitBtn1);
     BitBtn2->SetCaption("Портрет");
-    BitBtn2->SetGlyph(QPixmap(":/pictures/portrait.png"), 18);
+    BitBtn2->SetGlyph(LoadPngPicture(":/pictures/portrait.png"), 18);
     BitBtn4->SetCaption("Помошь");
     BitBtn4->SetKind(bkHelp);
     BitBtn5->SetCaption("Очистить");

@@ -1,9 +1,9 @@
 #include "Unit3.h"
 
 #include <QIcon>
-#include <QPixmap>
 
 #include "ExampleLines.h"
+#include "Pictures.h"
 
 TForm3* Form3 = nullptr;
 
@@ -12,7 +12,7 @@ TForm3::TForm3() {
     SetBorderStyle(bsToolWindow);
     SetClientSize(184, 308);
     SetPosition(poDesigned, 598, 195);
-    SetIcon(QIcon(QPixmap(":/pictures/icon.png")));
+    SetIcon(QIcon(LoadPngPicture(":/pictures/icon.png")));
     SetAccessibleDialog(true);
 
     Memo1 = new TMemo(this);

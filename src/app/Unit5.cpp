@@ -1,9 +1,9 @@
 #include "Unit5.h"
 
 #include <QIcon>
-#include <QPixmap>
 #include <QString>
 
+#include "Pictures.h"
 #include "PortraitDrawing.h"
 
 TForm5* Form5 = nullptr;
@@ -14,7 +14,7 @@ TForm5::TForm5() {
     SetClientSize(PortraitClientWidth, PortraitClientHeight);
     SetPosition(poScreenCenter);
     SetDesignVisible(true);
-    SetIcon(QIcon(QPixmap(":/pictures/icon.png")));
+    SetIcon(QIcon(LoadPngPicture(":/pictures/icon.png")));
     SetHint("Щелчок — нарисовать портрет, двойной щелчок — закрыть окно.");
     // The picture has no text of its own to read out.
     setAccessibleDescription(QString::fromUtf8(

@@ -8,6 +8,7 @@
 #include "AppTesting.h"
 #include "Application.h"
 #include "FloatingPointFaults.h"
+#include "FontSetUp.h"
 #include "Unit1.h"
 #include "Unit3.h"
 #include "Unit5.h"
@@ -31,9 +32,12 @@ int main(int argc, char** argv) {
     PassOn = qInstallMessageHandler(QuietAboutRaise);
 
     InitFloatingPoint();
+    // The fonts are set up as the program sets them up, so the layouts pinned here are its own.
+    TFontSetUp Fonts;
     TApplication App(argc, argv);
     Application->Initialize();
     Application->SetTitle("Quorvane");
+    Fonts.Wait();
     // No box may ever wait for a click in a test.
     RecordErrorBoxes();
     CreateProgramForms();
