@@ -4,8 +4,11 @@
 // clears it. A pixel outside the client area, or set while the form is hidden, is skipped.
 // A batch of pixels asks for one repaint, which comes when control returns to the event loop.
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 #include "Types.h"
+
+class QPainter;
 
 class TCanvas {
 public:
@@ -31,10 +34,15 @@ private:
     void Resize(int Width, int Height, QRgb Background);
     void RequestUpdate();
     void TakeBits();
+    void Blank();
+    void Paint(QPainter& Painter, const QRect& Area) const;
     static QRgb SystemRgb(TColor Color);
     QWidget* Owner_;
     // Bits_ is taken afresh whenever the image may have moved, and at the first pixel after each
     // repaint, which also unshares the image should anything have shared it meanwhile.
+    // Image_ is null while nothing is drawn (from creation, and again after each clear): a blank
+    // canvas is painted in its background colour, so a form never drawn on keeps no picture of
+    // its size and makes none at every change of size.
     QImage Image_;
     QRgb* Bits_ = nullptr;
     qsizetype Stride_ = 0;  // pixels per row

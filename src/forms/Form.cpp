@@ -313,6 +313,6 @@ void TForm::resizeEvent(QResizeEvent* Event) {
 void TForm::paintEvent(QPaintEvent* Event) {
     QPainter Painter(this);
     const QRect Area = Event->rect();
-    Painter.drawImage(Area.topLeft(), D->Canvas.Image_, Area);
+    D->Canvas.Paint(Painter, Area);
     D->Canvas.UpdatePending_ = false;
 }

@@ -83,6 +83,36 @@ TEST_F(Canvas, HidingLosesTheDrawing) {
     // Drawing again works on the blank surface.
     Form.Canvas().SetPixel(10, 20, Green);
     EXPECT_EQ(Shown(10, 20), Green);
+    // Also straight after showing again, while the repaint the first pixels asked for is due.
+    Form.Canvas().SetPixel(30, 40, Red);
+    Form.hide();
+    Form.Show();
+    Form.Canvas().SetPixel(50, 60, Blue);
+    EXPECT_EQ(Form.Canvas().Pixel(50, 60), Blue);
+    EXPECT_EQ(Form.Canvas().Pixel(30, 40), Background);
+    EXPECT_EQ(Shown(50, 60), Blue);
+}
+
+TEST_F(Canvas, ResizingKeepsWhatIsDrawnAndShowsTheBackgroundElsewhere) {
+    // Never drawn on: larger, it still shows the background everywhere.
+    Form.SetClientSize(700, 480);
+    QApplication::processEvents();
+    EXPECT_EQ(Form.Canvas().Image().size(), QSize(700, 480));
+    EXPECT_EQ(Form.Canvas().Pixel(699, 479), Background);
+    EXPECT_EQ(Shown(699, 479), Background);
+    EXPECT_EQ(Shown(5, 5), Background);
+    // Drawn on, then smaller and larger again: the pixels inside stay, the rest is background.
+    Form.Canvas().SetPixel(10, 20, Red);
+    Form.Canvas().SetPixel(690, 470, Blue);
+    Form.SetClientSize(300, 200);
+    Form.SetClientSize(720, 490);
+    QApplication::processEvents();
+    EXPECT_EQ(Form.Canvas().Pixel(10, 20), Red);
+    EXPECT_EQ(Form.Canvas().Pixel(690, 470), Background);
+    EXPECT_EQ(Shown(10, 20), Red);
+    EXPECT_EQ(Shown(715, 485), Background);
+    Form.Canvas().SetPixel(715, 485, Green);
+    EXPECT_EQ(Shown(715, 485), Green);
 }
 
 TEST_F(Canvas, PixelsSetWhileHiddenAreDropped) {
