@@ -1,8 +1,8 @@
 // A form's drawing surface: single pixels, kept across repaints while visible, lost on hiding.
 #include <gtest/gtest.h>
-#include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QTest>
+#include <vector>
 #include "Form.h"
 #include "FormsTesting.h"
 
@@ -136,16 +136,21 @@ TEST_F(Canvas, BatchOfPixelsAsksForOneRepaintEachTime) {
     EXPECT_EQ(Shown(3, 300), Blue);
 }
 
-TEST_F(Canvas, EightHundredThousandPixelsTakeWellUnderASecond) {
-    QElapsedTimer Clock;
-    Clock.start();
-    for (int I = 0; I < 800000; ++I)
-        Form.Canvas().SetPixel(I % 640, (I / 7) % 430, (I & 1) ? Red : Blue);
-    const qint64 Elapsed = Clock.elapsed();
-    // A few tens of milliseconds are expected: the portrait sets this many pixels around its
-    // computation, and the whole must stay well under a second.
-    EXPECT_LT(Elapsed, 250) << Elapsed << " ms";
-    RecordProperty("milliseconds", int(Elapsed));
+// As many pixels as a portrait sets, most of them again and again: each ends with the colour
+// written last. (Their speed is bench_app's BM_PortraitPixelsOnly.)
+TEST_F(Canvas, EightHundredThousandPixelsEachKeepTheLastColour) {
+    std::vector<TColor> Last(640 * 430, Background);
+    for (int I = 0; I < 800000; ++I) {
+        const int X = I % 640, Y = (I / 7) % 430;
+        const TColor Colour = (I & 1) ? Red : (I % 3 ? Blue : Green);
+        Form.Canvas().SetPixel(X, Y, Colour);
+        Last[Y * 640 + X] = Colour;
+    }
+    int Wrong = 0;
+    for (int Y = 0; Y < 423; ++Y)
+        for (int X = 0; X < 630; ++X) Wrong += Form.Canvas().Pixel(X, Y) != Last[Y * 640 + X];
+    EXPECT_EQ(Wrong, 0);
+    EXPECT_EQ(Shown(629, 422), Last[422 * 640 + 629]);
 }
 
 }  // namespace

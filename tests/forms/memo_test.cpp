@@ -1,7 +1,6 @@
 // Lists: lines divided by CR LF, setting line i in place, the caret after a write, Clear.
 #include <gtest/gtest.h>
 #include <ostream>
-#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -176,7 +175,9 @@ TEST_F(MemoLines, WritesToAHiddenListShowWhenItIsShown) {
     EXPECT_TRUE(Memo->viewport()->rect().contains(Memo->cursorRect()));
 }
 
-TEST(MemoSpeed, ThreeListsOfOneHundredOneLinesAreWrittenQuickly) {
+// Three lists written line by line as Go! writes them. (Their speed is bench_app's
+// BM_GoLinesOnly.)
+TEST(MemoGoLists, ThreeListsOfOneHundredOneLinesAreWrittenInOrder) {
     TForm Form;
     Form.SetClientSize(613, 346);
     TMemo* Lists[3];
@@ -185,16 +186,15 @@ TEST(MemoSpeed, ThreeListsOfOneHundredOneLinesAreWrittenQuickly) {
         Lists[K]->SetBounds(8 + 168 * K, 136, 161, 193);
     }
     Form.Show();
-    QElapsedTimer Clock;
-    Clock.start();
     for (int I = 0; I <= 100; ++I)
         for (TMemo* List : Lists)
             List->SetLine(I, "w(" + std::to_string(I + 1) + ")=0,688027789468426\r\n");
-    const qint64 Elapsed = Clock.elapsed();
-    EXPECT_EQ(Lists[2]->LineCount(), 102);
-    // A few milliseconds are expected; the bound only catches a relayout of the whole list per write.
-    EXPECT_LT(Elapsed, 500) << Elapsed << " ms";
-    RecordProperty("milliseconds", int(Elapsed));
+    for (TMemo* List : Lists) {
+        EXPECT_EQ(List->LineCount(), 102);
+        EXPECT_EQ(List->Line(0), "w(1)=0,688027789468426");
+        EXPECT_EQ(List->Line(100), "w(101)=0,688027789468426");
+        EXPECT_EQ(List->Line(101), "");
+    }
 }
 
 TEST(MemoProperties, VerticalBarWrappingAndTabMovesFocus) {
