@@ -22,6 +22,7 @@
 #include <ostream>
 #include <type_traits>
 
+#include "soft/Aligned.h"
 #include "soft/Wide.h"
 
 inline constexpr unsigned SoftInvalid = 0x01;

@@ -160,8 +160,8 @@ private:
                      Low << Down, Sticky);
     }
 
-    // B's sign that of the term added. The order of the exponents, a carry, a lost place and
-    // the rounding are decided with arithmetic, as in SoftExtended's sum of normal numbers.
+    // B's sign that of the term added. The order of the exponents and the rounding are decided
+    // with arithmetic; the exact sum or difference is SoftExtended's (soft/Aligned.h).
     [[gnu::always_inline]] static constexpr SoftUnpacked Add(SoftUnpacked A, SoftUnpacked B) {
         // The larger exponent first; a zero's exponent is below every other, an out one's
         // above. Of equal exponents the larger significand matters only to a difference
@@ -176,17 +176,8 @@ private:
         if (Alike) {
             // B below half a unit in A's last place leaves A (a zero B among them).
             if (D >= 65) return {MA, EA, Sign};
-            // B = Shifted + Guard / 2^64 exactly.
-            const std::uint64_t Shifted =
-                (MB >> (D & 63)) & (0 - static_cast<std::uint64_t>(D < 64));
-            const std::uint64_t Guard = D != 0 ? MB << ((64 - D) & 63) : 0;
-            std::uint64_t Sum = MA + Shifted;
-            // A carry: one place to the right.
-            const std::uint64_t Carry = Sum < MA;
-            const std::uint64_t Sticky = Guard & Carry;
-            const std::uint64_t Rest = (Guard >> Carry) | ((Sum << 63) & (0 - Carry));
-            Sum = (Sum >> Carry) | (Carry << 63);
-            return Round(Sign, EA + static_cast<int>(Carry), Sum, Rest, Sticky != 0);
+            const soft_extended_detail::AlignedSum S = soft_extended_detail::AddAligned(MA, MB, D);
+            return Round(Sign, EA + static_cast<int>(S.Shift), S.Keep, S.Rest, S.Sticky);
         }
         // B below half a unit in the last place below A leaves A, a power of two included.
         if (D >= 66) return {MA, EA, Sign};
@@ -214,29 +205,12 @@ private:
             return {Low << Lead, InRange(EB - Lead), Sign};
         }
         if (D < 64) {
-            // B = Shifted + Guard / 2^64 exactly; the difference exceeds 2^62, so at most one
-            // place is lost.
-            const std::uint64_t Shifted = MB >> D, Guard = MB << (64 - D);
-            std::uint64_t Difference = MA - Shifted - (Guard != 0);
-            std::uint64_t Rest = 0 - Guard;
-            const std::uint64_t Lost = 1 - (Difference >> 63);  // one place, moved back
-            Difference = (Difference << Lost) | ((Rest >> 63) & Lost);
-            Rest <<= Lost;
-            return Round(Sign, EA - static_cast<int>(Lost), Difference, Rest, false);
+            const soft_extended_detail::AlignedDifference S =
+                soft_extended_detail::SubtractAligned(MA, MB, D);
+            return Round(Sign, EA - static_cast<int>(S.Lost), S.Keep, S.Rest, false);
         }
-        const U128 WA = U128(MA) << 63;
-        U128 WB = U128(MB) << 63;
-        const bool Lost = (WB << (128 - D)) != 0;
-        WB >>= D;
-        if (Lost) WB |= 1;
-        // The difference exceeds 2^125: its leading bit is 126 or 125.
-        U128 Difference = WA - WB;
-        int Exponent = EA + 1;
-        if ((Difference >> 126) == 0) {
-            Difference <<= 1;
-            --Exponent;
-        }
-        return RoundWide(Sign, Exponent, Difference, false);
+        const soft_extended_detail::WideDifference S = soft_extended_detail::SubtractFar(MA, MB, D);
+        return RoundWide(Sign, EA + S.Up, S.Wide, false);
     }
 
     // A / N for a positive N = Odd x 2^Twos, Odd below 2^32. Significand x 2^64 / Odd is

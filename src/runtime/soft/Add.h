@@ -36,17 +36,10 @@ constexpr SoftExtended SoftExtended::AddNormal(SoftExtended A, SoftExtended B) {
     if (Sign == B.Negative()) {
         // B below half a unit in A's last place leaves A.
         if (D >= 65) return A;
-        // B = Shifted + Guard / 2^64 exactly.
-        const std::uint64_t Shifted = (MB >> (D & 63)) & (0 - static_cast<std::uint64_t>(D < 64));
-        const std::uint64_t Guard = D != 0 ? MB << ((64 - D) & 63) : 0;
-        std::uint64_t Sum = MA + Shifted;
-        // A carry: one place to the right.
-        const std::uint64_t Carry = Sum < MA;
-        const std::uint64_t Sticky = Guard & Carry;
-        const std::uint64_t Rest = (Guard >> Carry) | ((Sum << 63) & (0 - Carry));
-        Sum = (Sum >> Carry) | (Carry << 63);
-        unsigned Biased = A.Biased() + static_cast<unsigned>(Carry);
-        Sum += (Rest >> 63) & (((Rest << 1) != 0) | Sticky | Sum);
+        const soft_extended_detail::AlignedSum S = soft_extended_detail::AddAligned(MA, MB, D);
+        std::uint64_t Sum = S.Keep;
+        unsigned Biased = A.Biased() + static_cast<unsigned>(S.Shift);
+        Sum += (S.Rest >> 63) & (((S.Rest << 1) != 0) | S.Sticky | Sum);
         if (Sum == 0) {  // all ones rounded up
             Sum = IntegerBit;
             ++Biased;
@@ -81,15 +74,11 @@ constexpr SoftExtended SoftExtended::AddNormal(SoftExtended A, SoftExtended B) {
     }
     unsigned Biased = A.Biased();
     if (D < 64) {
-        // B = Shifted + Guard / 2^64 exactly; the difference exceeds 2^62, so at most one place
-        // is lost.
-        const std::uint64_t Shifted = MB >> D, Guard = MB << (64 - D);
-        std::uint64_t Difference = MA - Shifted - (Guard != 0);
-        std::uint64_t Rest = 0 - Guard;
-        const std::uint64_t Lost = 1 - (Difference >> 63);  // one place, moved back
-        Difference = (Difference << Lost) | ((Rest >> 63) & Lost);
-        Rest <<= Lost;
-        Biased -= static_cast<unsigned>(Lost);
+        const soft_extended_detail::AlignedDifference S =
+            soft_extended_detail::SubtractAligned(MA, MB, D);
+        std::uint64_t Difference = S.Keep;
+        const std::uint64_t Rest = S.Rest;
+        Biased -= static_cast<unsigned>(S.Lost);
         if (Biased == 0) return AddFinite(A, B);  // a denormal
         Difference += (Rest >> 63) & (((Rest << 1) != 0) | Difference);
         if (Difference == 0) {  // all ones rounded up
@@ -98,19 +87,8 @@ constexpr SoftExtended SoftExtended::AddNormal(SoftExtended A, SoftExtended B) {
         }
         return FromBits(static_cast<std::uint16_t>((Sign ? 0x8000u : 0) | Biased), Difference);
     }
-    const U128 WA = U128(MA) << 63;
-    U128 WB = U128(MB) << 63;
-    const bool Lost = (WB << (128 - D)) != 0;
-    WB >>= D;
-    if (Lost) WB |= 1;
-    // The difference exceeds 2^125: its leading bit is 126 or 125.
-    U128 Difference = WA - WB;
-    int Exponent = static_cast<int>(A.Biased()) - Bias + 1;
-    if ((Difference >> 126) == 0) {
-        Difference <<= 1;
-        --Exponent;
-    }
-    return RoundWide(Sign, Exponent, Difference, false);
+    const soft_extended_detail::WideDifference S = soft_extended_detail::SubtractFar(MA, MB, D);
+    return RoundWide(Sign, static_cast<int>(A.Biased()) - Bias + S.Up, S.Wide, false);
 }
 
 constexpr SoftExtended SoftExtended::AddSpecial(SoftExtended A, SoftExtended B, bool Subtract) {
