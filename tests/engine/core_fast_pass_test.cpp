@@ -59,20 +59,19 @@ struct Result {
     PassOutcome Outcome;
     SystemState S;
     Extended X, H;
-    bool Overflow;    // decides the error of a faulty pass
-    unsigned Faults;  // what a later fault of the run is told apart by
+    // Overflow among them decides the error of a faulty pass; all of them tell a later fault
+    // of the run apart.
+    unsigned Faults;
 };
 
 template <class F>
 Result Run(F Pass, const Case& C) {
-    Result r = {PassOutcome::Rejected, C.S, C.X, C.H, false, 0};
+    Result r = {PassOutcome::Rejected, C.S, C.X, C.H, 0};
     ClearFaults();
     r.Outcome = Pass(r.S, r.X, r.H, C.B);
 #if QUORVANE_EXTENDED_IS_LONG_DOUBLE
-    r.Overflow = std::fetestexcept(FE_OVERFLOW) != 0;
     r.Faults = unsigned(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW));
 #else
-    r.Overflow = (SoftFaultFlags & SoftOverflow) != 0;
     r.Faults = SoftFaultFlags;
 #endif
     ClearFaults();
@@ -89,9 +88,6 @@ PassOutcome ExpectSame(const Case& C) {
     EXPECT_EQ(Bits(ker.S.W), Bits(ref.S.W)) << Describe(C);
     EXPECT_EQ(Bits(ker.X), Bits(ref.X)) << Describe(C);
     EXPECT_EQ(Bits(ker.H), Bits(ref.H)) << Describe(C);
-    if (ref.Outcome == PassOutcome::Fault) {
-        EXPECT_EQ(ker.Overflow, ref.Overflow) << Describe(C);
-    }
     // clang's code tests the orderings quietly where the kernel, like GCC's code, signals for
     // a NaN: with a NaN bound only clang's pass leaves invalid operation unraised.
     unsigned compared = ~0u;
