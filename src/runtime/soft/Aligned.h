@@ -2,8 +2,8 @@
 // The exact sum or difference of two significands whose exponents lie D places apart, the
 // larger first, before any rounding: shared by the packed software real's sum of normal numbers
 // and by the real taken apart (SoftUnpacked.h), which differ only in how they round, pack and
-// leave the range. A carry, a lost place and the order are decided with arithmetic: in the
-// integrator each is a coin toss for the processor's branch predictor.
+// leave the range. A carry and a lost place are decided with arithmetic: in the integrator
+// each is a coin toss for the processor's branch predictor.
 #include <cstdint>
 
 #include "Wide.h"
