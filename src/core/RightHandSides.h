@@ -1,0 +1,33 @@
+#pragma once
+// The right-hand sides of a system of first-order equations y_c' = f_c(x, y_1 ... y_n), as the
+// integrator for any system (SystemSolve.h) and the reference solution see them: a typed
+// system, or any other. Every operation rounded once in the extended format.
+#include <cstddef>
+
+#include "Extended.h"
+
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
+class RightHandSides {
+public:
+    virtual ~RightHandSides() = default;
+
+    // n, the number of equations (at least 1).
+    virtual std::size_t Size() const = 0;
+
+    // Out[c] = f_c(X, State) for c = 0 ... n - 1, each in its written order. State and Out
+    // hold n values each and do not overlap. A fault (division by zero, an invalid operation,
+    // an overflow) raises its sticky flag and leaves an infinity or NaN, as the unit does with
+    // its exceptions masked; nothing is thrown.
+    virtual void Evaluate(Extended X, const Extended* State, Extended* Out) const = 0;
+
+    // The same, but an operation that faults raises its error (EZeroDivide, EInvalidOp,
+    // EOverflow) at once, so that the first fault of an evaluation is the one reported. The
+    // flags are cleared first.
+    virtual void EvaluateRaising(Extended X, const Extended* State, Extended* Out) const = 0;
+
+    // Whether any f_c reads x: when none does, an evaluation at another x gives the same bits.
+    virtual bool ReadsX() const = 0;
+};
+
+QUORVANE_EXTENDED_NAMESPACE_END
