@@ -34,25 +34,47 @@ struct Options {
         "eps",
         "With --table: the accuracy, read like the \"Точность:\" box, with the locale's decimal "
         "separator (default " +
-            QString::fromStdString(DefaultText(DefaultEpsText)) + ").",
+            QString::fromStdString(DefaultText(DefaultEpsText)) +
+            "). With --system: replaces the file's eps (a number with . or ,).",
         "TEXT"};
     QCommandLineOption HMin{
         "hmin",
         "With --table: the minimum step, read like the \"Мин. шаг:\" box (default " +
-            QString::fromStdString(DefaultText(DefaultHMinText)) + ").",
+            QString::fromStdString(DefaultText(DefaultHMinText)) +
+            "). With --system: replaces the file's hmin.",
         "TEXT"};
     QCommandLineOption Portrait{"portrait",
                                 "Write the picture of one click in the phase portrait window (" +
                                     QString::number(PortraitClientWidth) + " x " +
                                     QString::number(PortraitClientHeight) + ") to FILE as PNG.",
                                 "FILE.png"};
+    QCommandLineOption System{
+        "system",
+        "Solve the system typed in FILE (- for standard input): print the header x;NAME;... and "
+        "one row per output point. The language is in the help of the program's windows and "
+        "in quorvane(1).",
+        "FILE"};
+    QCommandLineOption Method{
+        "method", "With --system: the second half step, from-half (textbook) or from-start.",
+        "NAME"};
+    QCommandLineOption ErrorColumns{
+        "errors",
+        "With --system: add err_NAME (the estimated error of each value, ? where it cannot be "
+        "told) and digits_NAME (how many of its printed digits are right)."};
+    QCommandLineOption Stats{
+        "stats", "With --system: add passes;rejected;hmin;hmax for every interval."};
+    QCommandLineOption Study{
+        "study",
+        "With --system: print the convergence study, sweep;method;eps;hmin;passes;rejected;"
+        "max_error, for fixed steps and for accuracies, with both schemes."};
 
     void AddTo(QCommandLineParser& Parser) const {
         Parser.setApplicationDescription(
             "Solves the Cauchy problem for a system of three ODEs with third-order Kutta\n"
             "formulas and step doubling, and shows the solution as lists and as a phase\n"
             "portrait. Without options the program opens its windows.");
-        Parser.addOptions({Help, Version, Table, Eps, HMin, Portrait});
+        Parser.addOptions(
+            {Help, Version, Table, Eps, HMin, Portrait, System, Method, ErrorColumns, Stats, Study});
         // -platform and the like are the toolkit's, not letters of short options.
         Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     }
@@ -111,11 +133,31 @@ CommandLine ParseCommandLine(const QStringList& Arguments, bool ToolkitOptionsLe
         Line.Mode = CommandLine::Version;
         return Line;
     }
-    const bool Table = Parser.isSet(O.Table), Portrait = Parser.isSet(O.Portrait);
-    if (Table && Portrait) return Usage("--table and --portrait cannot be used together.");
-    if (!Table && (Parser.isSet(O.Eps) || Parser.isSet(O.HMin)))
-        return Usage("--eps and --hmin go with --table.");
+    const bool Table = Parser.isSet(O.Table), Portrait = Parser.isSet(O.Portrait),
+               System = Parser.isSet(O.System);
+    if (int(Table) + int(Portrait) + int(System) > 1)
+        return Usage("--table, --portrait and --system cannot be used together.");
+    if (!Table && !System && (Parser.isSet(O.Eps) || Parser.isSet(O.HMin)))
+        return Usage("--eps and --hmin go with --table or --system.");
+    if (!System && (Parser.isSet(O.Method) || Parser.isSet(O.ErrorColumns) ||
+                    Parser.isSet(O.Stats) || Parser.isSet(O.Study)))
+        return Usage("--method, --errors, --stats and --study go with --system.");
+    if (Parser.isSet(O.Study) && (Parser.isSet(O.ErrorColumns) || Parser.isSet(O.Stats)))
+        return Usage("--study prints a table of its own: no --errors or --stats with it.");
     CommandLine Line;
+    if (System) {
+        Line.Mode = CommandLine::System;
+        SystemOptions& S = Line.Own;
+        S.File = TextToArgument(Parser.value(O.System));
+        if (S.File.empty()) return Usage("--system needs a file name.");
+        if (Parser.isSet(O.Eps)) S.EpsText = TextToArgument(Parser.value(O.Eps));
+        if (Parser.isSet(O.HMin)) S.HMinText = TextToArgument(Parser.value(O.HMin));
+        if (Parser.isSet(O.Method)) S.MethodText = TextToArgument(Parser.value(O.Method));
+        S.Errors = Parser.isSet(O.ErrorColumns);
+        S.Stats = Parser.isSet(O.Stats);
+        S.Study = Parser.isSet(O.Study);
+        return Line;
+    }
     if (Table) {
         Line.Mode = CommandLine::Table;
         if (Parser.isSet(O.Eps)) Line.EpsText = TextToArgument(Parser.value(O.Eps));
@@ -172,6 +214,8 @@ int RunCommandLine(const CommandLine& Line) {
         }
         case CommandLine::Portrait:
             return WritePortrait(Line.PortraitFile, stderr);
+        case CommandLine::System:
+            return RunSystemCommand(Line.Own, stdout, stderr);
         case CommandLine::Windows:
             break;
     }

@@ -4,6 +4,7 @@
 // the time, or a cancel request). Messages are in Russian, for the user.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include "Errors.h"
 #include "Extended.h"
 
@@ -15,10 +16,13 @@ public:
     using Exception::Exception;
 };
 
+// What a stalled run's message advises by default.
+inline constexpr const char* StalledAdvice = "Задайте больший мин. шаг";
+
 // A run stopped in [X0, X1] because x stood still near X for too many passes.
 class EStalled : public Exception {
 public:
-    EStalled(Extended X0, Extended X1, Extended X);
+    EStalled(Extended X0, Extended X1, Extended X, const std::string& Advice = StalledAdvice);
 };
 
 enum class EndlessReason {

@@ -24,6 +24,20 @@ bool IsDigit(char C) {
 
 }  // namespace
 
+Extended DecimalToReal(bool Negative, const std::string& Digits, long Exponent10) {
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+    // The C library would round to the host's long double first and then again to this format.
+    return DecimalToExtended(Negative, Digits, Exponent10);
+#else
+    std::string Plain = Negative ? "-0" : "0";
+    Plain += Digits;
+    Plain += 'e';
+    Plain += std::to_string(Exponent10);
+    ConversionScope Scope;
+    return strtold_l(Plain.c_str(), nullptr, ClassicLocale());
+#endif
+}
+
 Extended TextToReal(const std::string& Text, char Separator) {
     // The grammar is checked here; the C library only converts the rebuilt text, so it never
     // gets to accept its own extras (inf, nan, hexadecimal, the locale's separator).
@@ -63,29 +77,11 @@ Extended TextToReal(const std::string& Text, char Separator) {
     while (P < End && Text[P] == ' ') ++P;
     if (P != End) Invalid(Text);
 
-#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
-    // The C library would round to the host's long double first and then again to this format.
     const std::string Digits = Text.substr(IntegerStart, IntegerEnd - IntegerStart) +
                                Text.substr(FractionStart, FractionEnd - FractionStart);
     const long Exponent10 =
         (NegativeExponent ? -Exponent : Exponent) - static_cast<long>(FractionEnd - FractionStart);
-    const Extended Value = DecimalToExtended(!Plain.empty(), Digits, Exponent10);
-#else
-    if (IntegerEnd == IntegerStart) Plain += '0';
-    Plain.append(Text, IntegerStart, IntegerEnd - IntegerStart);
-    Plain += '.';
-    if (FractionEnd == FractionStart) Plain += '0';
-    Plain.append(Text, FractionStart, FractionEnd - FractionStart);
-    Plain += 'e';
-    if (NegativeExponent) Plain += '-';
-    Plain += std::to_string(Exponent);
-
-    Extended Value;
-    {
-        ConversionScope Scope;
-        Value = strtold_l(Plain.c_str(), nullptr, ClassicLocale());
-    }
-#endif
+    const Extended Value = DecimalToReal(!Plain.empty(), Digits, Exponent10);
     if (IsInf(Value)) Invalid(Text);
     return Value;
 }

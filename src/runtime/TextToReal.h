@@ -10,6 +10,10 @@
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
 Extended TextToReal(const std::string& Text, char Separator);
+
+// The extended real nearest to (-1)^Negative x Digits x 10^Exponent10, ties to even (Digits:
+// decimal digits only, possibly none); an infinity beyond the range, a denormal or zero below.
+Extended DecimalToReal(bool Negative, const std::string& Digits, long Exponent10);
 Extended TextToReal(const std::string& Text);  // with DecimalSeparator()
 
 QUORVANE_EXTENDED_NAMESPACE_END

@@ -1,0 +1,35 @@
+#include "Functions.h"
+
+#include "Elementary.h"
+
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
+namespace {
+
+Extended AbsOf(Extended X) {
+    return Abs(X);
+}
+
+struct NamedFunction {
+    std::string_view Name;
+    RealFunction Function;
+};
+
+constexpr NamedFunction Functions[] = {
+    {"abs", AbsOf},
+    {"sqrt", Sqrt},
+};
+
+}  // namespace
+
+RealFunction FindFunction(std::string_view Name) {
+    for (const NamedFunction& F : Functions)
+        if (F.Name == Name) return F.Function;
+    return nullptr;
+}
+
+bool IsFunctionName(std::string_view Name) {
+    return FindFunction(Name) != nullptr;
+}
+
+QUORVANE_EXTENDED_NAMESPACE_END
