@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "Errors.h"
 #include "FloatingPointFaults.h"
@@ -82,10 +83,11 @@ inline bool SameBits(Extended A, Extended B) {
 
 enum class Outcome { Rejected, Accepted };
 
-template <class Real>
+// N, the number of equations, is a constant of the pass: its loops unroll and the compiler
+// keeps more of each component's values in the unit's registers.
+template <class Real, std::size_t N>
 struct Pass {
     const RightHandSides& F;
-    std::size_t N;
     Scheme Method;
     bool ReadsX;
     Real X1, HMin, Eps;
@@ -185,15 +187,13 @@ std::string StallAdvice(Extended HMin) {
            "нуля";
 }
 
-}  // namespace
-
-void SolveSystemInterval(const RightHandSides& F, Scheme Method, Extended X0, Extended X1,
-                         Extended* State, Extended HMin, Extended Eps, PassWatch& Watch,
-                         IntervalStats& Stats, const SystemObserver& Observer) {
-    const std::size_t N = F.Size();
+template <std::size_t N>
+void Solve(const RightHandSides& F, Scheme Method, Extended X0, Extended X1, Extended* State,
+           Extended HMin, Extended Eps, PassWatch& Watch, IntervalStats& Stats,
+           const SystemObserver& Observer) {
     const bool ReadsX = F.ReadsX();
-    const Pass<Extended> Fast{F, N, Method, ReadsX, X1, HMin, Eps};
-    const Pass<Checked> Careful{F, N, Method, ReadsX, {X1}, {HMin}, {Eps}};
+    const Pass<Extended, N> Fast{F, Method, ReadsX, X1, HMin, Eps};
+    const Pass<Checked, N> Careful{F, Method, ReadsX, {X1}, {HMin}, {Eps}};
 
     Stats = {};
     ClearFaults();
@@ -244,6 +244,26 @@ void SolveSystemInterval(const RightHandSides& F, Scheme Method, Extended X0, Ex
             ClearFaults();
         }
     } while (X1 > x);
+}
+
+template <std::size_t... Sizes>
+void SolveOfSize(std::size_t N, std::index_sequence<Sizes...>, const RightHandSides& F,
+                 Scheme Method, Extended X0, Extended X1, Extended* State, Extended HMin,
+                 Extended Eps, PassWatch& Watch, IntervalStats& Stats,
+                 const SystemObserver& Observer) {
+    (void)((N == Sizes + 1 &&
+            (Solve<Sizes + 1>(F, Method, X0, X1, State, HMin, Eps, Watch, Stats, Observer),
+             true)) ||
+           ...);
+}
+
+}  // namespace
+
+void SolveSystemInterval(const RightHandSides& F, Scheme Method, Extended X0, Extended X1,
+                         Extended* State, Extended HMin, Extended Eps, PassWatch& Watch,
+                         IntervalStats& Stats, const SystemObserver& Observer) {
+    SolveOfSize(F.Size(), std::make_index_sequence<MaxComponents>{}, F, Method, X0, X1, State,
+                HMin, Eps, Watch, Stats, Observer);
 }
 
 QUORVANE_EXTENDED_NAMESPACE_END
