@@ -141,7 +141,7 @@ private:
             Node.Exponent = Negative ? -N : N;
             return Add(std::move(Node));
         }
-        Fail(P_, "показатель степени должен быть целым числом");
+        return Binary(Kind::Power, Col, Base, Unary());
     }
     std::uint32_t Primary() {
         const char C = Peek();
@@ -337,6 +337,7 @@ std::uint32_t Compile(const ExpressionTree& Tree, Program& P,
                 Slot[I] = P.Add(Operation::Call, Slot[N.Left], 0, N.Function);
                 break;
             case Kind::Power:
+                Slot[I] = P.Add(Operation::Power, Slot[N.Left], Slot[N.Right]);
                 break;
             case Kind::IntegerPower: {
                 // ((a * a) * a) ..., n - 1 products; a^0 is 1 and a^-n is 1 / a^n.
