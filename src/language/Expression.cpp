@@ -69,8 +69,9 @@ private:
         ~Deeper() { --R.Depth_; }
     };
 
+    // Every way back into Sum passes a level that counts (a parenthesis, a function's argument,
+    // a unary sign, an exponent).
     std::uint32_t Sum() {
-        Deeper D(*this, P_);
         std::uint32_t L = Product();
         for (;;) {
             const char C = Peek();
