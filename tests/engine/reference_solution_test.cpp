@@ -244,21 +244,22 @@ TEST(ReferenceSolution, StopsAtAFaultWithThePointsBefore) {
     struct Case {
         const char* Name;
         const RightHandSides* System;
+        Extended Start;
         std::size_t Reached;
         long double AtFirst;  // the true value at x = 0.5
     };
-    const Case Cases[] = {{"y' = 1/(1 - x)", &Pole, 1, 0.693147180559945309417L},  // -ln(1 - x)
-                          {"y' = y*y", &BlowUp, 1, 2.0L},                          // 1/(1 - x)
-                          {"y' = 0/0", &NotANumber, 0, 0}};
+    const Case Cases[] = {{"y' = 1/(1 - x)", &Pole, 0, 1, 0.693147180559945309417L},  // -ln(1 - x)
+                          {"y' = y*y", &BlowUp, 1, 1, 2.0L},                          // 1/(1 - x)
+                          {"y' = 0/0", &NotANumber, 1, 0, 0}};
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
-        const ReferenceSolution R =
-            SolveReference(*C.System, 0, {C.AtFirst == 2.0L ? 1 : 0}, {0.5L, 1.5L});
+        const ReferenceSolution R = SolveReference(*C.System, 0, {C.Start}, {0.5L, 1.5L});
         EXPECT_EQ(R.Reached, C.Reached);
         EXPECT_EQ(R.Values.size(), C.Reached);
         EXPECT_EQ(R.Spread.size(), C.Reached);
-        if (C.Reached > 0)
+        if (C.Reached > 0) {
             EXPECT_LE(std::fabs(static_cast<long double>(R.Values[0][0]) - C.AtFirst), 1e-15L);
+        }
     }
 }
 
