@@ -14,11 +14,13 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
     -DQUORVANE_FUZZ=ON -DQUORVANE_GUI=OFF -DQUORVANE_BENCHMARKS=OFF >/dev/null
 cmake --build build-fuzz -j"${JOBS:-$(nproc)}" --target exact_oracle_test \
-    text_to_real_fuzzer real_to_text_fuzzer soft_arithmetic_fuzzer soft_conversion_fuzzer
+    text_to_real_fuzzer real_to_text_fuzzer soft_arithmetic_fuzzer soft_conversion_fuzzer \
+    system_language_fuzzer
 build-fuzz/fuzz/exact_oracle_test --gtest_brief=1
 
 mkdir -p build-fuzz/findings
-for target in text_to_real_fuzzer real_to_text_fuzzer soft_arithmetic_fuzzer soft_conversion_fuzzer; do
+for target in text_to_real_fuzzer real_to_text_fuzzer soft_arithmetic_fuzzer soft_conversion_fuzzer \
+    system_language_fuzzer; do
     # New inputs go to a scratch folder; the committed seeds stay as they are.
     work=build-fuzz/corpus/$target
     mkdir -p "$work"
