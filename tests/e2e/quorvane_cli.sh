@@ -268,12 +268,31 @@ cmp -s "$WORK/portrait.png" "$WORK/pictures/old.png" || fail "the old file was n
 [ "$(ls -A "$WORK/pictures" | tr '\n' ' ')" = "new.png old.png p.png " ] ||
     fail "left in the folder: $(ls -A "$WORK/pictures")"
 # A user who may not write the file, or the folder: the file stays byte for byte.
+OTHERS_APP=
 if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+    # Through env, which is not setpriv: setpriv still holds root's rights when it starts the
+    # command, and would reach a program that the user cannot.
+    nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups env -u DISPLAY LC_ALL=C \
+        timeout 60 "$@"; }
+    chmod 0777 "$WORK"
+    # The program may lie where that user cannot reach it (a clone in root's home, or in any
+    # folder made by mktemp -d); then a copy of it is run, which needs nothing beside it.
+    OTHERS_APP=$APP
+    if ! nobody "$OTHERS_APP" --version >/dev/null 2>&1; then
+        OTHERS_APP=$WORK/quorvane
+        install -m 0755 "$APP" "$OTHERS_APP"
+    fi
+    if ! nobody "$OTHERS_APP" --version >/dev/null 2>&1; then
+        step "(the user nobody cannot run $OTHERS_APP: the steps of another user are left out)"
+        OTHERS_APP=
+        chmod 0700 "$WORK"
+    fi
+fi
+if [ -n "$OTHERS_APP" ]; then
     printf 'old picture' >"$WORK/pictures/old.png"
     chmod 0444 "$WORK/pictures/old.png"
-    chmod 0777 "$WORK/pictures" "$WORK"
-    as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups env -u DISPLAY \
-        LC_ALL=C timeout 60 "$APP" --portrait "$1" >"$WORK/out" 2>"$WORK/err"; }
+    chmod 0777 "$WORK/pictures"
+    as_nobody() { nobody "$OTHERS_APP" --portrait "$1" >"$WORK/out" 2>"$WORK/err"; }
     as_nobody "$WORK/pictures/old.png"
     [ $? -eq 1 ] || fail "a read-only file was replaced"
     [ "$(cat "$WORK/err")" = "quorvane: Cannot write $WORK/pictures/old.png: Permission denied." ] ||
