@@ -5,6 +5,8 @@
 # Usage: scripts/check-install.sh [TEST_BUILD]   (default build/, which holds core_table)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=lib.sh
+source scripts/lib.sh
 test_build=${1:-build}
 pkg_build=build-package
 stage=$PWD/$pkg_build/stage
@@ -28,7 +30,7 @@ eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
 cmake -S . -B "$pkg_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
     -DQUORVANE_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" \
     -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" >/dev/null
-cmake --build "$pkg_build" -j"$(nproc)"
+cmake --build "$pkg_build" -j"$(job_count)"
 rm -f "$pkg_build"/quorvane_*.deb
 (cd "$pkg_build" && cpack -G DEB >/dev/null)
 deb=$pkg_build/quorvane_${version}_$(dpkg --print-architecture).deb
