@@ -40,3 +40,12 @@ need_tools() {
             { echo "missing $tool (scripts/setup.sh installs it)" >&2; exit 1; }
     done
 }
+
+# Debian's hardening flags, as a package build of the program gets them, in PACKAGE_CXXFLAGS and
+# PACKAGE_LDFLAGS. scripts/setup.sh builds build/ with them, so that scripts/check-install.sh
+# packages the program the tests have run.
+package_flags() {
+    local flags=(env DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get)
+    PACKAGE_CXXFLAGS="$("${flags[@]}" CPPFLAGS) $("${flags[@]}" CXXFLAGS)"
+    PACKAGE_LDFLAGS=$("${flags[@]}" LDFLAGS)
+}

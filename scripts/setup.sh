@@ -27,12 +27,14 @@ if ((${#need_locales[@]})); then
     as_root locale-gen >/dev/null
 fi
 
+# With the package's flags: the program built here is the one scripts/check-install.sh packages.
+package_flags
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$PACKAGE_CXXFLAGS"
+       -DCMAKE_EXE_LINKER_FLAGS="$PACKAGE_LDFLAGS")
 if [ "$what" = run ]; then
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-        -DQUORVANE_BENCHMARKS=OFF >/dev/null
+    cmake -S . -B build "${flags[@]}" -DBUILD_TESTING=OFF -DQUORVANE_BENCHMARKS=OFF >/dev/null
     cmake --build build -j"$(job_count)" --target Quorvane
 else
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
-        -DQUORVANE_BENCHMARKS=ON >/dev/null
+    cmake -S . -B build "${flags[@]}" -DBUILD_TESTING=ON -DQUORVANE_BENCHMARKS=ON >/dev/null
     cmake --build build -j"$(job_count)"
 fi
