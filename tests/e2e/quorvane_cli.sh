@@ -26,6 +26,8 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 step() { echo "-- $*"; }
+# A value of tests/golden/go-run.txt by name.
+golden() { sed -n "s/^$1 //p" "$(dirname "${BASH_SOURCE[0]}")/../golden/go-run.txt"; }
 
 # The program with no display to open, no toolkit platform chosen for it and no session's
 # runtime folder (as under root or over SSH); the toolkit's warnings would show on stderr.
@@ -116,7 +118,7 @@ run ru_RU.UTF-8 --table
 expect_rc 0 "--table"
 [ ! -s "$WORK/err" ] || fail "--table wrote to stderr: $(head -c 300 "$WORK/err")"
 [ "$(wc -l <"$WORK/out")" -eq 102 ] || fail "--table printed $(wc -l <"$WORK/out") lines"
-[ "$(sed -n 2p "$WORK/out")" = "1;0,0264769727841993;0,344778574932769;0,688027789468426" ] ||
+[ -n "$(golden go.row.1)" ] && [ "$(sed -n 2p "$WORK/out")" = "$(golden go.row.1)" ] ||
     fail "first row: $(sed -n 2p "$WORK/out")"
 diff "$WORK/core-comma.txt" "$WORK/out" >"$WORK/diff" || fail "--table differs: $(head -n 6 "$WORK/diff")"
 

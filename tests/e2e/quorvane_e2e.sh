@@ -37,6 +37,10 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 step() { echo "-- $*"; }
+# Field N of a row of tests/golden/go-run.txt, by the row's name.
+golden_field() {
+    sed -n "s/^$1 //p" "$(dirname "${BASH_SOURCE[0]}")/../golden/go-run.txt" | cut -d';' -f"$2"
+}
 
 # shellcheck source=xvfb-lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb-lib.sh"
@@ -104,9 +108,9 @@ filled() {
 wait_for 20 filled
 lines=$(wc -l <"$WORK/lines.txt")
 [ "$lines" -eq 101 ] || fail "the y list has $lines lines, not 101: $(head -c 300 "$WORK/memo1.txt")"
-[ "$(sed -n 1p "$WORK/lines.txt")" = "y(1)=0,0264769727841993" ] ||
+[ "$(sed -n 1p "$WORK/lines.txt")" = "y(1)=$(golden_field go.row.1 2)" ] ||
     fail "first line: $(sed -n 1p "$WORK/lines.txt")"
-[ "$(sed -n 2p "$WORK/lines.txt")" = "y(2)=-0,344204058636577" ] ||
+[ "$(sed -n 2p "$WORK/lines.txt")" = "y(2)=$(golden_field go.row.2 2)" ] ||
     fail "second line: $(sed -n 2p "$WORK/lines.txt")"
 grep -q '^y(101)=' <(sed -n 101p "$WORK/lines.txt") || fail "last line: $(tail -n1 "$WORK/lines.txt")"
 
