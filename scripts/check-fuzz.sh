@@ -6,6 +6,8 @@
 # to build-fuzz/findings/ and fails the script. Run after scripts/setup.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=lib.sh
+source scripts/lib.sh
 seconds=${FUZZ_SECONDS:-60}
 
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
@@ -13,7 +15,7 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
     -DQUORVANE_FUZZ=ON -DQUORVANE_GUI=OFF -DQUORVANE_BENCHMARKS=OFF >/dev/null
-cmake --build build-fuzz -j"${JOBS:-$(nproc)}" --target exact_oracle_test \
+cmake --build build-fuzz -j"$(job_count)" --target exact_oracle_test \
     text_to_real_fuzzer real_to_text_fuzzer soft_arithmetic_fuzzer soft_conversion_fuzzer \
     system_language_fuzzer
 build-fuzz/fuzz/exact_oracle_test --gtest_brief=1
