@@ -29,9 +29,6 @@ inline Checked operator-(Checked A, Checked B) {
 inline Checked operator*(Checked A, Checked B) {
     return Check(A.V * B.V);
 }
-inline Checked operator/(Checked A, Checked B) {
-    return Check(A.V / B.V);
-}
 inline Checked operator*(Checked A, int B) {
     return Check(A.V * B);
 }
