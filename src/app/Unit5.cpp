@@ -5,6 +5,7 @@
 
 #include "Pictures.h"
 #include "PortraitDrawing.h"
+#include "ShownTexts.h"
 
 TForm5* Form5 = nullptr;
 
@@ -15,7 +16,7 @@ TForm5::TForm5() {
     SetPosition(poScreenCenter);
     SetDesignVisible(true);
     SetIcon(QIcon(LoadPngPicture(":/pictures/icon.png")));
-    SetHint("Щелчок — нарисовать портрет, двойной щелчок — закрыть окно.");
+    SetHint(PortraitHint);
     // The picture has no text of its own to read out.
     setAccessibleDescription(QString::fromUtf8(
         "Фазовый портрет системы: траектория из начального состояния в трёх проекциях — y-z "

@@ -1,7 +1,7 @@
 // What the page's workers call: the Go! run, interval by interval, under a watch that reports
 // its progress; the portrait's pixels; the example lines; the decimal separator; the progress
-// window's text. The lines, texts and pixels are the shown layer's; texts cross as UTF-8
-// strings, pixels as RGBA bytes.
+// window's text; the help page. The lines, texts and pixels are the shown layer's; texts cross
+// as UTF-8 strings, pixels as RGBA bytes.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -18,6 +18,7 @@
 #include "ExampleLines.h"
 #include "GoLines.h"
 #include "GoRun.h"
+#include "HelpText.h"
 #include "ProgressText.h"
 #include "PortraitDrawing.h"
 #include "ResultLines.h"
@@ -32,6 +33,11 @@ namespace {
 std::string SetSeparator(const std::string& Text) {
     SetDecimalSeparator(DecimalSeparatorFromText(Text.c_str()));
     return std::string(1, DecimalSeparator());
+}
+
+// The help page, its numbers with the separator in force.
+std::string Help() {
+    return HelpPage(DecimalSeparator());
 }
 
 // The example window's lines, each ending in CR LF.
@@ -124,6 +130,8 @@ void WarmUp() {
 EMSCRIPTEN_BINDINGS(quorvane_engine) {
     emscripten::function("setSeparator", &SetSeparator);
     emscripten::function("exampleText", &ExampleText);
+    emscripten::function("helpPage", &Help);
+    emscripten::constant("helpCaption", std::string(HelpCaption));
     emscripten::function("go", &Go);
     emscripten::constant("progressCaption", std::string(ProgressCaption));
     emscripten::function("portrait", &Portrait);
@@ -132,6 +140,7 @@ EMSCRIPTEN_BINDINGS(quorvane_engine) {
     emscripten::constant("portraitHeight", PortraitClientHeight);
     emscripten::constant("defaultEpsText", std::string(DefaultEpsText));
     emscripten::constant("defaultHMinText", std::string(DefaultHMinText));
+    emscripten::constant("portraitHint", std::string(PortraitHint));
     emscripten::function("tableHeader", &TableHeader);
     emscripten::constant("goIntervals", GoIntervals);
 }

@@ -1,10 +1,13 @@
-// Writes the input boxes' design texts and the progress window's title, the shown layer's, into the built page, so that the
-// page shows them from its first paint: node fill-design-texts.mjs SITE_DIR
+// Writes the shown layer's texts into the built page, so that the page shows them from its
+// first paint: the input boxes' design texts, the progress window's and the help's captions,
+// the portrait's tooltip, and the program's version: node fill-design-texts.mjs SITE_DIR VERSION
 import fs from "node:fs";
 import path from "node:path";
 import { createRequire } from "node:module";
 
 const site = process.argv[2];
+const version = process.argv[3];
+if (!version) throw new Error("usage: node fill-design-texts.mjs SITE_DIR VERSION");
 const require = createRequire(import.meta.url);
 const QuorvaneEngine = require(path.resolve(site, "engine.js"));
 const engine = await QuorvaneEngine({ wasmBinary: fs.readFileSync(path.join(site, "engine.wasm")) });
@@ -13,6 +16,9 @@ const file = path.join(site, "index.html");
 const page = fs.readFileSync(file, "utf8")
   .replace("@DEFAULT_EPS_TEXT@", escape(engine.defaultEpsText))
   .replace("@DEFAULT_HMIN_TEXT@", escape(engine.defaultHMinText))
-  .replace("@PROGRESS_CAPTION@", escape(engine.progressCaption));
+  .replace("@PROGRESS_CAPTION@", escape(engine.progressCaption))
+  .replace("@HELP_CAPTION@", escape(engine.helpCaption))
+  .replace("@PORTRAIT_HINT@", escape(engine.portraitHint))
+  .replace("@VERSION@", escape(version));
 if (/@[A-Z_]+@/.test(page)) throw new Error("index.html: a design text is left unfilled");
 fs.writeFileSync(file, page);
