@@ -415,7 +415,7 @@ function showExample() {
   form3.showModal();
   fitListRoom($("form3-memo1"));
   if (!exampleShownOnce) {
-    placeInView(form3, 598, 195);
+    placeInView(form3, Number(form3.dataset.left), Number(form3.dataset.top));
     exampleShownOnce = true;
     $("form3-memo1").focus();
   } else {

@@ -6,14 +6,16 @@
 #include "Pictures.h"
 #include "PortraitDrawing.h"
 #include "ShownTexts.h"
+#include "WindowDesigns.h"
 
 TForm5* Form5 = nullptr;
 
 TForm5::TForm5() {
-    SetCaption("Фазовый портрет системы");
+    SetCaption(PortraitWindowDesign.Caption);
     SetBorderStyle(bsToolWindow);
-    SetClientSize(PortraitClientWidth, PortraitClientHeight);
-    SetPosition(poScreenCenter);
+    SetClientSize(PortraitWindowDesign.ClientWidth, PortraitWindowDesign.ClientHeight);
+    SetPosition(PortraitWindowDesign.Centred ? poScreenCenter : poDesigned,
+                PortraitWindowDesign.Left, PortraitWindowDesign.Top);
     SetDesignVisible(true);
     SetIcon(QIcon(LoadPngPicture(":/pictures/icon.png")));
     SetHint(PortraitHint);

@@ -24,6 +24,7 @@
 #include "ResultLines.h"
 #include "RunLimits.h"
 #include "ShownTexts.h"
+#include "WindowDesigns.h"
 
 using emscripten::val;
 
@@ -125,6 +126,39 @@ void WarmUp() {
     }
 }
 
+// The three windows' design, for the build of the page and its tests: [{name, caption,
+// outerWidth, outerHeight, clientWidth, clientHeight, centred, left, top, controls: [{name,
+// left, top, width, height, text}]}], a text absent where a control has none.
+val WindowDesignsValue() {
+    val Windows = val::array();
+    for (const WindowDesign* Window : WindowDesigns) {
+        val W = val::object();
+        W.set("name", std::string(Window->Name));
+        W.set("caption", std::string(Window->Caption));
+        W.set("outerWidth", Window->OuterWidth);
+        W.set("outerHeight", Window->OuterHeight);
+        W.set("clientWidth", Window->ClientWidth);
+        W.set("clientHeight", Window->ClientHeight);
+        W.set("centred", Window->Centred);
+        W.set("left", Window->Left);
+        W.set("top", Window->Top);
+        val Controls = val::array();
+        for (const ControlDesign& Control : Window->Controls) {
+            val C = val::object();
+            C.set("name", std::string(Control.Name));
+            C.set("left", Control.Left);
+            C.set("top", Control.Top);
+            C.set("width", Control.Width);
+            C.set("height", Control.Height);
+            if (Control.Text) C.set("text", std::string(Control.Text));
+            Controls.call<void>("push", C);
+        }
+        W.set("controls", Controls);
+        Windows.call<void>("push", W);
+    }
+    return Windows;
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(quorvane_engine) {
@@ -142,5 +176,6 @@ EMSCRIPTEN_BINDINGS(quorvane_engine) {
     emscripten::constant("defaultHMinText", std::string(DefaultHMinText));
     emscripten::constant("portraitHint", std::string(PortraitHint));
     emscripten::function("tableHeader", &TableHeader);
+    emscripten::function("windowDesigns", &WindowDesignsValue);
     emscripten::constant("goIntervals", GoIntervals);
 }

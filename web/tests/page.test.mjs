@@ -338,3 +338,49 @@ test("after one visit the page loads and runs with no network", async () => {
     await context.close();
   }
 });
+
+// The windows' design as the engine holds it (src/lab/WindowDesigns.h), which the page's HTML
+// and CSS are written from.
+async function windowDesigns() {
+  const { createRequire } = await import("node:module");
+  const { site } = await import("./paths.mjs");
+  const factory = createRequire(import.meta.url)(path.join(site, "engine.js"));
+  const engine = await factory({ wasmBinary: fs.readFileSync(path.join(site, "engine.wasm")) });
+  return engine.windowDesigns();
+}
+
+test("every window's client size, caption and control box and text are the design's", () =>
+  withPage({}, async (page) => {
+    const { pageId, clientSize } = await import("../tools/page-design.mjs");
+    const designs = await windowDesigns();
+    assert.deepEqual(designs.map((w) => w.name), ["Form1", "Form3", "Form5"]);
+    await page.click("#bitbtn4");  // the example window shows
+    for (const win of designs) {
+      const id = pageId(win.name);
+      const client = await page.$eval(`#${id} .client`, (c) => [c.offsetWidth, c.offsetHeight]);
+      const size = clientSize(win);
+      assert.deepEqual(client, [size.width, size.height], id);
+      assert.equal(await page.textContent(`#${id}-caption`), win.caption, id);
+      for (const control of win.controls) {
+        const cid = pageId(win.name, control.name);
+        const box = await page.$eval(`#${cid}`, (e) => {
+          const r = e.getBoundingClientRect();
+          const c = e.closest(".client").getBoundingClientRect();
+          return { left: r.left - c.left, top: r.top - c.top, width: r.width, height: r.height,
+            text: e.matches("input, textarea") ? e.value : e.textContent };
+        });
+        const want = { left: control.left, top: control.top, width: control.width, height: control.height };
+        // A heading grows to the right to hold its longer row, as on the desktop.
+        if (/^label[263]$/.test(cid)) {
+          assert.ok(box.width >= control.width, cid);
+          want.width = box.width;
+        }
+        assert.deepEqual({ left: box.left, top: box.top, width: box.width, height: box.height }, want, cid);
+        // The example's list holds its lines by now, in place of its design text.
+        if (control.text !== undefined && cid !== "form3-memo1") assert.equal(box.text, control.text, cid);
+      }
+    }
+    assert.deepEqual(await page.$eval("#canvas5", (c) => [c.width, c.height]),
+      Object.values(clientSize(designs[2])));
+    assert.equal(await page.title(), designs[0].caption);
+  }));
