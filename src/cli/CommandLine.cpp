@@ -68,8 +68,8 @@ struct Options {
         "errors",
         "With --system: add err_NAME (the estimated error of each value, ? where it cannot be "
         "told) and digits_NAME (how many of its printed digits are right)."};
-    QCommandLineOption Stats{
-        "stats", "With --system: add passes;rejected;hmin;hmax for every interval."};
+    QCommandLineOption Stats{"stats",
+                             "With --system: add passes;rejected;hmin;hmax for every interval."};
     QCommandLineOption Study{
         "study",
         "With --system: print the convergence study, sweep;method;eps;hmin;passes;rejected;"
@@ -80,9 +80,8 @@ struct Options {
             "Solves the Cauchy problem for a system of three ODEs with third-order Kutta\n"
             "formulas and step doubling, and shows the solution as lists and as a phase\n"
             "portrait. Without options the program opens its windows.");
-        Parser.addOptions(
-            {Help, Version, Table, Eps, HMin, Portrait, System, Method, ErrorColumns, Stats, Study,
-             Eval, XValue});
+        Parser.addOptions({Help, Version, Table, Eps, HMin, Portrait, System, Method, ErrorColumns,
+                           Stats, Study, Eval, XValue});
         // -platform and the like are the toolkit's, not letters of short options.
         Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     }

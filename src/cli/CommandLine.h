@@ -29,8 +29,8 @@ struct CommandLine {
     std::optional<std::string> EpsText;
     std::optional<std::string> HMinText;
     std::string PortraitFile;  // the bytes of the name
-    SystemOptions Own;  // --system
-    EvalOptions Evaluate;  // --eval
+    SystemOptions Own;         // --system
+    EvalOptions Evaluate;      // --eval
     std::string Error;         // what is wrong with a usage error
 };
 

@@ -42,8 +42,8 @@ RunSettings SettingsFor(const TypedSystem& System, const SystemOptions& Options)
     if (Options.MethodText) {
         const std::optional<Scheme> M = SchemeNamed(*Options.MethodText);
         if (!M)
-            throw ELanguageError(0, 0, "--method '" + *Options.MethodText +
-                                           "': есть from-half и from-start");
+            throw ELanguageError(
+                0, 0, "--method '" + *Options.MethodText + "': есть from-half и from-start");
         S.Method = *M;
     }
     return S;
@@ -85,17 +85,18 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
         PassWatch Watch;
         const std::size_t N = System.Names.size();
         std::vector<ValueAccuracy> Accuracy(N);
-        RunSystem(System.RightSides, Settings.Method, Settings.X0, System.Initial, Points,
-                  Settings.Eps, Settings.HMin, Watch,
-                  [&](std::size_t K, Extended X, const Extended* State, const IntervalStats& Stats) {
-                      if (Options.Errors)
-                          for (std::size_t C = 0; C < N; ++C)
-                              Accuracy[C] = K < Reference.Reached
-                                                ? JudgeValue(State[C], Reference.Values[K][C],
-                                                             Reference.Spread[K][C])
-                                                : ValueAccuracy{};
-                      Write(SystemTableRow(X, State, N, Columns, Accuracy.data(), Stats));
-                  });
+        RunSystem(
+            System.RightSides, Settings.Method, Settings.X0, System.Initial, Points, Settings.Eps,
+            Settings.HMin, Watch,
+            [&](std::size_t K, Extended X, const Extended* State, const IntervalStats& Stats) {
+                if (Options.Errors)
+                    for (std::size_t C = 0; C < N; ++C)
+                        Accuracy[C] = K < Reference.Reached
+                                          ? JudgeValue(State[C], Reference.Values[K][C],
+                                                       Reference.Spread[K][C])
+                                          : ValueAccuracy{};
+                Write(SystemTableRow(X, State, N, Columns, Accuracy.data(), Stats));
+            });
     } catch (const std::exception& E) {
         if (const std::string Text = ShownErrorText(E); !Text.empty()) PrintMessage(Errors, Text);
         return 1;

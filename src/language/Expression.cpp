@@ -131,8 +131,8 @@ private:
             const std::size_t First = Digits.find_first_not_of('0');
             const std::string_view Significant =
                 First == std::string_view::npos ? std::string_view{} : Digits.substr(First);
-            if (Significant.size() > 5 || (!Significant.empty() &&
-                                           std::stol(std::string(Significant)) > MaxIntegerExponent))
+            if (Significant.size() > 5 ||
+                (!Significant.empty() && std::stol(std::string(Significant)) > MaxIntegerExponent))
                 Fail(Q, "показатель степени больше " + std::to_string(MaxIntegerExponent) +
                             " (для дробной степени напишите его как число с точкой)");
             const long N = Significant.empty() ? 0 : std::stol(std::string(Significant));
@@ -225,8 +225,7 @@ private:
             if (Exponent > 100'000 || Exponent < -100'000)
                 Fail(Start, "число вне диапазона расширенной точности");
             Value = DecimalToReal(false, Digits, Exponent + Scale);
-            if (IsInf(Value) || Value == 0)
-                Fail(Start, "число вне диапазона расширенной точности");
+            if (IsInf(Value) || Value == 0) Fail(Start, "число вне диапазона расширенной точности");
         }
         ExpressionTree::Node N{Kind::Number, Column(Start)};
         N.Value = Value;
@@ -255,8 +254,8 @@ void PostOrder(const ExpressionTree& Tree, const Visit& OnNode) {
         const bool Two = N.What == Kind::Add || N.What == Kind::Subtract ||
                          N.What == Kind::Multiply || N.What == Kind::Divide ||
                          N.What == Kind::Power;
-        const bool One = N.What == Kind::Negate || N.What == Kind::Call ||
-                         N.What == Kind::IntegerPower;
+        const bool One =
+            N.What == Kind::Negate || N.What == Kind::Call || N.What == Kind::IntegerPower;
         if (Top.State == 0 && (One || Two)) {
             Top.State = 1;
             Stack.push_back({N.Left, 0});

@@ -19,8 +19,8 @@ struct Instruction {
     Operation Code;
     std::uint32_t Target;
     std::uint32_t A;
-    std::uint32_t B;          // unused by Negate and Call
-    RealFunction Function;    // Call only
+    std::uint32_t B;        // unused by Negate and Call
+    RealFunction Function;  // Call only
 };
 
 class Program final : public RightHandSides {

@@ -107,10 +107,9 @@ TEST_P(SystemTextErrors, NameTheirPlace) {
         EXPECT_EQ(E.Text(), C.Message);
         EXPECT_EQ(E.Line(), C.Line);
         EXPECT_EQ(E.Column(), C.Column);
-        EXPECT_EQ(E.WithPlace("f.txt"),
-                  C.Line ? "f.txt:" + std::to_string(C.Line) + ":" + std::to_string(C.Column) +
-                               ": " + C.Message
-                         : std::string("f.txt: ") + C.Message);
+        EXPECT_EQ(E.WithPlace("f.txt"), C.Line ? "f.txt:" + std::to_string(C.Line) + ":" +
+                                                     std::to_string(C.Column) + ": " + C.Message
+                                               : std::string("f.txt: ") + C.Message);
     }
 }
 
@@ -121,8 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"y' = q\ny(0) = 1\n", 1, 6, "неизвестная переменная 'q'"},
         ErrorCase{"y' = z\nz' = y\ny(0) = 1\n", 2, 1, "нет начального значения для 'z'"},
         ErrorCase{"y' = 1\ny' = 2\ny(0) = 1\n", 2, 1, "уравнение для 'y' задано дважды"},
-        ErrorCase{"y' = 1\ny(0) = 1\ny(0) = 2\n", 3, 1,
-                  "начальное значение для 'y' задано дважды"},
+        ErrorCase{"y' = 1\ny(0) = 1\ny(0) = 2\n", 3, 1, "начальное значение для 'y' задано дважды"},
         ErrorCase{"y' = 1\ny(0) = 1\nz(0) = 1\n", 3, 1, "нет уравнения для 'z'"},
         ErrorCase{"y' = z\nz' = y\ny(0) = 1\nz(1) = 1\n", 4, 3,
                   "начальные значения заданы в разных точках"},
@@ -152,8 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "уравнений больше 9"}));
 
 TEST(SystemTextLimits, DeepNestingLongLinesAndHugeExponentsEndWithAMessage) {
-    const std::string Deep = "y' = " + std::string(5000, '(') + "y" + std::string(5000, ')') +
-                             "\ny(0) = 1\n";
+    const std::string Deep =
+        "y' = " + std::string(5000, '(') + "y" + std::string(5000, ')') + "\ny(0) = 1\n";
     try {
         ReadSystem(Deep);
         FAIL();
@@ -170,8 +168,8 @@ TEST(SystemTextLimits, DeepNestingLongLinesAndHugeExponentsEndWithAMessage) {
         EXPECT_EQ(E.Text(), "строка длиннее 100000 символов");
     }
     // 999 levels and a long flat sum are fine.
-    const std::string Fine = "y' = " + std::string(998, '(') + "y" + std::string(998, ')') +
-                             "\ny(0) = 1\n";
+    const std::string Fine =
+        "y' = " + std::string(998, '(') + "y" + std::string(998, ')') + "\ny(0) = 1\n";
     EXPECT_NO_THROW(ReadSystem(Fine));
     std::string Flat = "y' = y";
     for (int I = 0; I < 10000; ++I) Flat += " + y";
@@ -185,9 +183,12 @@ struct GridCase {
 
 TEST(OutputPointsGrid, WholeMultiplesOnly) {
     const GridCase Cases[] = {
-        {"to = 1\nevery = 0.1\n", 10},  {"to = 1\nevery = 0.3\n", 0},
-        {"to = 0\n", 0},                {"every = -1\n", 0},
-        {"to = 1000000\n", 1000000},    {"to = 1000001\n", 0},
+        {"to = 1\nevery = 0.1\n", 10},
+        {"to = 1\nevery = 0.3\n", 0},
+        {"to = 0\n", 0},
+        {"every = -1\n", 0},
+        {"to = 1000000\n", 1000000},
+        {"to = 1000001\n", 0},
         {"to = 101\nevery = 1\n", 101},
     };
     for (const GridCase& C : Cases) {
