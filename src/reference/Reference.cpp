@@ -25,7 +25,7 @@ using Stepper = boost::numeric::odeint::runge_kutta_fehlberg78<State, Extended, 
 // (which grows about as the tolerance) is then some hundred times the tight run's and stays
 // above the tight run's accumulated rounding, so |tight - loose| is dominated by the loose
 // run's error and bounds the tight one's (the tests hold the spread against the true error of
-// the tight run: typically 20 to 100 times the error, never below it).
+// the tight run: from some 5 to 100 times the error there, never below it).
 Extended PowerOfTen(int Digits) {  // exact up to 10^27
     Extended P = 1;
     for (int I = 0; I < Digits; ++I) P = P * Extended(10);
@@ -158,6 +158,8 @@ ReferenceSolution SolveReference(const RightHandSides& F, Extended X0,
                                  int ToleranceDigits) {
     ReferenceSolution Result;
     if (Points.empty() || Y0.size() != F.Size() || !IsFinite(X0) || !AllFinite(Y0)) return Result;
+    if (ToleranceDigits < 3) ToleranceDigits = 3;
+    if (ToleranceDigits > 27) ToleranceDigits = 27;
     std::vector<State> Tight, Loose;
     Integrate(F, X0, Y0, Points, Tolerance(ToleranceDigits), StepBudget, Poll, Tight);
     Integrate(F, X0, Y0, Points, Tolerance(ToleranceDigits - 2), StepBudget, Poll, Loose);
