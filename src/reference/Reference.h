@@ -14,7 +14,9 @@ QUORVANE_EXTENDED_NAMESPACE_BEGIN
 struct ReferenceSolution {
     std::vector<std::vector<Extended>>
         Values;  // [point k][component c]: the reference at Points[k]
-    std::vector<std::vector<Extended>> Spread;  // |tight - loose| for the same value: its own check
+    // |tight - loose| for the same value, plus twice the tight run's local error estimates summed
+    // up to that point: the reference's own check, a bound of its error.
+    std::vector<std::vector<Extended>> Spread;
     std::size_t Reached = 0;  // points computed; the rest (a fault, a stall, the budget) have none
 };
 
