@@ -92,12 +92,12 @@ bool AllFinite(const State& Values) {
 
 constexpr std::size_t PollEvery = 256;
 
-// One run at tolerance Tol: the state at each point reached, in Out, and in Estimates the
-// sum of the magnitudes of its local error estimates so far.
+// One run at tolerance Tol: the state at each point reached, in Out, and in Estimates (when
+// given) the sum of the magnitudes of its local error estimates so far.
 void Integrate(const RightHandSides& F, Extended X0, const State& Y0,
                const std::vector<Extended>& Points, Extended Tol, std::size_t Budget,
                const std::function<void()>& Poll, std::vector<State>& Out,
-               std::vector<State>& Estimates) {
+               std::vector<State>* Estimates) {
     static const FactorTable Table;
     const std::size_t N = Y0.size();
     auto System = [&F](const State& Y, State& D, Extended X) { F.Evaluate(X, Y.data(), D.data()); };
@@ -153,7 +153,7 @@ void Integrate(const RightHandSides& F, Extended X0, const State& Y0,
             if (!Lands || Factor < Extended(1) || Proposed > H) H = Proposed;
         }
         Out.push_back(Y);
-        Estimates.push_back(Sum);
+        if (Estimates) Estimates->push_back(Sum);
     }
 }
 
@@ -168,11 +168,10 @@ ReferenceSolution SolveReference(const RightHandSides& F, Extended X0,
     if (Points.empty() || Y0.size() != F.Size() || !IsFinite(X0) || !AllFinite(Y0)) return Result;
     if (ToleranceDigits < 3) ToleranceDigits = 3;
     if (ToleranceDigits > 27) ToleranceDigits = 27;
-    std::vector<State> Tight, Loose, TightEstimates, LooseEstimates;
+    std::vector<State> Tight, Loose, TightEstimates;
     Integrate(F, X0, Y0, Points, Tolerance(ToleranceDigits), StepBudget, Poll, Tight,
-              TightEstimates);
-    Integrate(F, X0, Y0, Points, Tolerance(ToleranceDigits - 2), StepBudget, Poll, Loose,
-              LooseEstimates);
+              &TightEstimates);
+    Integrate(F, X0, Y0, Points, Tolerance(ToleranceDigits - 2), StepBudget, Poll, Loose, nullptr);
     ClearFaults();
     Result.Reached = Tight.size() < Loose.size() ? Tight.size() : Loose.size();
     Tight.resize(Result.Reached);
