@@ -49,6 +49,16 @@ std::vector<ClosedForm> ClosedForms() {
              mpfr_exp(R.V, R.V, MPFR_RNDN);
              return R;
          }},
+        // Errors that grow with the solution.
+        {"growth y' = y",
+         Shared(1, false, [](Extended, const Extended* S, Extended* O) { O[0] = S[0]; }),
+         {1},
+         Whole(1, 20),
+         [](const Exact& X, std::size_t) {
+             Exact R;
+             mpfr_exp(R.V, X.V, MPFR_RNDN);
+             return R;
+         }},
         {"oscillator y' = z, z' = -y",
          Shared(2, false,
                 [](Extended, const Extended* S, Extended* O) {
