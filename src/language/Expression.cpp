@@ -301,63 +301,138 @@ std::vector<NameUse> NamesRead(const ExpressionTree& Tree) {
     return Names;
 }
 
-std::uint32_t Compile(const ExpressionTree& Tree, Program& P,
-                      const std::vector<std::string>& Names) {
-    std::vector<std::uint32_t> Slot(Tree.Nodes.size());
-    PostOrder(Tree, [&](std::uint32_t I) {
-        const ExpressionTree::Node& N = Tree.Nodes[I];
-        switch (N.What) {
-            case Kind::Number:
-                Slot[I] = P.AddConstant(N.Value);
-                break;
-            case Kind::X:
-                Slot[I] = Program::XSlot;
-                break;
-            case Kind::Name: {
-                const auto At = std::find(Names.begin(), Names.end(), N.Name);
-                Slot[I] = P.StateSlot(static_cast<std::size_t>(At - Names.begin()));
-                break;
-            }
-            case Kind::Negate:
-                Slot[I] = P.Add(Operation::Negate, Slot[N.Left]);
-                break;
-            case Kind::Add:
-                Slot[I] = P.Add(Operation::Add, Slot[N.Left], Slot[N.Right]);
-                break;
-            case Kind::Subtract:
-                Slot[I] = P.Add(Operation::Subtract, Slot[N.Left], Slot[N.Right]);
-                break;
-            case Kind::Multiply:
-                Slot[I] = P.Add(Operation::Multiply, Slot[N.Left], Slot[N.Right]);
-                break;
-            case Kind::Divide:
-                Slot[I] = P.Add(Operation::Divide, Slot[N.Left], Slot[N.Right]);
-                break;
-            case Kind::Call:
-                Slot[I] = P.Add(Operation::Call, Slot[N.Left], 0, N.Function);
-                break;
-            case Kind::Power:
-                Slot[I] = P.Add(Operation::Power, Slot[N.Left], Slot[N.Right]);
-                break;
-            case Kind::IntegerPower: {
-                // ((a * a) * a) ..., n - 1 products; a^0 is 1 and a^-n is 1 / a^n.
-                const long Count = N.Exponent < 0 ? -N.Exponent : N.Exponent;
-                const std::uint32_t Base = Slot[N.Left];
-                std::uint32_t Result;
-                if (Count == 0) {
-                    Result = P.AddConstant(1);
-                } else {
-                    Result = Base;
-                    for (long K = 1; K < Count; ++K)
-                        Result = P.Add(Operation::Multiply, Result, Base);
-                }
-                if (N.Exponent < 0) Result = P.Add(Operation::Divide, P.AddConstant(1), Result);
-                Slot[I] = Result;
-                break;
+namespace {
+
+// Emits a tree's steps for the accumulator: every operation in the tree's post-order (the
+// written order), an operand that is a leaf taken where it stands. Chains of operations down
+// the left are walked, not recursed into, so a long sum costs no depth.
+class Emitter {
+public:
+    Emitter(const ExpressionTree& Tree, Program& P, const std::vector<std::string>& Names)
+        : Tree_(Tree), P_(P), Names_(Names) {}
+
+    void Emit(std::uint32_t Node) {
+        std::vector<std::uint32_t> Spine;
+        while (IsBinary(Node) && !(IsLeaf(Left(Node)) && !IsLeaf(Right(Node)))) {
+            Spine.push_back(Node);
+            Node = Left(Node);
+        }
+        EmitBottom(Node);
+        for (std::size_t I = Spine.size(); I-- > 0;) {
+            const ExpressionTree::Node& N = Tree_.Nodes[Spine[I]];
+            if (N.What == Kind::Power) {
+                P_.Push();
+                Emit(N.Right);
+                P_.PowerOfPopped();
+            } else if (IsLeaf(N.Right)) {
+                const auto [Where, Index] = OperandOf(N.Right);
+                P_.Apply(OperationOf(N.What), Where, Index);
+            } else {
+                P_.Push();
+                Emit(N.Right);
+                P_.ApplyToPopped(OperationOf(N.What));
             }
         }
-    });
-    return Slot[Tree.Root];
+    }
+
+private:
+    const ExpressionTree::Node& At(std::uint32_t I) const { return Tree_.Nodes[I]; }
+    std::uint32_t Left(std::uint32_t I) const { return At(I).Left; }
+    std::uint32_t Right(std::uint32_t I) const { return At(I).Right; }
+    bool IsLeaf(std::uint32_t I) const {
+        const Kind K = At(I).What;
+        return K == Kind::Number || K == Kind::X || K == Kind::Name;
+    }
+    bool IsBinary(std::uint32_t I) const {
+        const Kind K = At(I).What;
+        return K == Kind::Add || K == Kind::Subtract || K == Kind::Multiply || K == Kind::Divide ||
+               K == Kind::Power;
+    }
+    static Arithmetic OperationOf(Kind K) {
+        switch (K) {
+            case Kind::Subtract:
+                return Arithmetic::Subtract;
+            case Kind::Multiply:
+                return Arithmetic::Multiply;
+            case Kind::Divide:
+                return Arithmetic::Divide;
+            default:
+                return Arithmetic::Add;
+        }
+    }
+    std::pair<Operand, std::uint32_t> OperandOf(std::uint32_t I) {
+        const ExpressionTree::Node& N = At(I);
+        if (N.What == Kind::X) return {Operand::Value, Program::XIndex};
+        if (N.What == Kind::Number) return {Operand::Value, P_.AddConstant(N.Value)};
+        const auto Found = std::find(Names_.begin(), Names_.end(), N.Name);
+        return {Operand::State, static_cast<std::uint32_t>(Found - Names_.begin())};
+    }
+
+    // A node that does not start with its left operand's steps.
+    void EmitBottom(std::uint32_t I) {
+        const ExpressionTree::Node& N = At(I);
+        if (IsLeaf(I)) {
+            const auto [Where, Index] = OperandOf(I);
+            P_.Load(Where, Index);
+            return;
+        }
+        switch (N.What) {
+            case Kind::Negate:
+                Emit(N.Left);
+                P_.Negate();
+                return;
+            case Kind::Call:
+                Emit(N.Left);
+                P_.Call(N.Function);
+                return;
+            case Kind::IntegerPower: {
+                // ((a * a) * a) ..., n - 1 products; a^0 is 1 and a^-n is 1 / a^n.
+                Emit(N.Left);
+                const long Count = N.Exponent < 0 ? -N.Exponent : N.Exponent;
+                if (Count == 0) {
+                    P_.Load(Operand::Value, P_.AddConstant(1));
+                } else if (Count > 1) {
+                    const std::uint32_t Base = P_.AddTemporary();
+                    P_.StoreTemporary(Base);
+                    for (long K = 1; K < Count; ++K)
+                        P_.Apply(Arithmetic::Multiply, Operand::Temporary, Base);
+                }
+                if (N.Exponent < 0)
+                    P_.Apply(Arithmetic::Divide, Operand::Value, P_.AddConstant(1), true);
+                return;
+            }
+            default: {
+                // A binary node whose left operand is a leaf and whose right is not: the right
+                // first, then the leaf as the reversed operand (a load is no operation).
+                Emit(N.Right);
+                const auto [Where, Index] = OperandOf(N.Left);
+                if (N.What == Kind::Power) {
+                    // Rare enough for the plain form: the base onto the stack under it.
+                    const std::uint32_t Exponent = P_.AddTemporary();
+                    P_.StoreTemporary(Exponent);
+                    P_.Load(Where, Index);
+                    P_.Push();
+                    P_.Load(Operand::Temporary, Exponent);
+                    P_.PowerOfPopped();
+                } else {
+                    P_.Apply(OperationOf(N.What), Where, Index, true);
+                }
+                return;
+            }
+        }
+    }
+
+    const ExpressionTree& Tree_;
+    Program& P_;
+    const std::vector<std::string>& Names_;
+};
+
+}  // namespace
+
+void Compile(const ExpressionTree& Tree, Program& P, const std::vector<std::string>& Names,
+             std::size_t Component) {
+    Emitter(Tree, P, Names).Emit(Tree.Root);
+    P.SetResult(Component);
 }
 
 Extended EvaluateConstant(const ExpressionTree& Tree, int LineNumber, Extended X) {
@@ -365,7 +440,7 @@ Extended EvaluateConstant(const ExpressionTree& Tree, int LineNumber, Extended X
         throw ELanguageError(LineNumber, Use.Column,
                              "здесь нужно число, а не переменная '" + Use.Name + "'");
     Program P(1);
-    P.SetResult(0, Compile(Tree, P, {}));
+    Compile(Tree, P, {}, 0);
     const Extended NoState = 0;
     Extended Value = 0;
     try {
