@@ -48,23 +48,43 @@ private:
         SkipSpaces(Line_, P_);
         return P_ < Line_.size() ? Line_[P_] : '\0';
     }
-    std::uint32_t Add(ExpressionTree::Node N) {
+    // The functions the reading recurses through keep small frames: nodes, numbers and
+    // messages are made in functions of their own, so that a nesting of MaxNesting levels
+    // needs little stack, also in a build with sanitizers.
+    [[gnu::noinline]] std::uint32_t Add(ExpressionTree::Node N) {
         Tree_.Nodes.push_back(std::move(N));
         return static_cast<std::uint32_t>(Tree_.Nodes.size() - 1);
     }
-    std::uint32_t Binary(Kind What, int Col, std::uint32_t L, std::uint32_t R) {
+    [[gnu::noinline]] std::uint32_t Binary(Kind What, int Col, std::uint32_t L, std::uint32_t R) {
         ExpressionTree::Node N{What, Col};
         N.Left = L;
         N.Right = R;
         return Add(std::move(N));
     }
+    [[gnu::noinline]] std::uint32_t Unary(Kind What, int Col, std::uint32_t Operand,
+                                          long Exponent = 0, RealFunction F = nullptr) {
+        ExpressionTree::Node N{What, Col};
+        N.Left = Operand;
+        N.Exponent = Exponent;
+        N.Function = F;
+        return Add(std::move(N));
+    }
+    [[noreturn, gnu::noinline]] void FailExpected(std::size_t At, const char* Message) const {
+        Fail(At, Message);
+    }
+    [[noreturn, gnu::noinline]] void FailNesting(std::size_t At) const {
+        Fail(At,
+             "слишком глубокая вложенность (больше " + std::to_string(MaxNesting) + " уровней)");
+    }
+    void ExpectClosing() {
+        if (Peek() != ')') FailExpected(P_, "ожидается ')'");
+        ++P_;
+    }
     // Every level that can nest another counts, so the reading's own depth stays bounded.
     struct Deeper {
         Reader& R;
         Deeper(Reader& Owner, std::size_t At) : R(Owner) {
-            if (++R.Depth_ > MaxNesting)
-                R.Fail(At, "слишком глубокая вложенность (больше " + std::to_string(MaxNesting) +
-                               " уровней)");
+            if (++R.Depth_ > MaxNesting) R.FailNesting(At);
         }
         ~Deeper() { --R.Depth_; }
     };
@@ -96,9 +116,7 @@ private:
             const int Col = Column(P_++);
             const std::uint32_t Operand = Unary();
             if (C == '+') return Operand;
-            ExpressionTree::Node N{Kind::Negate, Col};
-            N.Left = Operand;
-            return Add(std::move(N));
+            return Unary(Kind::Negate, Col, Operand);
         }
         return PowerOf();
     }
@@ -107,8 +125,13 @@ private:
         if (Peek() != '^') return Base;
         Deeper D(*this, P_);
         const int Col = Column(P_++);
-        // An integer literal, signed or not, and not itself raised to a power: a chain of
-        // products. Anything else: the general power.
+        long N = 0;
+        if (IntegerExponent(N)) return Unary(Kind::IntegerPower, Col, Base, N);
+        return Binary(Kind::Power, Col, Base, Unary());
+    }
+    // An integer literal, signed or not, and not itself raised to a power: a chain of
+    // products, read here into N. Anything else is the general power's exponent.
+    [[gnu::noinline]] bool IntegerExponent(long& N) {
         std::size_t Q = P_;
         SkipSpaces(Line_, Q);
         bool Negative = false;
@@ -126,23 +149,19 @@ private:
                               (Line_[End] != '.' && Line_[End] != ',' && Line_[End] != 'e' &&
                                Line_[End] != 'E' && !IsLetter(Line_[End]) && Line_[End] != '_')) &&
                              (After == Line_.size() || Line_[After] != '^');
-        if (Literal) {
-            const std::string_view Digits = Line_.substr(Q, End - Q);
-            const std::size_t First = Digits.find_first_not_of('0');
-            const std::string_view Significant =
-                First == std::string_view::npos ? std::string_view{} : Digits.substr(First);
-            if (Significant.size() > 5 ||
-                (!Significant.empty() && std::stol(std::string(Significant)) > MaxIntegerExponent))
-                Fail(Q, "показатель степени больше " + std::to_string(MaxIntegerExponent) +
-                            " (для дробной степени напишите его как число с точкой)");
-            const long N = Significant.empty() ? 0 : std::stol(std::string(Significant));
-            P_ = End;
-            ExpressionTree::Node Node{Kind::IntegerPower, Col};
-            Node.Left = Base;
-            Node.Exponent = Negative ? -N : N;
-            return Add(std::move(Node));
-        }
-        return Binary(Kind::Power, Col, Base, Unary());
+        if (!Literal) return false;
+        const std::string_view Digits = Line_.substr(Q, End - Q);
+        const std::size_t First = Digits.find_first_not_of('0');
+        const std::string_view Significant =
+            First == std::string_view::npos ? std::string_view{} : Digits.substr(First);
+        if (Significant.size() > 5 ||
+            (!Significant.empty() && std::stol(std::string(Significant)) > MaxIntegerExponent))
+            Fail(Q, "показатель степени больше " + std::to_string(MaxIntegerExponent) +
+                        " (для дробной степени напишите его как число с точкой)");
+        N = Significant.empty() ? 0 : std::stol(std::string(Significant));
+        if (Negative) N = -N;
+        P_ = End;
+        return true;
     }
     std::uint32_t Primary() {
         const char C = Peek();
@@ -151,43 +170,48 @@ private:
             Deeper D(*this, P_);
             ++P_;
             const std::uint32_t Inner = Sum();
-            if (Peek() != ')') Fail(P_, "ожидается ')'");
-            ++P_;
+            ExpectClosing();
             return Inner;
         }
         if (IsDigit(C) || C == '.' || C == ',') return Number();
         if (IsLetter(C)) {
-            const std::string Name(ReadName(Line_, P_));
-            if (Peek() == '(') {
-                const RealFunction F = FindFunction(Name);
-                if (!F) Fail(Start, "неизвестная функция '" + Name + "'");
-                Deeper D(*this, P_);
-                ++P_;
-                const std::uint32_t Argument = Sum();
-                if (Peek() != ')') Fail(P_, "ожидается ')'");
-                ++P_;
-                ExpressionTree::Node N{Kind::Call, Column(Start)};
-                N.Left = Argument;
-                N.Function = F;
-                N.Name = Name;
-                return Add(std::move(N));
-            }
-            if (Name == "x") return Add(ExpressionTree::Node(Kind::X, Column(Start)));
-            if (Name == "pi" || Name == "e") {
-                ExpressionTree::Node N{Kind::Number, Column(Start)};
-                N.Value = Name == "pi" ? Pi : E;
-                return Add(std::move(N));
-            }
-            if (IsFunctionName(Name)) Fail(P_, "ожидается '(' после имени функции '" + Name + "'");
-            ExpressionTree::Node N{Kind::Name, Column(Start)};
-            N.Name = Name;
+            RealFunction F = nullptr;
+            const std::uint32_t Leaf = Identifier(Start, F);
+            if (!F) return Leaf;
+            Deeper D(*this, P_);
+            ++P_;
+            const std::uint32_t Argument = Sum();
+            ExpectClosing();
+            return Unary(Kind::Call, Column(Start), Argument, 0, F);
+        }
+        Unexpected(C);
+    }
+    // A name at Start: a leaf (x, a constant, a variable), or a function whose '(' follows,
+    // given in F.
+    [[gnu::noinline]] std::uint32_t Identifier(std::size_t Start, RealFunction& F) {
+        const std::string Name(ReadName(Line_, P_));
+        if (Peek() == '(') {
+            F = FindFunction(Name);
+            if (!F) Fail(Start, "неизвестная функция '" + Name + "'");
+            return 0;
+        }
+        if (Name == "x") return Add(ExpressionTree::Node(Kind::X, Column(Start)));
+        if (Name == "pi" || Name == "e") {
+            ExpressionTree::Node N{Kind::Number, Column(Start)};
+            N.Value = Name == "pi" ? Pi : E;
             return Add(std::move(N));
         }
+        if (IsFunctionName(Name)) Fail(P_, "ожидается '(' после имени функции '" + Name + "'");
+        ExpressionTree::Node N{Kind::Name, Column(Start)};
+        N.Name = Name;
+        return Add(std::move(N));
+    }
+    [[noreturn, gnu::noinline]] void Unexpected(char C) const {
         if (C == '\0') Fail(P_, "ожидается выражение");
         if (C == ')') Fail(P_, "лишняя ')' или пропущено выражение");
         Fail(P_, "ожидается число, переменная, функция или '('");
     }
-    std::uint32_t Number() {
+    [[gnu::noinline]] std::uint32_t Number() {
         const std::size_t Start = P_;
         std::string Digits;
         long Scale = 0;
