@@ -205,3 +205,27 @@ test("a larger default font size scales the windows", async () => {
     await context.close();
   }
 });
+
+test("a dialog moves by its caption under a finger, and stays on the screen", () =>
+  withScreen(screens[1], async (page) => {
+    await press(page, screens[1], "#bitbtn4");
+    await page.locator("#form3").waitFor();
+    const before = await page.$eval("#form3", (d) => [d.offsetLeft, d.offsetTop]);
+    const caption = await page.locator("#form3-caption").boundingBox();
+    const x = caption.x + 10;
+    const y = caption.y + caption.height / 2;
+    const cdp = await page.context().newCDPSession(page);
+    const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+    await touch("touchStart", [{ x, y }]);
+    for (let step = 1; step <= 5; step++) await touch("touchMove", [{ x: x - 10 * step, y: y + 20 * step }]);
+    await touch("touchEnd", []);
+    const after = await page.$eval("#form3", (d) => [d.offsetLeft, d.offsetTop]);
+    assert.deepEqual(after, [Math.max(0, before[0] - 50), before[1] + 100]);
+    // Dragged far past the edge, it stops there.
+    const moved = await page.locator("#form3-caption").boundingBox();
+    await touch("touchStart", [{ x: moved.x + 10, y: moved.y + 5 }]);
+    await touch("touchMove", [{ x: moved.x + 900, y: moved.y + 5 }]);
+    await touch("touchEnd", []);
+    const edge = await page.$eval("#form3", (d) => d.offsetLeft + d.offsetWidth);
+    assert.equal(edge, await page.evaluate(() => document.documentElement.clientWidth));
+  }));
