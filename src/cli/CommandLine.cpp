@@ -25,7 +25,8 @@ std::string DefaultText(const char* DesignText) {
 
 struct Options {
     QCommandLineOption Help{{"h", "help"}, "Show this help and exit."};
-    QCommandLineOption Version{{"v", "version"}, "Show the program's version, copyright and licence and exit."};
+    QCommandLineOption Version{{"v", "version"},
+                               "Show the program's version, copyright and licence and exit."};
     QCommandLineOption Table{
         "table",
         "Run Go! without windows: print the header x;y;z;w and one row per interval x = 1 ... "
