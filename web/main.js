@@ -404,7 +404,6 @@ function showPortrait() {
   if (form5.hidden || !portraitShownOnce) {
     blankPortrait();
     form5.hidden = false;
-    if (!portraitShownOnce) placeCentred(form5);
     portraitShownOnce = true;
   }
   bringToFront(form5);
@@ -494,7 +493,17 @@ function placeIntro() {
   intro.style.left = Math.max(0, Math.floor((viewWidth() - intro.offsetWidth) / 2)) + "px";
   intro.style.top = (bottom + 8) + "px";
 }
+// The windows get their places of their own the first time the screen is wide enough for them.
+let placedWide = false;
+function placeWindows() {
+  if (placedWide || stacked()) return;
+  placedWide = true;
+  placeCentred(form5);
+  placeCentred(form1);
+  placeIntro();
+}
 window.addEventListener("resize", () => {
+  placeWindows();
   for (const dialog of document.querySelectorAll("dialog[open]")) placeInView(dialog, dialog.offsetLeft, dialog.offsetTop);
   document.querySelectorAll(".memo").forEach(placeTopMargin);
 });
@@ -502,9 +511,8 @@ window.addEventListener("resize", () => {
 // ---- Start-up: the portrait window is shown first, the main window over it, focus on Go!,
 // the line about the page under them.
 showPortrait();
-placeCentred(form1);
 bringToFront(form1);
-placeIntro();
+placeWindows();
 $("bitbtn1").focus({ preventScroll: true });
 document.body.dataset.state = "idle";
 goReady.then(() => {

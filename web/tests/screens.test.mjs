@@ -229,3 +229,16 @@ test("a dialog moves by its caption under a finger, and stays on the screen", ()
     const edge = await page.$eval("#form3", (d) => d.offsetLeft + d.offsetWidth);
     assert.equal(edge, await page.evaluate(() => document.documentElement.clientWidth));
   }));
+
+test("a phone turned to a wide screen places the windows as a desktop does", () =>
+  withScreen(screens[1], async (page) => {
+    await page.setViewportSize({ width: 1280, height: 800 });
+    await page.waitForFunction(() => getComputedStyle(document.getElementById("form1")).position === "absolute");
+    const place = (id) => page.$eval(id, (w) => [w.offsetLeft, w.offsetTop, w.offsetWidth, w.offsetHeight]);
+    const [left, top, width, height] = await place("#form1");
+    const shown = await page.evaluate(() => [document.documentElement.clientWidth, document.documentElement.clientHeight]);
+    assert.deepEqual([left, top], [Math.floor((shown[0] - width) / 2), Math.floor((shown[1] - height) / 2)]);
+    const portrait = await place("#form5");
+    assert.deepEqual(portrait.slice(0, 2), [Math.floor((shown[0] - portrait[2]) / 2), Math.floor((shown[1] - portrait[3]) / 2)]);
+    await noSidewaysPanning(page, { name: "turned", viewport: { width: 1280, height: 800 } });
+  }));
