@@ -1,8 +1,8 @@
 // The page on three screens, a desktop (1280 x 800, mouse), a phone (390 x 844, touch) and the
 // narrowest (320 x 640, touch), used as a user would: nothing wider than the screen, every
-// control of the main window on it, Go!, the portrait, the example, the help and an error box
-// on each, every dialog on the screen and closable, and axe-core finding no violation in any of
-// these states (in the dark colour scheme too).
+// control of the main window on it, Go!, the portrait, the example, the help, an error box and
+// the progress window on each, every dialog on the screen and closable, and axe-core finding
+// no violation in any of these states (in the dark colour scheme too).
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -143,6 +143,17 @@ for (const screen of screens) {
       await axeViolations(page, `${screen.name}, an error box`);
       await press(page, screen, "#errorbox-ok");
       await page.locator("#errorbox").waitFor({ state: "hidden" });
+
+      // A long run's progress window, and its Отмена.
+      await page.fill("#edit1", "1");
+      await page.fill("#edit2", "0");
+      await press(page, screen, "#bitbtn1");
+      await page.locator("#progress").waitFor();
+      await page.waitForFunction(() => document.getElementById("progress-text").textContent !== "");
+      for (const part of ["#progress", "#progress-close", "#progress-cancel", "#progress-text"]) await onScreen(page, screen, part);
+      await axeViolations(page, `${screen.name}, the progress window`);
+      await press(page, screen, "#progress-cancel");
+      await page.waitForSelector("body[data-state='idle']");
       await noSidewaysPanning(page, screen);
     }));
 }
