@@ -49,7 +49,7 @@ echo
 for i in "${!failures[@]}"; do
     echo "---- what failed in: ${failures[$i]}"
     grep -a -E 'FAIL|Failure|\((Failed|Timeout|SEGFAULT|Subprocess aborted|Child aborted)\)|error:|ERROR|runtime error|Sanitizer|Expected|Which is|Value of|Actual' \
-        "$logs/failed-$((i + 1)).log" | awk '!seen[$0]++' | tail -n 40
+        "$logs/failed-$((i + 1)).log" | awk '!seen[$0]++' | tail -n 40 || true  # none may match
 done
 ((failed == 0)) || echo "failed stages: ${failures[*]}"
 echo "stages: $passed passed, $failed failed"

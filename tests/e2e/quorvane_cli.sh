@@ -52,7 +52,8 @@ done
 [ ! -s "$WORK/err" ] || fail "--help wrote to stderr: $(cat "$WORK/err")"
 run C --version
 expect_rc 0 "--version"
-[ "$(cat "$WORK/out")" = "Quorvane $VERSION" ] || fail "--version says: $(cat "$WORK/out")"
+[ "$(head -n 1 "$WORK/out")" = "Quorvane $VERSION" ] || fail "--version says: $(cat "$WORK/out")"
+grep -q '^License GPL-3.0-or-later: ' "$WORK/out" || fail "--version names no licence: $(cat "$WORK/out")"
 
 step "the windows start on the display-less platform without the toolkit's warnings"
 env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR QT_QPA_PLATFORM=offscreen LC_ALL=C \
