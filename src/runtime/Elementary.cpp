@@ -75,10 +75,10 @@ Extended RoundedLn(Extended X) {
     return Evaluate(ElementaryFunction::Ln, X, FastLn);
 }
 Extended RoundedSin(Extended X) {
-    return Evaluate(ElementaryFunction::Sin, X);
+    return Evaluate(ElementaryFunction::Sin, X, FastSin);
 }
 Extended RoundedCos(Extended X) {
-    return Evaluate(ElementaryFunction::Cos, X);
+    return Evaluate(ElementaryFunction::Cos, X, FastCos);
 }
 Extended RoundedTan(Extended X) {
     return Evaluate(ElementaryFunction::Tan, X);

@@ -46,13 +46,20 @@ inline bool RoundsToHigh(const ExtendedPair& V, Extended Err) {
     return V.High + (V.Low + Twice) == V.High && V.High + (V.Low - Twice) == V.High;
 }
 
-// The integer an extended value holds, |V| < 2^63.
-inline std::int64_t IntegerOf(Extended V) {
-#if QUORVANE_EXTENDED_IS_LONG_DOUBLE
-    return static_cast<std::int64_t>(V);
-#else
-    return V.RoundToNearestInteger();
-#endif
+inline std::uint64_t SignificandOf(Extended V) {
+    std::uint64_t Significand;
+    std::memcpy(&Significand, &V, 8);  // bytes 0-7 in both forms
+    return Significand;
+}
+
+// Rounds V to the nearest integer K, |V| < 2^61: the sum with 1.5 x 2^63 has a last place of 1,
+// so it rounds V there and holds 1.5 x 2^63 + K as its significand (no conversion, which
+// costs the unit a change of its control word). Gives K as an integer and as an extended value.
+inline std::int64_t NearestInteger(Extended V, Extended& KF) {
+    constexpr Extended Shifter = 0xcp+60L;
+    const Extended Sum = V + Shifter;
+    KF = Sum - Shifter;
+    return static_cast<std::int64_t>(SignificandOf(Sum) - 0xC000000000000000u);
 }
 
 // 2^N for a normal power, N within [-16382, 16383].

@@ -9,5 +9,7 @@ QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
 bool FastExp(Extended X, Extended& Result);
 bool FastLn(Extended X, Extended& Result);
+bool FastSin(Extended X, Extended& Result);
+bool FastCos(Extended X, Extended& Result);
 
 QUORVANE_EXTENDED_NAMESPACE_END

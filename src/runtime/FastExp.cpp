@@ -24,9 +24,8 @@ bool FastExp(Extended X, Extended& Result) {
     constexpr Extended InvL = 0xb.8aa3b295c17f0bcp+3L;  // 64/ln 2
     constexpr Extended L1 = 0xb.17217f7d1cp-10L;        // ln2/64, its first 44 bits
     constexpr Extended L2 = 0xf.79abc9e3b39803fp-54L;   // the next 64
-    constexpr Extended Shifter = 0xcp+60L;              // 1.5 x 2^63: sums round to integers
-    const Extended KF = (X * InvL + Shifter) - Shifter;
-    const std::int64_t K = IntegerOf(KF);
+    Extended KF;
+    const std::int64_t K = NearestInteger(X * InvL, KF);
     const int M = static_cast<int>(K >> 6);  // floor(K / 64)
     const int J = static_cast<int>(K & 63);
 

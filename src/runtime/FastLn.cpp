@@ -47,8 +47,8 @@ bool FastLn(Extended X, Extended& Result) {
     int E;
     Extended Mantissa;
     SplitNormal(X, E, Mantissa);
-    constexpr Extended Shifter = 0xcp+60L;
-    const std::int64_t J = IntegerOf((Mantissa * 512 + Shifter) - Shifter);
+    Extended JF;
+    const std::int64_t J = NearestInteger(Mantissa * 512, JF);
     const LnTableEntry& T = LnTable[J - 384];
 
     const ExtendedPair Product = TwoProduct(Mantissa, T.C);

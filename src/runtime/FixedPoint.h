@@ -1,0 +1,61 @@
+#pragma once
+// 128-bit unsigned fixed point for the fast evaluations of the circular functions: plain
+// integer arithmetic, the same on every processor, with the bounds of its truncations.
+#include <cstdint>
+#include <cstring>
+
+#include "Extended.h"
+#include "soft/Wide.h"
+
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
+namespace fixed_point {
+
+using U128 = soft_extended_detail::U128;
+
+// floor(A B / 2^128) less at most 2 (the low product and the low halves of the cross
+// products are left out, each below one unit).
+inline U128 MulHigh(U128 A, U128 B) {
+    using soft_extended_detail::MulWide;
+    const std::uint64_t A1 = static_cast<std::uint64_t>(A >> 64),
+                        A0 = static_cast<std::uint64_t>(A);
+    const std::uint64_t B1 = static_cast<std::uint64_t>(B >> 64),
+                        B0 = static_cast<std::uint64_t>(B);
+    return MulWide(A1, B1) + (MulWide(A1, B0) >> 64) + (MulWide(A0, B1) >> 64);
+}
+
+// The extended value of (-1)^Negative V 2^-128 for a V known within Err units, when every
+// value within that rounds to the same extended value (the rounding test). V needs 88 bits at
+// least, so that the rounding has 24 to decide in.
+inline bool RoundFixed(U128 V, U128 Err, bool Negative, Extended& Out) {
+    if ((V >> 87) == 0) return false;
+    const int Lead = soft_extended_detail::Clz128(V);
+    const U128 N = V << Lead;
+    const U128 E = Err << Lead;
+    if ((E >> 62) != 0) return false;
+    std::uint64_t Keep = static_cast<std::uint64_t>(N >> 64);
+    const std::uint64_t Low = static_cast<std::uint64_t>(N), Spread = static_cast<std::uint64_t>(E);
+    constexpr std::uint64_t Half = std::uint64_t{1} << 63;
+    int Biased = 16382 - Lead;
+    if (Low < Half - Spread) {
+        // Below a power of two the places are finer: the ball must not reach down there.
+        if (Keep == Half && Low < Spread) return false;
+    } else if (Low > Half + Spread) {
+        if (++Keep == 0) {
+            Keep = Half;
+            ++Biased;
+        }
+    } else {
+        return false;
+    }
+    const std::uint16_t SignExponent = static_cast<std::uint16_t>(Biased | (Negative ? 0x8000 : 0));
+    unsigned char Bytes[sizeof(Extended)] = {};
+    std::memcpy(Bytes, &Keep, 8);
+    std::memcpy(Bytes + 8, &SignExponent, 2);
+    std::memcpy(&Out, Bytes, sizeof Out);
+    return true;
+}
+
+}  // namespace fixed_point
+
+QUORVANE_EXTENDED_NAMESPACE_END
