@@ -12,16 +12,8 @@ using fixed_point::MulHigh;
 using fixed_point::RoundFixed;
 using fixed_point::U128;
 
-constexpr U128 Hex128(std::uint64_t High, std::uint64_t Low) {
-    return (U128(High) << 64) | Low;
-}
-
-// 1/n! x 2^128, less than one unit short (n >= 2).
-constexpr U128 InverseFactorial(int N) {
-    U128 F = 1;
-    for (int I = 2; I <= N; ++I) F *= static_cast<unsigned>(I);
-    return ~U128(0) / F;
-}
+using fixed_point::Hex128;
+using fixed_point::InverseFactorial;
 
 constexpr int Terms = 14;
 
@@ -64,14 +56,10 @@ U128 Horner(const U128* C, U128 Z) {
 // below r^30/31! and r^30/30! < 2^-110 = 2^18 units. Err = 2^18 + 64 bounds them all.
 bool FastCircular(Extended X, bool Cosine, Extended& Result) {
     std::uint64_t Significand;
-    std::uint16_t SignExponent;
-    unsigned char Bytes[sizeof(Extended)];
-    std::memcpy(Bytes, &X, sizeof X);
-    std::memcpy(&Significand, Bytes, 8);
-    std::memcpy(&SignExponent, Bytes + 8, 2);
-    const int Biased = SignExponent & 0x7FFF;
+    int Biased;
+    bool Negative;
+    fixed_point::Unpack(X, Significand, Biased, Negative);
     if (Biased < 16383 - 30 || Biased >= 16383 + 30 || (Significand >> 63) == 0) return false;
-    const bool Negative = (SignExponent & 0x8000) != 0;
 
     // X = Significand 2^e, e = Biased - 16383 - 63 in [-93, -34]; y = Significand T 2^(e-192):
     // its fraction starts at bit S = 192 - e of the product, in [226, 285].

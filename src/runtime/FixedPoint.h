@@ -1,5 +1,5 @@
 #pragma once
-// 128-bit unsigned fixed point for the fast evaluations of the circular functions: plain
+// 128-bit unsigned fixed point for the fast evaluations of the correctly rounded functions: plain
 // integer arithmetic, the same on every processor, with the bounds of its truncations.
 #include <cstdint>
 #include <cstring>
@@ -24,10 +24,10 @@ inline U128 MulHigh(U128 A, U128 B) {
     return MulWide(A1, B1) + (MulWide(A1, B0) >> 64) + (MulWide(A0, B1) >> 64);
 }
 
-// The extended value of (-1)^Negative V 2^-128 for a V known within Err units, when every
-// value within that rounds to the same extended value (the rounding test). V needs 88 bits at
-// least, so that the rounding has 24 to decide in.
-inline bool RoundFixed(U128 V, U128 Err, bool Negative, Extended& Out) {
+// The extended value of (-1)^Negative V 2^(Scale-128) for a V known within Err units, when
+// every value within that rounds to the same extended value (the rounding test), for a normal
+// result. V needs 88 bits at least, so that the rounding has 24 to decide in.
+inline bool RoundFixed(U128 V, U128 Err, bool Negative, Extended& Out, int Scale = 0) {
     if ((V >> 87) == 0) return false;
     const int Lead = soft_extended_detail::Clz128(V);
     const U128 N = V << Lead;
@@ -36,7 +36,7 @@ inline bool RoundFixed(U128 V, U128 Err, bool Negative, Extended& Out) {
     std::uint64_t Keep = static_cast<std::uint64_t>(N >> 64);
     const std::uint64_t Low = static_cast<std::uint64_t>(N), Spread = static_cast<std::uint64_t>(E);
     constexpr std::uint64_t Half = std::uint64_t{1} << 63;
-    int Biased = 16382 - Lead;
+    int Biased = 16382 - Lead + Scale;
     if (Low < Half - Spread) {
         // Below a power of two the places are finer: the ball must not reach down there.
         if (Keep == Half && Low < Spread) return false;
@@ -54,6 +54,28 @@ inline bool RoundFixed(U128 V, U128 Err, bool Negative, Extended& Out) {
     std::memcpy(Bytes + 8, &SignExponent, 2);
     std::memcpy(&Out, Bytes, sizeof Out);
     return true;
+}
+
+// 1/n! x 2^128, less than one unit short (n >= 2).
+constexpr U128 InverseFactorial(int N) {
+    U128 F = 1;
+    for (int I = 2; I <= N; ++I) F *= static_cast<unsigned>(I);
+    return ~U128(0) / F;
+}
+
+constexpr U128 Hex128(std::uint64_t High, std::uint64_t Low) {
+    return (U128(High) << 64) | Low;
+}
+
+// The 64-bit significand, the biased exponent and the sign of X.
+inline void Unpack(Extended X, std::uint64_t& Significand, int& Biased, bool& Negative) {
+    unsigned char Bytes[sizeof(Extended)];
+    std::memcpy(Bytes, &X, sizeof X);
+    std::uint16_t SignExponent;
+    std::memcpy(&Significand, Bytes, 8);
+    std::memcpy(&SignExponent, Bytes + 8, 2);
+    Biased = SignExponent & 0x7FFF;
+    Negative = (SignExponent & 0x8000) != 0;
 }
 
 }  // namespace fixed_point
