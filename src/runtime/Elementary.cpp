@@ -87,13 +87,13 @@ Extended RoundedAtan(Extended X) {
     return Evaluate(ElementaryFunction::Atan, X);
 }
 Extended RoundedSinh(Extended X) {
-    return Evaluate(ElementaryFunction::Sinh, X);
+    return Evaluate(ElementaryFunction::Sinh, X, FastSinh);
 }
 Extended RoundedCosh(Extended X) {
-    return Evaluate(ElementaryFunction::Cosh, X);
+    return Evaluate(ElementaryFunction::Cosh, X, FastCosh);
 }
 Extended RoundedTanh(Extended X) {
-    return Evaluate(ElementaryFunction::Tanh, X);
+    return Evaluate(ElementaryFunction::Tanh, X, FastTanh);
 }
 
 unsigned long ElementarySlowPaths() {

@@ -2,6 +2,7 @@
 
 #include "ExtendedPair.h"
 #include "FastElementary.h"
+#include "FixedExp.h"
 #include "FixedPoint.h"
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
@@ -11,7 +12,6 @@ namespace {
 using fixed_point::Hex128;
 using fixed_point::InverseFactorial;
 using fixed_point::MulHigh;
-using fixed_point::U128;
 
 // 2^(j/64) x 2^127, j = 0 ... 63, one unit short at most (computed with MPFR)
 constexpr U128 Powers[64] = {
@@ -106,18 +106,17 @@ constexpr Coefficients Series = MakeCoefficients();
 // e^r - 1 = r + r^2 B, B = 1/2! + r/3! + ... + r^8/10! by Horner on |r| (every step positive:
 // 1/k! > |r|/(k+1)!), within 8 units; r^2 within 2^10, r^2 B within 2^10; the series cut
 // after r^10/10!: below 2^-107.8. In units of 2^-127 for the result: T (2^(J/64)) one short,
-// T (e^r - 1) within 2^17 + 2, the cut 2^20.2: Err = 2^21 bounds all, 2^-106 of the result.
-bool FastExp(Extended X, Extended& Result) {
+// T (e^r - 1) within 2^17 + 2, the cut 2^20.2: ExpError = 2^21 bounds all, 2^-106 of it.
+bool FixedExp(Extended X, U128& V, int& M) {
     std::uint64_t Significand;
     int Biased;
     bool Negative;
     fixed_point::Unpack(X, Significand, Biased, Negative);
     if (Biased < 16383 - 40 || Biased >= 16383 + 14 || (Significand >> 63) == 0) return false;
-    if (!(X > -11354 && X < 11356)) return false;       // results normal with room to spare
     constexpr Extended InvL = 0xb.8aa3b295c17f0bcp+3L;  // 64/ln 2
     Extended KF;
     const std::int64_t K = NearestInteger(X * InvL, KF);
-    const int M = static_cast<int>(K >> 6);  // floor(K / 64)
+    M = static_cast<int>(K >> 6);  // floor(K / 64)
     const int J = static_cast<int>(K & 63);
 
     using soft_extended_detail::MulWide;
@@ -137,8 +136,14 @@ bool FastExp(Extended X, Extended& Result) {
     const U128 D = RNegative ? RM - Q : RM + Q;  // |e^r - 1|, below 2^-7.3
     const U128 T = Powers[J];
     const U128 TD = MulHigh(T, D);
-    const U128 V = RNegative ? T - TD : T + TD;  // T e^r in Q1.127
-    return fixed_point::RoundFixed(V, U128(1) << 21, false, Result, M + 1);
+    V = RNegative ? T - TD : T + TD;  // T e^r in Q1.127
+    return true;
+}
+
+bool FastExp(Extended X, Extended& Result) {
+    U128 V;
+    int M;
+    return FixedExp(X, V, M) && fixed_point::RoundFixed(V, ExpError, false, Result, M + 1);
 }
 
 QUORVANE_EXTENDED_NAMESPACE_END

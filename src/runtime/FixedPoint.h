@@ -48,12 +48,27 @@ inline bool RoundFixed(U128 V, U128 Err, bool Negative, Extended& Out, int Scale
     } else {
         return false;
     }
+    if (Biased <= 0 || Biased >= 0x7FFF) return false;  // the exact path's overflow or denormal
     const std::uint16_t SignExponent = static_cast<std::uint16_t>(Biased | (Negative ? 0x8000 : 0));
     unsigned char Bytes[sizeof(Extended)] = {};
     std::memcpy(Bytes, &Keep, 8);
     std::memcpy(Bytes + 8, &SignExponent, 2);
     std::memcpy(&Out, Bytes, sizeof Out);
     return true;
+}
+
+// 1/d for D = d 2^127 with d in [1, 2): Y = 2^127/d (Q1.127) within 32 units. A 64-bit
+// quotient y0 <= 1/d, short by 2^-62 relative at most, then Newton's step
+// y1 = y0 + y0 (1 - d y0): its residue y0 e^2 < 2^-124, the truncations of the products
+// (2 units of 2^-126 in e, 2 of 2^-125 in y0 e) 16 units more.
+inline U128 Reciprocal(U128 D) {
+    const std::uint64_t D1 = static_cast<std::uint64_t>(D >> 64);
+    std::uint64_t Y0, Rest;
+    soft_extended_detail::DivideWideByHalves(~std::uint64_t{0} >> 1, D1 + 1 == 0 ? D1 : D1 + 1, Y0,
+                                             Rest);
+    const U128 Y = U128(Y0) << 63;
+    const U128 E = (U128(1) << 126) - MulHigh(D, Y);  // (1 - d y0) 2^126
+    return Y + (MulHigh(Y, E) << 2);
 }
 
 // 1/n! x 2^128, less than one unit short (n >= 2).

@@ -1,0 +1,123 @@
+#include <cstdint>
+
+#include "FastElementary.h"
+#include "FixedExp.h"
+#include "FixedPoint.h"
+
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
+namespace {
+
+using fixed_point::InverseFactorial;
+using fixed_point::MulHigh;
+using fixed_point::Reciprocal;
+
+constexpr int Terms = 10;
+
+struct Coefficients {
+    U128 Odd[Terms + 1], Even[Terms + 1];  // 1/(2k+1)! and 1/(2k)!, k = 1 ... Terms
+};
+
+constexpr Coefficients MakeCoefficients() {
+    Coefficients C{};
+    for (int K = 1; K <= Terms; ++K) {
+        C.Odd[K] = InverseFactorial(2 * K + 1);
+        C.Even[K] = InverseFactorial(2 * K);
+    }
+    return C;
+}
+
+constexpr Coefficients Series = MakeCoefficients();
+
+// sum_(k>=1) c_k Z^(k-1) by Horner, Z <= 1/16: each step within 3 units and 1/16 of the one
+// before, so within 4.
+U128 Horner(const U128* C, U128 Z) {
+    U128 A = C[Terms];
+    for (int K = Terms - 1; K >= 1; --K) A = C[K] + MulHigh(Z, A);
+    return A;
+}
+
+// |X| = T 2^-128 exactly for 2^-30 <= |X| < 1/4 (false otherwise), and Z = X^2 within 2.
+bool SmallArgument(Extended X, U128& T, U128& Z) {
+    std::uint64_t Significand;
+    int Biased;
+    bool Negative;
+    fixed_point::Unpack(X, Significand, Biased, Negative);
+    if (Biased < 16383 - 30 || Biased >= 16383 - 2 || (Significand >> 63) == 0) return false;
+    T = U128(Significand) << (Biased - 16383 - 63 + 128);
+    Z = MulHigh(T, T);
+    return true;
+}
+
+// sinh |X| = T + T Z A for a small X: the series cut after k = 10 below 2^-118 of the result,
+// the Horner sum within 4, the products 2 each: within 2^8 + 16 units.
+U128 SmallSinh(U128 T, U128 Z) {
+    return T + MulHigh(T, MulHigh(Z, Horner(Series.Odd, Z)));
+}
+
+// e^|X| = V 2^(M-127) and e^-|X| = Y' 2^(M-127) in the same units, each within 2^21 + 64:
+// Y = 1/v by Reciprocal (v normalised to [1, 2) when below 1), whose error is V's relative one
+// and Reciprocal's 32 units, then shifted by 2M places.
+bool ExpBothWays(Extended X, U128& V, U128& YShifted, int& M) {
+    if (!FixedExp(Abs(X), V, M)) return false;
+    const int Below = (V >> 127) == 0 ? 1 : 0;  // v < 1: J = 0 and r < 0, so M >= 1
+    const U128 Y = Reciprocal(V << Below);
+    const int Shift = 2 * M - Below;
+    YShifted = Shift >= 128 ? 0 : Shift >= 0 ? Y >> Shift : Y << -Shift;
+    return true;
+}
+
+constexpr U128 BothError = (U128(1) << 22) + 128;
+
+}  // namespace
+
+// sinh X: for |X| < 1/4 its series; above, (e^|X| - e^-|X|) / 2, whose cancellation at most
+// doubles the relative error there (e^(1/4) / (2 sinh(1/4)) < 2.6).
+bool FastSinh(Extended X, Extended& Result) {
+    U128 T, Z;
+    if (SmallArgument(X, T, Z))
+        return fixed_point::RoundFixed(SmallSinh(T, Z), 512, SignBit(X), Result);
+    U128 V, Y;
+    int M;
+    if (Abs(X) < 0.25L || !ExpBothWays(X, V, Y, M)) return false;
+    return fixed_point::RoundFixed((V - Y) >> 1, BothError, SignBit(X), Result, M + 1);
+}
+
+// cosh X = (e^|X| + e^-|X|) / 2.
+bool FastCosh(Extended X, Extended& Result) {
+    U128 V, Y;
+    int M;
+    if (!ExpBothWays(X, V, Y, M)) return false;
+    return fixed_point::RoundFixed((V >> 1) + (Y >> 1), BothError, false, Result, M + 1);
+}
+
+// tanh X: ±1 from |X| >= 23 (1 - tanh |X| < 2 e^-46 < 2^-65, below half a place under 1); for
+// |X| < 1/4 sinh / cosh by their series; otherwise (e^|X| - e^-|X|) / (e^|X| + e^-|X|). Both
+// quotients by Reciprocal, within 2^-100 of the result and 64 units.
+bool FastTanh(Extended X, Extended& Result) {
+    if (Abs(X) >= 23) {
+        Result = SignBit(X) ? -1 : 1;
+        return true;
+    }
+    U128 T, Z;
+    U128 Value;
+    int Scale;
+    if (SmallArgument(X, T, Z)) {
+        // cosh = 1 + Z A' in Q1.127, within [1, 1.04)
+        const U128 C = (U128(1) << 127) + (MulHigh(Z, Horner(Series.Even, Z)) >> 1);
+        Value = MulHigh(SmallSinh(T, Z), Reciprocal(C));  // units of 2^-127
+        Scale = 1;
+    } else {
+        U128 V, Y;
+        int M;
+        if (Abs(X) < 0.25L || !ExpBothWays(X, V, Y, M)) return false;
+        const U128 Numerator = (V - Y) >> 1, Denominator = (V >> 1) + (Y >> 1);
+        const int Lead = soft_extended_detail::Clz128(Denominator);
+        // N / D = N 2^Lead / (d 2^127) with d in [1, 2)
+        Value = MulHigh(Numerator, Reciprocal(Denominator << Lead));
+        Scale = Lead + 2;
+    }
+    return fixed_point::RoundFixed(Value, (Value >> 100) + 64, SignBit(X), Result, Scale);
+}
+
+QUORVANE_EXTENDED_NAMESPACE_END

@@ -1,0 +1,15 @@
+#pragma once
+// The exponential in 128-bit fixed point that the fast exp, sinh, cosh and tanh share
+// (FastExp.cpp).
+#include "FixedPoint.h"
+
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
+using fixed_point::U128;
+
+// e^X = V 2^(M - 127), V in Q1.127 (from 0.99 to 1.99) within ExpError units, for
+// 2^-40 <= |X| < 2^14; false for other X.
+bool FixedExp(Extended X, U128& V, int& M);
+inline constexpr U128 ExpError = U128(1) << 21;
+
+QUORVANE_EXTENDED_NAMESPACE_END
