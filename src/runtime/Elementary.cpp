@@ -81,7 +81,7 @@ Extended RoundedCos(Extended X) {
     return Evaluate(ElementaryFunction::Cos, X, FastCos);
 }
 Extended RoundedTan(Extended X) {
-    return Evaluate(ElementaryFunction::Tan, X);
+    return Evaluate(ElementaryFunction::Tan, X, FastTan);
 }
 Extended RoundedAtan(Extended X) {
     return Evaluate(ElementaryFunction::Atan, X);

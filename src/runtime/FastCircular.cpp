@@ -43,7 +43,7 @@ U128 Horner(const U128* C, U128 Z) {
 
 }  // namespace
 
-// sin X or cos X for 2^-30 <= |X| < 2^30, in 128-bit fixed point.
+// The circular functions for 2^-30 <= |X| < 2^30, in 128-bit fixed point.
 //
 // Reduction: |X| 2/pi = 4j + q + F, by the product of X's 64-bit significand with 2/pi's
 // first 192 bits (T, one unit short; the product's error below X 2^-192 < 2^-162), F's first
@@ -54,7 +54,15 @@ U128 Horner(const U128* C, U128 Z) {
 // the error: Z's 2 + 2 x 12, A's 8 (A's slope in Z is below 1/120 and 1/24 of Z's 26); the
 // products 2 each; r's 12 carried at slope 1: below 40 units; the series cut after k = 14:
 // below r^30/31! and r^30/30! < 2^-110 = 2^18 units. Err = 2^18 + 64 bounds them all.
-bool FastCircular(Extended X, bool Cosine, Extended& Result) {
+namespace {
+
+struct Reduced {
+    U128 R, Z;       // |r| and r^2 in Q0.128
+    unsigned Q;      // the quadrant of |X|
+    bool RNegative;  // r < 0
+};
+
+bool Reduce(Extended X, Reduced& A) {
     std::uint64_t Significand;
     int Biased;
     bool Negative;
@@ -83,32 +91,49 @@ bool FastCircular(Extended X, bool Cosine, Extended& Result) {
         return O == 0 ? Limb[I] : (Limb[I] >> O) | (Limb[I + 1] << (64 - O));
     };
     U128 F = Hex128(Bits64(S - 64), Bits64(S - 128));
-    unsigned Q = static_cast<unsigned>(Bits64(S)) & 3;
-    bool RNegative = false;
+    A.Q = static_cast<unsigned>(Bits64(S)) & 3;
+    A.RNegative = false;
     if ((F >> 127) != 0) {  // F - 1 in the next quadrant
         F = 0 - F;
-        RNegative = true;
-        ++Q;
+        A.RNegative = true;
+        ++A.Q;
     }
-    if (Cosine) ++Q;
-    Q &= 3;
-
+    A.Q &= 3;
     constexpr U128 HalfPi = Hex128(0xC90FDAA22168C234u, 0xC4C6628B80DC1CD1u);  // Q1.127
-    const U128 R = MulHigh(F, HalfPi) << 1;
-    const U128 Z = MulHigh(R, R);
-    constexpr U128 Err = (U128(1) << 18) + 64;
+    A.R = MulHigh(F, HalfPi) << 1;
+    A.Z = MulHigh(A.R, A.R);
+    return true;
+}
+
+U128 SineOf(const Reduced& A) {
+    return A.R - MulHigh(A.R, MulHigh(A.Z, Horner(Series.Sine, A.Z)));
+}
+
+// 0 for r = 0, where 1 does not fit.
+U128 CosineOf(const Reduced& A) {
+    return 0 - MulHigh(A.Z, Horner(Series.Cosine, A.Z));
+}
+
+constexpr U128 CircularError = (U128(1) << 18) + 64;
+
+bool FastCircular(Extended X, bool Cosine, Extended& Result) {
+    Reduced A;
+    if (!Reduce(X, A)) return false;
+    const unsigned Q = (A.Q + (Cosine ? 1 : 0)) & 3;
     bool ResultNegative = Q >= 2;
     U128 V;
     if (Q % 2 == 0) {
-        V = R - MulHigh(R, MulHigh(Z, Horner(Series.Sine, Z)));
-        ResultNegative = ResultNegative != RNegative;
+        V = SineOf(A);
+        ResultNegative = ResultNegative != A.RNegative;
     } else {
-        V = 0 - MulHigh(Z, Horner(Series.Cosine, Z));
-        if (V == 0) return false;  // r = 0: 1 does not fit
+        V = CosineOf(A);
+        if (V == 0) return false;
     }
-    if (!Cosine) ResultNegative = ResultNegative != Negative;
-    return RoundFixed(V, Err, ResultNegative, Result);
+    if (!Cosine) ResultNegative = ResultNegative != SignBit(X);
+    return RoundFixed(V, CircularError, ResultNegative, Result);
 }
+
+}  // namespace
 
 bool FastSin(Extended X, Extended& Result) {
     return FastCircular(X, false, Result);
@@ -116,6 +141,31 @@ bool FastSin(Extended X, Extended& Result) {
 
 bool FastCos(Extended X, Extended& Result) {
     return FastCircular(X, true, Result);
+}
+
+// tan X = sin r / cos r in an even quadrant, -cos r / sin r in an odd one, by Reciprocal
+// (within 2^-122 relative): the result within the relative errors of both, CircularError over
+// sin r (< 2^(20 - b) for sin r of b bits) and over cos r (< 2^-109), and 2^-122 more.
+bool FastTan(Extended X, Extended& Result) {
+    Reduced A;
+    if (!Reduce(X, A)) return false;
+    const U128 Sine = SineOf(A), Cosine = CosineOf(A);
+    if (Cosine == 0 || (Sine >> 87) == 0) return false;
+    const int SineBits = 128 - soft_extended_detail::Clz128(Sine);
+    U128 Value;
+    int Scale;
+    if (A.Q % 2 == 0) {
+        // cos r in [0.7, 1) is 2 cos r in Q1.127: tan = sin (2 / (2 cos)) 2^-1
+        Value = MulHigh(Sine, fixed_point::Reciprocal(Cosine));
+        Scale = 2;
+    } else {
+        const int Lead = 128 - SineBits;
+        Value = MulHigh(Cosine, fixed_point::Reciprocal(Sine << Lead));
+        Scale = Lead + 2;
+    }
+    const U128 Err = (Value >> (SineBits - 20)) + (Value >> 108) + 64;
+    const bool Negative = (A.Q % 2 == 0 ? A.RNegative : !A.RNegative) != SignBit(X);
+    return RoundFixed(Value, Err, Negative, Result, Scale);
 }
 
 QUORVANE_EXTENDED_NAMESPACE_END
