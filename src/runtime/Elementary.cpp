@@ -84,7 +84,7 @@ Extended RoundedTan(Extended X) {
     return Evaluate(ElementaryFunction::Tan, X, FastTan);
 }
 Extended RoundedAtan(Extended X) {
-    return Evaluate(ElementaryFunction::Atan, X);
+    return Evaluate(ElementaryFunction::Atan, X, FastAtan);
 }
 Extended RoundedSinh(Extended X) {
     return Evaluate(ElementaryFunction::Sinh, X, FastSinh);
