@@ -64,8 +64,7 @@ inline bool RoundFixed(U128 V, U128 Err, bool Negative, Extended& Out, int Scale
 inline U128 Reciprocal(U128 D) {
     const std::uint64_t D1 = static_cast<std::uint64_t>(D >> 64);
     std::uint64_t Y0, Rest;
-    soft_extended_detail::DivideWideByHalves(~std::uint64_t{0} >> 1, D1 + 1 == 0 ? D1 : D1 + 1, Y0,
-                                             Rest);
+    soft_extended_detail::DivideWide(~std::uint64_t{0} >> 1, D1 + 1 == 0 ? D1 : D1 + 1, Y0, Rest);
     const U128 Y = U128(Y0) << 63;
     const U128 E = (U128(1) << 126) - MulHigh(D, Y);  // (1 - d y0) 2^126
     return Y + (MulHigh(Y, E) << 2);

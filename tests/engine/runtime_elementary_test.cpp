@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "Elementary.h"
@@ -132,6 +133,39 @@ TEST_F(Elementary, TinyResultsRaiseNoFault) {
     ClearFaults();
     EXPECT_EQ(HexOf(RoundedExp(Extended(-11399))), "00000000000000000001");
     EXPECT_EQ(RaisedFaults(), 0u);
+}
+
+// The exact path is the exception: random arguments over the ranges a system of equations
+// meets (each function's fast domain, every exponent in it alike) take it fewer than once in
+// 10^4 times. Sin and cos have no fast path beyond 2^30, exp none beyond its range: the
+// wider arguments are the property test's.
+TEST_F(Elementary, RandomArgumentsRarelyTakeTheExactPath) {
+    struct Range {
+        const char* Function;
+        int LowExponent, HighExponent;  // |X| from 2^Low to 2^High
+        bool Signed;
+    };
+    const Range Ranges[] = {
+        {"exp", -40, 13, true},  {"ln", -16000, 16000, false}, {"sin", -30, 29, true},
+        {"cos", -30, 29, true},  {"tan", -30, 29, true},       {"atan", -30, 63, true},
+        {"sinh", -30, 13, true}, {"cosh", -40, 13, true},      {"tanh", -30, 5, true}};
+    constexpr int Count = 100000;
+    std::mt19937_64 Random(10000);
+    for (const Range& R : Ranges) {
+        const Unary F = Named(R.Function);
+        const unsigned long Before = ElementarySlowPaths();
+        for (int I = 0; I < Count; ++I) {
+            const int E =
+                R.LowExponent +
+                static_cast<int>(Random() % static_cast<unsigned>(R.HighExponent - R.LowExponent));
+            const bool Negative = R.Signed && (Random() & 1);
+            const std::uint64_t Significand = Random() | (std::uint64_t{1} << 63);
+            F(FromBits(static_cast<std::uint16_t>((16383 + E) | (Negative ? 0x8000 : 0)),
+                       Significand));
+        }
+        EXPECT_LT(ElementarySlowPaths() - Before, static_cast<unsigned long>(Count / 10000))
+            << R.Function;
+    }
 }
 
 }  // namespace
