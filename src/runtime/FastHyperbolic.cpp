@@ -55,19 +55,15 @@ U128 SmallSinh(U128 T, U128 Z) {
     return T + MulHigh(T, MulHigh(Z, Horner(Series.Odd, Z)));
 }
 
-// e^|X| = V 2^(M-127) and e^-|X| = Y' 2^(M-127) in the same units, each within 2^21 + 64:
-// Y = 1/v by Reciprocal (v normalised to [1, 2) when below 1), whose error is V's relative one
-// and Reciprocal's 32 units, then shifted by 2M places.
+// e^|X| = V 2^(M-127) and e^-|X| = Y' 2^(M-127) in the same units, each within ExpError + 1.
 bool ExpBothWays(Extended X, U128& V, U128& YShifted, int& M) {
-    if (!FixedExp(Abs(X), V, M)) return false;
-    const int Below = (V >> 127) == 0 ? 1 : 0;  // v < 1: J = 0 and r < 0, so M >= 1
-    const U128 Y = Reciprocal(V << Below);
-    const int Shift = 2 * M - Below;
-    YShifted = Shift >= 128 ? 0 : Shift >= 0 ? Y >> Shift : Y << -Shift;
+    U128 W;
+    if (!FixedExpBothWays(X, V, W, M)) return false;
+    YShifted = 2 * M >= 128 ? 0 : W >> (2 * M);
     return true;
 }
 
-constexpr U128 BothError = (U128(1) << 22) + 128;
+constexpr U128 BothError = 2 * ExpError + 128;
 
 }  // namespace
 
@@ -93,7 +89,8 @@ bool FastCosh(Extended X, Extended& Result) {
 
 // tanh X: ±1 from |X| >= 23 (1 - tanh |X| < 2 e^-46 < 2^-65, below half a place under 1); for
 // |X| < 1/4 sinh / cosh by their series; otherwise (e^|X| - e^-|X|) / (e^|X| + e^-|X|). Both
-// quotients by Reciprocal, within 2^-100 of the result and 64 units.
+// quotients by Reciprocal, within 2^-96 of the result and 64 units (the relative errors of
+// numerator and denominator, below 2^-99 and 2^-101, and the reciprocal's).
 bool FastTanh(Extended X, Extended& Result) {
     if (Abs(X) >= 23) {
         Result = SignBit(X) ? -1 : 1;
@@ -117,7 +114,7 @@ bool FastTanh(Extended X, Extended& Result) {
         Value = MulHigh(Numerator, Reciprocal(Denominator << Lead));
         Scale = Lead + 2;
     }
-    return fixed_point::RoundFixed(Value, (Value >> 100) + 64, SignBit(X), Result, Scale);
+    return fixed_point::RoundFixed(Value, (Value >> 96) + 64, SignBit(X), Result, Scale);
 }
 
 QUORVANE_EXTENDED_NAMESPACE_END
