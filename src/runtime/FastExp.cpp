@@ -1,6 +1,5 @@
 #include <cstdint>
 
-#include "ExtendedPair.h"
 #include "FastElementary.h"
 #include "FixedExp.h"
 #include "FixedPoint.h"
@@ -580,8 +579,7 @@ bool Reduce(Extended X, Reduction& A) {
     fixed_point::Unpack(X, Significand, Biased, Negative);
     if (Biased < 16383 - 40 || Biased >= 16383 + 14 || (Significand >> 63) == 0) return false;
     constexpr Extended InvL = 0xb.8aa3b295c17f0bcp+5L;  // 256/ln 2
-    Extended KF;
-    const std::int64_t K = NearestInteger(X * InvL, KF);
+    const std::int64_t K = fixed_point::NearestInteger(X * InvL);
     A.M = static_cast<int>(K >> 8);  // floor(K / 256)
     A.J = static_cast<int>(K & 255);
 
