@@ -553,7 +553,7 @@ constexpr Coefficients Series = MakeCoefficients();
 }  // namespace
 
 // e^X = 2^M 2^(J/256) e^r for 2^-40 <= |X| < 2^14, in 128-bit fixed point: K = 256 M + J the
-// integer nearest to X 256/ln 2 (found in the extended arithmetic; any K near it would do),
+// integer nearest to X 256/ln 2 (from 64 bits of each; any K near it would do),
 // r = X - K ln2/256 with |r| < 2^-9.5.
 //
 // The error: X 2^113 exact (X's last place is 2^-103 at least); K ln2/256 from ln2/256's first
@@ -578,16 +578,17 @@ bool Reduce(Extended X, Reduction& A) {
     bool Negative;
     fixed_point::Unpack(X, Significand, Biased, Negative);
     if (Biased < 16383 - 40 || Biased >= 16383 + 14 || (Significand >> 63) == 0) return false;
-    constexpr Extended InvL = 0xb.8aa3b295c17f0bcp+5L;  // 256/ln 2
-    const std::int64_t K = fixed_point::NearestInteger(X * InvL);
-    A.M = static_cast<int>(K >> 8);  // floor(K / 256)
-    A.J = static_cast<int>(K & 255);
-
     using soft_extended_detail::MulWide;
     const U128 XF = U128(Significand) << (Biased - 16383 - 63 + 113);  // |X| 2^113
+    // |K| = round(|X| 256/ln 2) from |X| 2^49 and 256/ln 2 in Q9.55 (any K near it would do).
+    constexpr std::uint64_t InvL = 0xB8AA3B295C17F0BBu;
+    const U128 KP = MulWide(static_cast<std::uint64_t>(XF >> 64), InvL);
+    const std::uint64_t AK = static_cast<std::uint64_t>((KP + (U128(1) << 103)) >> 104);
+    A.M =
+        Negative ? -static_cast<int>((AK + 255) >> 8) : static_cast<int>(AK >> 8);  // floor(K/256)
+    A.J = static_cast<int>(Negative ? (256 - (AK & 255)) & 255 : AK & 255);
     constexpr std::uint64_t LHHigh = 0x00000162E42FEFA3u, LHLow = 0x9EF35793C7673007u,
                             LL = 0xE5ED5E81E6864CE5u;
-    const std::uint64_t AK = static_cast<std::uint64_t>(K < 0 ? -K : K);
     const U128 KL = MulWide(AK, LHLow) + (MulWide(AK, LHHigh) << 64) + (MulWide(AK, LL) >> 64);
     // K has the sign of X (or is 0): r = +-(|X| - |K| ln2/256).
     A.RNegative = XF >= KL ? Negative : !Negative;

@@ -81,17 +81,6 @@ constexpr U128 Hex128(std::uint64_t High, std::uint64_t Low) {
     return (U128(High) << 64) | Low;
 }
 
-// Rounds V to the nearest integer K, |V| < 2^61, in the extended arithmetic: the sum with
-// 1.5 x 2^63 has a last place of 1, so it rounds V there and holds 1.5 x 2^63 + K as its
-// significand (no conversion, which costs the unit a change of its control word).
-inline std::int64_t NearestInteger(Extended V) {
-    constexpr Extended Shifter = 0xcp+60L;
-    const Extended Sum = V + Shifter;
-    std::uint64_t Significand;
-    std::memcpy(&Significand, &Sum, 8);  // bytes 0-7 in both forms
-    return static_cast<std::int64_t>(Significand - 0xC000000000000000u);
-}
-
 // The 64-bit significand, the biased exponent and the sign of X.
 inline void Unpack(Extended X, std::uint64_t& Significand, int& Biased, bool& Negative) {
     unsigned char Bytes[sizeof(Extended)];
