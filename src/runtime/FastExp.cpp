@@ -624,13 +624,33 @@ bool FixedExp(Extended X, U128& V, int& M) {
     return true;
 }
 
-// e^-|X| = 2^-M 2^(-J/256) e^-r from the same reduction, with the same error.
+// e^-|X| = 2^-M 2^(-J/256) e^-r from the same reduction, with the same error: both from
+// B(+-s) = Be(s^2) +- s Bo(s^2), the even and odd parts of B, s = |r| (the same terms, within
+// the same 8 units; Be and Bo from 1/5! on in 64 bits as in ExpOfReduced).
 bool FixedExpBothWays(Extended X, U128& V, U128& W, int& M) {
     Reduction A;
     if (!Reduce(Abs(X), A)) return false;
     M = A.M;
-    V = ExpOfReduced(A.RM, A.RNegative, Powers[A.J]);
-    W = ExpOfReduced(A.RM, !A.RNegative, InversePowers[A.J]);
+    using soft_extended_detail::MulWide;
+    const U128 S = A.RM, Z = MulHigh(S, S);
+    const std::uint64_t ZShort = static_cast<std::uint64_t>(Z >> 64);
+    auto Short = [&](int Low, int High) {  // c_Low + Z c_High in 64 bits
+        return Series.Short[Low] +
+               static_cast<std::uint64_t>(MulWide(ZShort, Series.Short[High]) >> 64);
+    };
+    const U128 Even = Series.C[2] + MulHigh(Z, Series.C[4] + MulHigh(Z, U128(Short(6, 8)) << 64));
+    const U128 Odd = Series.C[3] + MulHigh(Z, U128(Short(5, 7)) << 64);
+    const U128 SOdd = MulHigh(S, Odd);
+    const U128 Up = S + MulHigh(Z, Even + SOdd);    // e^s - 1
+    const U128 Down = S - MulHigh(Z, Even - SOdd);  // 1 - e^-s
+    const U128 T = Powers[A.J], TInverse = InversePowers[A.J];
+    if (!A.RNegative) {
+        V = T + MulHigh(T, Up);
+        W = TInverse - MulHigh(TInverse, Down);
+    } else {
+        V = T - MulHigh(T, Down);
+        W = TInverse + MulHigh(TInverse, Up);
+    }
     return true;
 }
 
