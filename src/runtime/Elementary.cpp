@@ -54,12 +54,12 @@ thread_local unsigned long SlowPaths = 0;
 
 using FastPath = bool (*)(Extended, Extended&);
 
-Extended Evaluate(ElementaryFunction F, Extended X, FastPath Fast = nullptr) {
+Extended Evaluate(ElementaryFunction F, Extended X, FastPath Fast) {
     const SoftExtended S = ToSoft(X);
     // A NaN or an encoding the unit rejects: the arithmetic's own NaN rules.
     if (SoftExtended::KindOf(S) >= SoftExtended::Kind::QNaN) return X + X;
     Extended Result;
-    if (Fast && Fast(X, Result)) return Result;
+    if (Fast(X, Result)) return Result;
     ++SlowPaths;
     const ElementaryResult R = ExactElementary(F, S);
     RaiseFaults(R.Faults);

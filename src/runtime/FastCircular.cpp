@@ -8,12 +8,11 @@ QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
 namespace {
 
+using fixed_point::Hex128;
+using fixed_point::InverseFactorial;
 using fixed_point::MulHigh;
 using fixed_point::RoundFixed;
 using fixed_point::U128;
-
-using fixed_point::Hex128;
-using fixed_point::InverseFactorial;
 
 constexpr int Terms = 14;
 
@@ -41,8 +40,6 @@ U128 Horner(const U128* C, U128 Z) {
     return A;
 }
 
-}  // namespace
-
 // The circular functions for 2^-30 <= |X| < 2^30, in 128-bit fixed point.
 //
 // Reduction: |X| 2/pi = 4j + q + F, by the product of X's 64-bit significand with 2/pi's
@@ -53,9 +50,7 @@ U128 Horner(const U128* C, U128 Z) {
 // sin r = r - r Z A (Z = r^2, A the sine's Horner sum), cos r = 1 - Z A' (the cosine's);
 // the error: Z's 2 + 2 x 12, A's 8 (A's slope in Z is below 1/120 and 1/24 of Z's 26); the
 // products 2 each; r's 12 carried at slope 1: below 40 units; the series cut after k = 14:
-// below r^30/31! and r^30/30! < 2^-110 = 2^18 units. Err = 2^18 + 64 bounds them all.
-namespace {
-
+// below r^30/31! and r^30/30! < 2^-110 = 2^18 units. CircularError = 2^18 + 64 bounds them all.
 struct Reduced {
     U128 R, Z;       // |r| and r^2 in Q0.128
     unsigned Q;      // the quadrant of |X|
