@@ -55,13 +55,13 @@ struct Reduced {
     U128 R, Z;       // |r| and r^2 in Q0.128
     unsigned Q;      // the quadrant of |X|
     bool RNegative;  // r < 0
+    bool Negative;   // X < 0
 };
 
 bool Reduce(Extended X, Reduced& A) {
     std::uint64_t Significand;
     int Biased;
-    bool Negative;
-    fixed_point::Unpack(X, Significand, Biased, Negative);
+    fixed_point::Unpack(X, Significand, Biased, A.Negative);
     if (Biased < 16383 - 30 || Biased >= 16383 + 30 || (Significand >> 63) == 0) return false;
 
     // X = Significand 2^e, e = Biased - 16383 - 63 in [-93, -34]; y = Significand T 2^(e-192):
@@ -124,7 +124,7 @@ bool FastCircular(Extended X, bool Cosine, Extended& Result) {
         V = CosineOf(A);
         if (V == 0) return false;
     }
-    if (!Cosine) ResultNegative = ResultNegative != SignBit(X);
+    if (!Cosine) ResultNegative = ResultNegative != A.Negative;
     return RoundFixed(V, CircularError, ResultNegative, Result);
 }
 
@@ -159,7 +159,7 @@ bool FastTan(Extended X, Extended& Result) {
         Scale = Lead + 2;
     }
     const U128 Err = (Value >> (SineBits - 20)) + (Value >> 108) + 64;
-    const bool Negative = (A.Q % 2 == 0 ? A.RNegative : !A.RNegative) != SignBit(X);
+    const bool Negative = (A.Q % 2 == 0 ? A.RNegative : !A.RNegative) != A.Negative;
     return RoundFixed(Value, Err, Negative, Result, Scale);
 }
 

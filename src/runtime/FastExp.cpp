@@ -629,7 +629,7 @@ bool FixedExp(Extended X, U128& V, int& M) {
 // the same 8 units; Be and Bo from 1/5! on in 64 bits as in ExpOfReduced).
 bool FixedExpBothWays(Extended X, U128& V, U128& W, int& M) {
     Reduction A;
-    if (!Reduce(Abs(X), A)) return false;
+    if (!Reduce(X, A)) return false;
     M = A.M;
     using soft_extended_detail::MulWide;
     const U128 S = A.RM, Z = MulHigh(S, S);

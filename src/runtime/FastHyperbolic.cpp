@@ -55,7 +55,8 @@ U128 SmallSinh(U128 T, U128 Z) {
     return T + MulHigh(T, MulHigh(Z, Horner(Series.Odd, Z)));
 }
 
-// e^|X| = V 2^(M-127) and e^-|X| = Y' 2^(M-127) in the same units, each within ExpError + 1.
+// e^X = V 2^(M-127) and e^-X = Y' 2^(M-127) in the same units, each within ExpError + 1, for
+// a positive X.
 bool ExpBothWays(Extended X, U128& V, U128& YShifted, int& M) {
     U128 W;
     if (!FixedExpBothWays(X, V, W, M)) return false;
@@ -70,30 +71,43 @@ constexpr U128 BothError = 2 * ExpError + 128;
 // sinh X: for |X| < 1/4 its series; above, (e^|X| - e^-|X|) / 2, whose cancellation at most
 // doubles the relative error there (e^(1/4) / (2 sinh(1/4)) < 2.6).
 bool FastSinh(Extended X, Extended& Result) {
+    std::uint64_t Significand;
+    int Biased;
+    bool Negative;
+    fixed_point::Unpack(X, Significand, Biased, Negative);
     U128 T, Z;
     if (SmallArgument(X, T, Z))
-        return fixed_point::RoundFixed(SmallSinh(T, Z), 512, SignBit(X), Result);
+        return fixed_point::RoundFixed(SmallSinh(T, Z), 512, Negative, Result);
     U128 V, Y;
     int M;
-    if (Abs(X) < 0.25L || !ExpBothWays(X, V, Y, M)) return false;
-    return fixed_point::RoundFixed((V - Y) >> 1, BothError, SignBit(X), Result, M + 1);
+    if (Biased < 16381 || !ExpBothWays(fixed_point::Pack(false, Biased, Significand), V, Y, M))
+        return false;
+    return fixed_point::RoundFixed((V - Y) >> 1, BothError, Negative, Result, M + 1);
 }
 
 // cosh X = (e^|X| + e^-|X|) / 2.
 bool FastCosh(Extended X, Extended& Result) {
+    std::uint64_t Significand;
+    int Biased;
+    bool Negative;
+    fixed_point::Unpack(X, Significand, Biased, Negative);
     U128 V, Y;
     int M;
-    if (!ExpBothWays(X, V, Y, M)) return false;
+    if (!ExpBothWays(fixed_point::Pack(false, Biased, Significand), V, Y, M)) return false;
     return fixed_point::RoundFixed((V >> 1) + (Y >> 1), BothError, false, Result, M + 1);
 }
 
 // tanh X: ±1 from |X| >= 23 (1 - tanh |X| < 2 e^-46 < 2^-65, below half a place under 1); for
-// |X| < 1/4 sinh / cosh by their series; otherwise (e^|X| - e^-|X|) / (e^|X| + e^-|X|). Both
+// |X| < 1/4 sinh / cosh by their series; otherwise (1 - q) / (1 + q) with q = e^-2|X|. Both
 // quotients by Reciprocal, within 2^-96 of the result and 64 units (the relative errors of
-// numerator and denominator, below 2^-99 and 2^-101, and the reciprocal's).
+// numerator and denominator, below 2^-101 and 2^-103, and the reciprocal's).
 bool FastTanh(Extended X, Extended& Result) {
-    if (Abs(X) >= 23) {
-        Result = SignBit(X) ? -1 : 1;
+    std::uint64_t Significand;
+    int Biased;
+    bool Negative;
+    fixed_point::Unpack(X, Significand, Biased, Negative);
+    if (Biased > 16387 || (Biased == 16387 && Significand >= 0xB800000000000000u)) {  // >= 23
+        Result = Negative ? -1 : 1;
         return true;
     }
     U128 T, Z;
@@ -105,16 +119,17 @@ bool FastTanh(Extended X, Extended& Result) {
         Value = MulHigh(SmallSinh(T, Z), Reciprocal(C));  // units of 2^-127
         Scale = 1;
     } else {
-        U128 V, Y;
+        // (1 - q) / (1 + q), q = e^-2|X| = V 2^(M-127) with M <= -1, in Q1.127
+        U128 V;
         int M;
-        if (Abs(X) < 0.25L || !ExpBothWays(X, V, Y, M)) return false;
-        const U128 Numerator = (V - Y) >> 1, Denominator = (V >> 1) + (Y >> 1);
-        const int Lead = soft_extended_detail::Clz128(Denominator);
-        // N / D = N 2^Lead / (d 2^127) with d in [1, 2)
-        Value = MulHigh(Numerator, Reciprocal(Denominator << Lead));
-        Scale = Lead + 2;
+        if (Biased < 16381 || !FixedExp(fixed_point::Pack(true, Biased + 1, Significand), V, M))
+            return false;
+        const U128 Q = V >> -M;
+        constexpr U128 One = U128(1) << 127;
+        Value = MulHigh(One - Q, Reciprocal(One + Q));  // units of 2^-126
+        Scale = 2;
     }
-    return fixed_point::RoundFixed(Value, (Value >> 96) + 64, SignBit(X), Result, Scale);
+    return fixed_point::RoundFixed(Value, (Value >> 96) + 64, Negative, Result, Scale);
 }
 
 QUORVANE_EXTENDED_NAMESPACE_END

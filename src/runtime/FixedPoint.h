@@ -24,6 +24,27 @@ inline U128 MulHigh(U128 A, U128 B) {
     return MulWide(A1, B1) + (MulWide(A1, B0) >> 64) + (MulWide(A0, B1) >> 64);
 }
 
+// The 64-bit significand, the biased exponent and the sign of X.
+inline void Unpack(Extended X, std::uint64_t& Significand, int& Biased, bool& Negative) {
+    unsigned char Bytes[sizeof(Extended)];
+    std::memcpy(Bytes, &X, sizeof X);
+    std::uint16_t SignExponent;
+    std::memcpy(&Significand, Bytes, 8);
+    std::memcpy(&SignExponent, Bytes + 8, 2);
+    Biased = SignExponent & 0x7FFF;
+    Negative = (SignExponent & 0x8000) != 0;
+}
+
+inline Extended Pack(bool Negative, int Biased, std::uint64_t Significand) {
+    const std::uint16_t SignExponent = static_cast<std::uint16_t>(Biased | (Negative ? 0x8000 : 0));
+    unsigned char Bytes[sizeof(Extended)] = {};
+    std::memcpy(Bytes, &Significand, 8);
+    std::memcpy(Bytes + 8, &SignExponent, 2);
+    Extended X;
+    std::memcpy(&X, Bytes, sizeof X);
+    return X;
+}
+
 // The extended value of (-1)^Negative V 2^(Scale-128) for a V known within Err units, when
 // every value within that rounds to the same extended value (the rounding test), for a normal
 // result. V needs 88 bits at least, so that the rounding has 24 to decide in.
@@ -49,11 +70,7 @@ inline bool RoundFixed(U128 V, U128 Err, bool Negative, Extended& Out, int Scale
         return false;
     }
     if (Biased <= 0 || Biased >= 0x7FFF) return false;  // the exact path's overflow or denormal
-    const std::uint16_t SignExponent = static_cast<std::uint16_t>(Biased | (Negative ? 0x8000 : 0));
-    unsigned char Bytes[sizeof(Extended)] = {};
-    std::memcpy(Bytes, &Keep, 8);
-    std::memcpy(Bytes + 8, &SignExponent, 2);
-    std::memcpy(&Out, Bytes, sizeof Out);
+    Out = Pack(Negative, Biased, Keep);
     return true;
 }
 
@@ -79,17 +96,6 @@ constexpr U128 InverseFactorial(int N) {
 
 constexpr U128 Hex128(std::uint64_t High, std::uint64_t Low) {
     return (U128(High) << 64) | Low;
-}
-
-// The 64-bit significand, the biased exponent and the sign of X.
-inline void Unpack(Extended X, std::uint64_t& Significand, int& Biased, bool& Negative) {
-    unsigned char Bytes[sizeof(Extended)];
-    std::memcpy(Bytes, &X, sizeof X);
-    std::uint16_t SignExponent;
-    std::memcpy(&Significand, Bytes, 8);
-    std::memcpy(&SignExponent, Bytes + 8, 2);
-    Biased = SignExponent & 0x7FFF;
-    Negative = (SignExponent & 0x8000) != 0;
 }
 
 }  // namespace fixed_point
