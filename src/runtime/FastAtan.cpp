@@ -120,6 +120,10 @@ U128 ArctangentBelowOne(U128 U) {
 // atan X for 2^-30 <= |X| < 2^64 but 1: below 1 directly; above, pi/2 - atan(1/|X|) with 1/|X|
 // by Reciprocal (within 33 units of 2^-127), pi/2 one unit short.
 bool FastAtan(Extended X, Extended& Result) {
+    if (fixed_point::Tiny(X, 32)) {  // atan X = X - X^3/3: rounds to X as sin X does
+        Result = X;
+        return true;
+    }
     std::uint64_t Significand;
     int Biased;
     bool Negative;

@@ -130,11 +130,22 @@ bool FastCircular(Extended X, bool Cosine, Extended& Result) {
 
 }  // namespace
 
+// Below 2^-32: sin X = X - X^3/6 (and tan X = X + X^3/3) differ from X by less than X 2^-65,
+// half the smallest place next to X (X 2^-64 below a power of two), so round to X; cos X
+// = 1 - X^2/2 is above 1 - 2^-65, the midpoint below 1, so rounds to 1.
 bool FastSin(Extended X, Extended& Result) {
+    if (fixed_point::Tiny(X, 32)) {
+        Result = X;
+        return true;
+    }
     return FastCircular(X, false, Result);
 }
 
 bool FastCos(Extended X, Extended& Result) {
+    if (fixed_point::Tiny(X, 32)) {
+        Result = 1;
+        return true;
+    }
     return FastCircular(X, true, Result);
 }
 
@@ -142,6 +153,10 @@ bool FastCos(Extended X, Extended& Result) {
 // (within 2^-122 relative): the result within the relative errors of both, CircularError over
 // sin r (< 2^(20 - b) for sin r of b bits) and over cos r (< 2^-109), and 2^-122 more.
 bool FastTan(Extended X, Extended& Result) {
+    if (fixed_point::Tiny(X, 32)) {
+        Result = X;
+        return true;
+    }
     Reduced A;
     if (!Reduce(X, A)) return false;
     const U128 Sine = SineOf(A), Cosine = CosineOf(A);

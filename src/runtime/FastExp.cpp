@@ -654,7 +654,13 @@ bool FixedExpBothWays(Extended X, U128& V, U128& W, int& M) {
     return true;
 }
 
+// Below 2^-66, e^X = 1 + X + ... lies within a quarter of the place of 1 (2^-64 below it,
+// 2^-63 above): it rounds to 1.
 bool FastExp(Extended X, Extended& Result) {
+    if (fixed_point::Tiny(X, 66)) {
+        Result = 1;
+        return true;
+    }
     U128 V;
     int M;
     return FixedExp(X, V, M) && fixed_point::RoundFixed(V, ExpError, false, Result, M + 1);

@@ -70,7 +70,13 @@ constexpr U128 BothError = 2 * ExpError + 128;
 
 // sinh X: for |X| < 1/4 its series; above, (e^|X| - e^-|X|) / 2, whose cancellation at most
 // doubles the relative error there (e^(1/4) / (2 sinh(1/4)) < 2.6).
+// Below 2^-32 sinh X = X + X^3/6 and tanh X = X - X^3/3 round to X, cosh X = 1 + X^2/2 to 1,
+// as the circular functions do (FastCircular.cpp).
 bool FastSinh(Extended X, Extended& Result) {
+    if (fixed_point::Tiny(X, 32)) {
+        Result = X;
+        return true;
+    }
     std::uint64_t Significand;
     int Biased;
     bool Negative;
@@ -87,6 +93,10 @@ bool FastSinh(Extended X, Extended& Result) {
 
 // cosh X = (e^|X| + e^-|X|) / 2.
 bool FastCosh(Extended X, Extended& Result) {
+    if (fixed_point::Tiny(X, 32)) {
+        Result = 1;
+        return true;
+    }
     std::uint64_t Significand;
     int Biased;
     bool Negative;
@@ -102,6 +112,10 @@ bool FastCosh(Extended X, Extended& Result) {
 // quotients by Reciprocal, within 2^-96 of the result and 64 units (the relative errors of
 // numerator and denominator, below 2^-101 and 2^-103, and the reciprocal's).
 bool FastTanh(Extended X, Extended& Result) {
+    if (fixed_point::Tiny(X, 32)) {
+        Result = X;
+        return true;
+    }
     std::uint64_t Significand;
     int Biased;
     bool Negative;

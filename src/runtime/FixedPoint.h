@@ -45,6 +45,15 @@ inline Extended Pack(bool Negative, int Biased, std::uint64_t Significand) {
     return X;
 }
 
+// |X| < 2^-Bits (zero and denormals among them), in a canonical encoding.
+inline bool Tiny(Extended X, int Bits) {
+    std::uint64_t Significand;
+    int Biased;
+    bool Negative;
+    Unpack(X, Significand, Biased, Negative);
+    return Biased < 16383 - Bits && (Significand >> 63) == (Biased != 0 ? 1u : 0u);
+}
+
 // The extended value of (-1)^Negative V 2^(Scale-128) for a V known within Err units, when
 // every value within that rounds to the same extended value (the rounding test), for a normal
 // result. V needs 88 bits at least, so that the rounding has 24 to decide in.
