@@ -117,7 +117,7 @@ U128 ArctangentBelowOne(U128 U) {
 
 }  // namespace
 
-// atan X for 2^-30 <= |X| < 2^64 but 1: below 1 directly; above, pi/2 - atan(1/|X|) with 1/|X|
+// atan X for 2^-32 <= |X| < 2^66 but 1: below 1 directly; above, pi/2 - atan(1/|X|) with 1/|X|
 // by Reciprocal (within 33 units of 2^-127), pi/2 one unit short.
 bool FastAtan(Extended X, Extended& Result) {
     if (fixed_point::Tiny(X, 32)) {  // atan X = X - X^3/3: rounds to X as sin X does
@@ -128,7 +128,13 @@ bool FastAtan(Extended X, Extended& Result) {
     int Biased;
     bool Negative;
     fixed_point::Unpack(X, Significand, Biased, Negative);
-    if (Biased < 16383 - 30 || Biased >= 16383 + 64 || (Significand >> 63) == 0) return false;
+    if (Biased < 16383 - 32 || (Significand >> 63) == 0) return false;
+    if (Biased >= 16383 + 66) {
+        // pi/2 - 1/|X| - ..., 1/|X| <= 2^-66: pi/2 lies 0.767 of a place above C90FDAA22168C234
+        // x 2^-63, and less an eighth of a place at most it still rounds up, to ...C235.
+        Result = fixed_point::Pack(Negative, 16383, 0xC90FDAA22168C235u);
+        return true;
+    }
     const int E = Biased - 16383;  // |X| in [2^E, 2^(E+1))
     if (E < 0) {
         const U128 U = U128(Significand) << (64 + E);  // Q1.127, exact

@@ -3,6 +3,7 @@
 
 #include "FastElementary.h"
 #include "FixedPoint.h"
+#include "TwoOverPi.h"
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
@@ -40,11 +41,10 @@ U128 Horner(const U128* C, U128 Z) {
     return A;
 }
 
-// The circular functions for 2^-30 <= |X| < 2^30, in 128-bit fixed point.
+// The circular functions for 2^-32 <= |X| < 2^16384, in 128-bit fixed point.
 //
-// Reduction: |X| 2/pi = 4j + q + F, by the product of X's 64-bit significand with 2/pi's
-// first 192 bits (T, one unit short; the product's error below X 2^-192 < 2^-162), F's first
-// 128 bits (one unit more) taken to [-1/2, 1/2] with q; r = |F| pi/2 by MulHigh with pi/2's
+// Reduction: |X| 2/pi = 4j + q + F, by the product of X's 64-bit significand with the 320
+// bits of 2/pi that count (the product's error below 2^-190), F's first 128 bits (one unit) taken to [-1/2, 1/2] with q; r = |F| pi/2 by MulHigh with pi/2's
 // first 128 bits (Q1.127): r within 12 units of 2^-128 (2 for F, 2 x 2 for MulHigh, 2 for pi/2,
 // doubled by the shift), |r| <= pi/4.
 // sin r = r - r Z A (Z = r^2, A the sine's Horner sum), cos r = 1 - Z A' (the cosine's);
@@ -58,28 +58,44 @@ struct Reduced {
     bool Negative;   // X < 0
 };
 
+// The bits of 2/pi in 64-bit words, the first holding its first 64 bits after the point.
+struct TwoOverPiWords {
+    std::uint64_t Word[exact_arithmetic::TwoOverPiBits / 64];
+    TwoOverPiWords() : Word{} {
+        for (int I = 0; I < exact_arithmetic::TwoOverPiBits / 4; ++I) {
+            const char C = exact_arithmetic::TwoOverPiHex[I];
+            const std::uint64_t Digit =
+                static_cast<std::uint64_t>(C <= '9' ? C - '0' : (C | 0x20) - 'a' + 10);
+            Word[I / 16] |= Digit << (60 - 4 * (I % 16));
+        }
+    }
+};
+
 bool Reduce(Extended X, Reduced& A) {
     std::uint64_t Significand;
     int Biased;
     fixed_point::Unpack(X, Significand, Biased, A.Negative);
-    if (Biased < 16383 - 30 || Biased >= 16383 + 30 || (Significand >> 63) == 0) return false;
+    if (Biased < 16383 - 32 || Biased == 0x7FFF || (Significand >> 63) == 0) return false;
 
-    // X = Significand 2^e, e = Biased - 16383 - 63 in [-93, -34]; y = Significand T 2^(e-192):
-    // its fraction starts at bit S = 192 - e of the product, in [226, 285].
-    constexpr std::uint64_t T2 = 0xA2F9836E4E441529u, T1 = 0xFC2757D1F534DDC0u,
-                            T0 = 0xDB6295993C439041u;
+    // X = Significand 2^e. The bits of 2/pi of weight 2^-i with i <= e - 2 add multiples of 4
+    // to y = X 2/pi: the window of five words from the one holding bit e - 2 (or the first)
+    // holds all that count, and what it leaves below adds less than 2^(64 + e - 64 (W + 5))
+    // < 2^-190. With W its first word, y's fraction starts at bit S = 64 (W + 5) - e of the
+    // product, S in [255, 415].
+    static const TwoOverPiWords Table;
+    const int E = Biased - 16383 - 63;
+    const int W = E - 2 >= 0 ? (E - 2) / 64 : 0;
     using soft_extended_detail::MulWide;
-    const U128 P0 = MulWide(Significand, T0), P1 = MulWide(Significand, T1),
-               P2 = MulWide(Significand, T2);
-    std::uint64_t Limb[6] = {};
-    Limb[0] = static_cast<std::uint64_t>(P0);
-    U128 Carry = (P0 >> 64) + static_cast<std::uint64_t>(P1);
-    Limb[1] = static_cast<std::uint64_t>(Carry);
-    Carry = (Carry >> 64) + (P1 >> 64) + static_cast<std::uint64_t>(P2);
-    Limb[2] = static_cast<std::uint64_t>(Carry);
-    Carry = (Carry >> 64) + (P2 >> 64);
-    Limb[3] = static_cast<std::uint64_t>(Carry);
-    const int S = 192 - (Biased - 16383 - 63);
+    std::uint64_t Limb[8] = {};
+    U128 Carry = 0;
+    for (int K = 0; K < 5; ++K) {
+        const U128 P = MulWide(Significand, Table.Word[W + 4 - K]);
+        Carry += static_cast<std::uint64_t>(P);
+        Limb[K] = static_cast<std::uint64_t>(Carry);
+        Carry = (Carry >> 64) + (P >> 64);
+    }
+    Limb[5] = static_cast<std::uint64_t>(Carry);
+    const int S = 64 * (W + 5) - E;
     // 128 bits from bit S - 128, and the two bits of q from bit S.
     auto Bits64 = [&](int From) {
         const int I = From / 64, O = From % 64;

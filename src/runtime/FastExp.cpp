@@ -552,12 +552,12 @@ constexpr Coefficients Series = MakeCoefficients();
 
 }  // namespace
 
-// e^X = 2^M 2^(J/256) e^r for 2^-40 <= |X| < 2^14, in 128-bit fixed point: K = 256 M + J the
+// e^X = 2^M 2^(J/256) e^r for 2^-66 <= |X| < 2^14, in 128-bit fixed point: K = 256 M + J the
 // integer nearest to X 256/ln 2 (from 64 bits of each; any K near it would do),
 // r = X - K ln2/256 with |r| < 2^-9.5.
 //
-// The error: X 2^113 exact (X's last place is 2^-103 at least); K ln2/256 from ln2/256's first
-// 177 bits (LH, LL), within two units of 2^-113; so r within 2^16 units of 2^-128.
+// The error: X 2^113 within one unit (exact from 2^-50 on); K ln2/256 from ln2/256's first
+// 177 bits (LH, LL), within two units of 2^-113; so r within 2^17 units of 2^-128.
 // e^r - 1 = r + r^2 B, B = 1/2! + r/3! + ... + r^6/8! by Horner on |r| (every step positive:
 // 1/k! > |r|/(k+1)!): from 1/5! on in 64 bits (r^3 times that sum needs 2^-55 of it, 64 bits
 // give 2^-62), then in 128, within 8 units; r^2 within 2^10, r^2 B within 2^10; the series cut
@@ -577,9 +577,10 @@ bool Reduce(Extended X, Reduction& A) {
     int Biased;
     bool Negative;
     fixed_point::Unpack(X, Significand, Biased, Negative);
-    if (Biased < 16383 - 40 || Biased >= 16383 + 14 || (Significand >> 63) == 0) return false;
+    if (Biased < 16383 - 66 || Biased >= 16383 + 14 || (Significand >> 63) == 0) return false;
     using soft_extended_detail::MulWide;
-    const U128 XF = U128(Significand) << (Biased - 16383 - 63 + 113);  // |X| 2^113
+    const int Shift = Biased - 16383 - 63 + 113;
+    const U128 XF = Shift >= 0 ? U128(Significand) << Shift : U128(Significand) >> -Shift;
     // |K| = round(|X| 256/ln 2) from |X| 2^49 and 256/ln 2 in Q9.55 (any K near it would do).
     constexpr std::uint64_t InvL = 0xB8AA3B295C17F0BBu;
     const U128 KP = MulWide(static_cast<std::uint64_t>(XF >> 64), InvL);

@@ -37,13 +37,13 @@ U128 Horner(const U128* C, U128 Z) {
     return A;
 }
 
-// |X| = T 2^-128 exactly for 2^-30 <= |X| < 1/4 (false otherwise), and Z = X^2 within 2.
+// |X| = T 2^-128 exactly for 2^-32 <= |X| < 1/4 (false otherwise), and Z = X^2 within 2.
 bool SmallArgument(Extended X, U128& T, U128& Z) {
     std::uint64_t Significand;
     int Biased;
     bool Negative;
     fixed_point::Unpack(X, Significand, Biased, Negative);
-    if (Biased < 16383 - 30 || Biased >= 16383 - 2 || (Significand >> 63) == 0) return false;
+    if (Biased < 16383 - 32 || Biased >= 16383 - 2 || (Significand >> 63) == 0) return false;
     T = U128(Significand) << (Biased - 16383 - 63 + 128);
     Z = MulHigh(T, T);
     return true;

@@ -135,10 +135,9 @@ TEST_F(Elementary, TinyResultsRaiseNoFault) {
     EXPECT_EQ(RaisedFaults(), 0u);
 }
 
-// The exact path is the exception: random arguments over the ranges a system of equations
-// meets (each function's fast domain, every exponent in it alike) take it fewer than once in
-// 10^4 times. Sin and cos have no fast path beyond 2^30, exp none beyond its range: the
-// wider arguments are the property test's.
+// The exact path is the exception: random arguments over each function's whole domain (every
+// exponent alike; for exp, sinh and cosh up to 2^14, tanh 2^7, beyond which the results are
+// known) take it fewer than once in 10^4 times.
 TEST_F(Elementary, RandomArgumentsRarelyTakeTheExactPath) {
     struct Range {
         const char* Function;
@@ -146,9 +145,9 @@ TEST_F(Elementary, RandomArgumentsRarelyTakeTheExactPath) {
         bool Signed;
     };
     const Range Ranges[] = {
-        {"exp", -40, 13, true},  {"ln", -16000, 16000, false}, {"sin", -30, 29, true},
-        {"cos", -30, 29, true},  {"tan", -30, 29, true},       {"atan", -30, 63, true},
-        {"sinh", -30, 13, true}, {"cosh", -40, 13, true},      {"tanh", -30, 5, true}};
+        {"exp", -16382, 14, true},    {"ln", -16382, 16383, false}, {"sin", -16382, 16383, true},
+        {"cos", -16382, 16383, true}, {"tan", -16382, 16383, true}, {"atan", -16382, 16383, true},
+        {"sinh", -16382, 14, true},   {"cosh", -16382, 14, true},   {"tanh", -16382, 7, true}};
     constexpr int Count = 100000;
     std::mt19937_64 Random(10000);
     for (const Range& R : Ranges) {
