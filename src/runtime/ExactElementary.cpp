@@ -1,6 +1,5 @@
 #include "ExactElementary.h"
 
-#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -29,8 +28,6 @@ using exact_arithmetic::Sum;
 using exact_arithmetic::TimesSmall;
 using exact_arithmetic::Widen;
 using soft_extended_detail::U128;
-
-std::atomic<unsigned long> Retries{0};
 
 // A finite nonzero argument as (-1)^Negative x Sig x 2^E, Sig < 2^64 with its bit 63 set.
 struct Argument {
@@ -509,7 +506,6 @@ ElementaryResult ExactElementary(ElementaryFunction F, SoftExtended X) {
     // many, up to what the table of 2/pi holds.
     Approximation Value;
     for (int W = 160; W <= 2048; W *= 2) {
-        if (W == 320) ++Retries;
         if (Evaluate(F, A, W, Value) && Decide(Value, R.Value)) {
             if (SoftExtended::KindOf(R.Value) == Kind::Infinite) R.Faults = SoftOverflow;
             return R;
@@ -518,8 +514,4 @@ ElementaryResult ExactElementary(ElementaryFunction F, SoftExtended X) {
     // Not reached for any argument of the format; the nearest value to the last ball's centre.
     R.Value = RoundBig(Value.V.Negative, Value.V.Mag, Value.Exp2);
     return R;
-}
-
-unsigned long ExactElementaryRetries() {
-    return Retries.load();
 }

@@ -15,7 +15,3 @@ struct ElementaryResult {
 // F(X) for any X that is not a NaN or a rejected encoding (the caller applies the arithmetic's
 // NaN rules to those). Leaves the fault flags alone.
 ElementaryResult ExactElementary(ElementaryFunction F, SoftExtended X);
-
-// How many evaluations since the program started needed more than the first precision of the
-// exact path (its rounding test could not decide at the first try).
-unsigned long ExactElementaryRetries();

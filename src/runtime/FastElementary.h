@@ -9,5 +9,12 @@ QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
 bool FastExp(Extended X, Extended& Result);
 bool FastLn(Extended X, Extended& Result);
+bool FastSin(Extended X, Extended& Result);
+bool FastCos(Extended X, Extended& Result);
+bool FastTan(Extended X, Extended& Result);
+bool FastAtan(Extended X, Extended& Result);
+bool FastSinh(Extended X, Extended& Result);
+bool FastCosh(Extended X, Extended& Result);
+bool FastTanh(Extended X, Extended& Result);
 
 QUORVANE_EXTENDED_NAMESPACE_END

@@ -1,81 +1,87 @@
 #include <cstdint>
-#include <cstring>
 
-#include "ExtendedPair.h"
 #include "FastElementary.h"
+#include "FixedPoint.h"
 #include "LnTable.h"
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
 namespace {
 
-// X = 2^E m for a positive normal X, m in [0.75, 1.5).
-void SplitNormal(Extended X, int& E, Extended& Mantissa) {
-    unsigned char Bytes[sizeof(Extended)];
-    std::memcpy(Bytes, &X, sizeof X);
-    std::uint64_t Significand;
-    std::uint16_t SignExponent;
-    std::memcpy(&Significand, Bytes, 8);
-    std::memcpy(&SignExponent, Bytes + 8, 2);
-    E = static_cast<int>(SignExponent & 0x7FFFu) - 16383;
-    SignExponent = 16383;  // m in [1, 2)
-    if (Significand >= 0xC000000000000000u) {
-        SignExponent = 16382;
-        ++E;
-    }
-    std::memcpy(Bytes + 8, &SignExponent, 2);
-    std::memcpy(&Mantissa, Bytes, sizeof Mantissa);
+using fixed_point::MulHigh;
+using fixed_point::U128;
+using I128 = __int128;
+
+constexpr int Terms = 11;
+
+struct Coefficients {
+    U128 C[Terms + 1];  // 1/k, k = 2 ... Terms
+};
+
+constexpr Coefficients MakeCoefficients() {
+    Coefficients R{};
+    for (int K = 2; K <= Terms; ++K) R.C[K] = ~U128(0) / static_cast<unsigned>(K);
+    return R;
 }
+
+constexpr Coefficients Series = MakeCoefficients();
 
 }  // namespace
 
-// ln X = E ln 2 - ln C + ln(1 + r) with X = 2^E m, m in [0.75, 1.5), J = round(512 m),
-// C = 512/J rounded (LnTable) and r = m C - 1, |r| < 2^-10 + 2^-63.
+// ln X = E ln 2 - ln C + ln(1 + r) for a positive normal X = 2^E m, m in [0.75, 1.5), in
+// 128-bit fixed point: J = round(512 m), C = 512/J (LnTable) and r = m C - 1, |r| < 2^-9.9.
 //
-// The error (u = 2^-64): m C = ph + pl exactly (TwoProduct); ph - 1 exact (ph is within a
-// factor 2 of 1); r = rh + rl by TwoSum exactly. ln(1 + r) = rh + rl - rh^2/2 (TwoProduct,
-// exact) - rh rl (< 2^-73, rounded: 2^-137) + c3, c3 = rh^3 (1/3 - rh/4 + ... + rh^6/9) by
-// Horner, |c3| < 2^-31.5, its rounding < 5u|c3| < 2^-93, rl left out of c3 < 2^-93, the
-// series cut after r^9/9: < 2^-100. ln 2 = LN2H + LN2L with LN2H of 49 bits (E LN2H exact)
-// within 2^-113, E < 2^15; -ln C within 2^-128 (relative). The sums of the leading parts by
-// TwoSum exactly, of the rests with roundings below 2^-120 of the result.
-// The result: at least ln(4/3) > 0.28 in magnitude when E != 0; otherwise either
-// C = 1 and the result is r within 2^-62 relative in every term, or |ln C| > 2^-9.01 and the
-// result exceeds 2^-10.1: the absolute 2^-92 is below 2^-81.9 of it. The test allows 2^-81.
+// The error: m C by MulHigh (m's low half is zero: under one unit of 2^-126), so r within 4
+// units of 2^-128; ln(1 + r) = r - r^2 B with B = 1/2 - r/3 + ... -+ r^9/11 by Horner on |r|
+// (every step positive: 1/k > |r|/(k+1)), within 4 units; r^2 within 3, r^2 B within 4; the
+// series cut after r^11/11: below 2^-122, 64 units; -ln C one unit short. So S = -ln C +
+// ln(1 + r) within 80 units of 2^-128: Err = 128 when E = 0 (S is the result; it needs
+// |S| >= 2^-41 for the test), and 8 units of 2^-113 when E != 0 (E ln 2 from ln 2's first 177
+// bits within 2, S cut to 2^-113 within 1 more; the result is 0.28 at least).
 bool FastLn(Extended X, Extended& Result) {
-    if (!(X >= 0x1p-16380L && X <= 0x1p+16380L)) return false;  // normal, NaNs out
-    int E;
-    Extended Mantissa;
-    SplitNormal(X, E, Mantissa);
-    constexpr Extended Shifter = 0xcp+60L;
-    const std::int64_t J = IntegerOf((Mantissa * 512 + Shifter) - Shifter);
+    std::uint64_t Significand;
+    int Biased;
+    bool Negative;
+    fixed_point::Unpack(X, Significand, Biased, Negative);
+    if (Negative || Biased == 0 || Biased == 0x7FFF || (Significand >> 63) == 0) return false;
+    int E = Biased - 16383;
+    U128 M = U128(Significand) << 64;          // m = Significand / 2^63 in Q1.127
+    if (Significand >= 0xC000000000000000u) {  // m / 2 instead
+        M >>= 1;
+        ++E;
+    }
+    const unsigned J = static_cast<unsigned>((M + (U128(1) << 117)) >> 118);  // round(512 m)
     const LnTableEntry& T = LnTable[J - 384];
 
-    const ExtendedPair Product = TwoProduct(Mantissa, T.C);
-    const ExtendedPair R = TwoSum(Product.High - 1, Product.Low);
-    const Extended RH = R.High;
-    const Extended C3 =
-        RH * RH * RH *
-        (0xa.aaaaaaaaaaaaaabp-5L +
-         RH * (-0x8p-5L + RH * (0xc.ccccccccccccccdp-6L +
-                                RH * (-0xa.aaaaaaaaaaaaaabp-6L +
-                                      RH * (0x9.249249249249249p-6L +
-                                            RH * (-0x8p-6L + RH * 0xe.38e38e38e38e38ep-7L))))));
-    const ExtendedPair Square = TwoProduct(RH, RH);
+    // m C in Q2.126, less 1: r in Q0.128.
+    const U128 Product = MulHigh(M, T.C);
+    constexpr U128 One = U128(1) << 126;
+    const bool RNegative = Product < One;
+    const U128 RM = (RNegative ? One - Product : Product - One) << 2;
 
-    constexpr Extended Ln2High = 0xb.17217f7d1cfp-4L;
-    constexpr Extended Ln2Low = 0xf.35793c7673007e6p-53L;
-    const Extended EF = static_cast<Extended>(E);
-    const ExtendedPair S2 = TwoSum(EF * Ln2High, T.High);
-    const ExtendedPair S3 = TwoSum(S2.High, RH);
-    const ExtendedPair S4 = TwoSum(S3.High, -(Square.High * 0.5L));
-    const Extended Low =
-        S2.Low + S3.Low + S4.Low +
-        (EF * Ln2Low + (T.Low + (R.Low - (Square.Low * 0.5L + (RH * R.Low - C3)))));
-    const ExtendedPair V = FastTwoSum(S4.High, Low);
-    if (!RoundsToHigh(V, Abs(V.High) * 0x1p-81L)) return false;
-    Result = V.High;
-    return true;
+    U128 B = Series.C[Terms];
+    for (int K = Terms - 1; K >= 2; --K)
+        B = RNegative ? Series.C[K] + MulHigh(RM, B) : Series.C[K] - MulHigh(RM, B);
+    const U128 Q = MulHigh(MulHigh(RM, RM), B);
+    // ln(1 + r) = r - r^2 B for r >= 0; -(|r| + r^2 B) for r < 0.
+    const I128 LnR = RNegative ? -static_cast<I128>(RM + Q) : static_cast<I128>(RM - Q);
+    const I128 S =
+        (T.Negative ? -static_cast<I128>(T.MinusLnC) : static_cast<I128>(T.MinusLnC)) + LnR;
+    if (E == 0) {
+        const bool SNegative = S < 0;
+        return fixed_point::RoundFixed(static_cast<U128>(SNegative ? -S : S), 128, SNegative,
+                                       Result);
+    }
+    // |E| ln 2 in Q15.113, from ln 2 x 2^177 = LH 2^64 + LL; S has the smaller magnitude.
+    using soft_extended_detail::MulWide;
+    constexpr std::uint64_t LHHigh = 0x000162E42FEFA39Eu, LHLow = 0xF35793C7673007E5u,
+                            LL = 0xED5E81E6864CE531u;
+    const std::uint64_t AE = static_cast<std::uint64_t>(E < 0 ? -E : E);
+    const U128 W = MulWide(AE, LHLow) + (MulWide(AE, LHHigh) << 64) + (MulWide(AE, LL) >> 64);
+    const I128 S113 = S >> 15;
+    const U128 V =
+        static_cast<U128>(E > 0 ? static_cast<I128>(W) + S113 : static_cast<I128>(W) - S113);
+    return fixed_point::RoundFixed(V, 8, E < 0, Result, 15);
 }
 
 QUORVANE_EXTENDED_NAMESPACE_END

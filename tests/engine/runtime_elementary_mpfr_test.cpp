@@ -3,17 +3,20 @@
 #if QUORVANE_HAVE_MPFR
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
+#include <cstring>
 
 #include "Elementary.h"
 #include "ElementaryHardCases.h"
 #include "ElementaryTesting.h"
 #include "FloatingPointFaults.h"
 #include "MpfrOracle.h"
+#include "TwoOverPi.h"
 
 namespace {
 
@@ -77,6 +80,28 @@ INSTANTIATE_TEST_SUITE_P(EveryFunction, ElementaryAgainstMpfr, testing::ValuesIn
                          [](const testing::TestParamInfo<Function>& Info) {
                              return std::string(Info.param.Name);
                          });
+
+// The digits of 2/pi that the exact reduction uses are those of MPFR's pi.
+TEST(TwoOverPiTable, HoldsTheDigitsOfTwoOverPi) {
+    const int Bits = exact_arithmetic::TwoOverPiBits;
+    mpfr_t Pi;
+    mpfr_init2(Pi, Bits + 128);
+    mpfr_const_pi(Pi, MPFR_RNDN);
+    mpfr_ui_div(Pi, 2, Pi, MPFR_RNDN);
+    mpfr_mul_2si(Pi, Pi, Bits, MPFR_RNDN);
+    mpz_t Digits;
+    mpz_init(Digits);
+    mpfr_get_z(Digits, Pi, MPFR_RNDD);
+    char* Text = mpz_get_str(nullptr, 16, Digits);
+    std::string Expected(Text);
+    for (char& C : Expected) C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
+    EXPECT_EQ(std::string(exact_arithmetic::TwoOverPiHex), Expected);
+    void (*Free)(void*, std::size_t);
+    mp_get_memory_functions(nullptr, nullptr, &Free);
+    Free(Text, std::strlen(Text) + 1);
+    mpz_clear(Digits);
+    mpfr_clear(Pi);
+}
 
 // The table that every platform checks (ElementaryHardCases.h) holds what MPFR gives.
 TEST(ElementaryHardCases, HoldMpfrResults) {

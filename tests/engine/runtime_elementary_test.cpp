@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "Elementary.h"
@@ -132,6 +133,38 @@ TEST_F(Elementary, TinyResultsRaiseNoFault) {
     ClearFaults();
     EXPECT_EQ(HexOf(RoundedExp(Extended(-11399))), "00000000000000000001");
     EXPECT_EQ(RaisedFaults(), 0u);
+}
+
+// The exact path is the exception: random arguments over each function's whole domain (every
+// exponent alike; for exp, sinh and cosh up to 2^14, tanh 2^7, beyond which the results are
+// known) take it fewer than once in 10^4 times.
+TEST_F(Elementary, RandomArgumentsRarelyTakeTheExactPath) {
+    struct Range {
+        const char* Function;
+        int LowExponent, HighExponent;  // |X| from 2^Low to 2^High
+        bool Signed;
+    };
+    const Range Ranges[] = {
+        {"exp", -16382, 14, true},    {"ln", -16382, 16383, false}, {"sin", -16382, 16383, true},
+        {"cos", -16382, 16383, true}, {"tan", -16382, 16383, true}, {"atan", -16382, 16383, true},
+        {"sinh", -16382, 14, true},   {"cosh", -16382, 14, true},   {"tanh", -16382, 7, true}};
+    constexpr int Count = 100000;
+    std::mt19937_64 Random(10000);
+    for (const Range& R : Ranges) {
+        const Unary F = Named(R.Function);
+        const unsigned long Before = ElementarySlowPaths();
+        for (int I = 0; I < Count; ++I) {
+            const int E =
+                R.LowExponent +
+                static_cast<int>(Random() % static_cast<unsigned>(R.HighExponent - R.LowExponent));
+            const bool Negative = R.Signed && (Random() & 1);
+            const std::uint64_t Significand = Random() | (std::uint64_t{1} << 63);
+            F(FromBits(static_cast<std::uint16_t>((16383 + E) | (Negative ? 0x8000 : 0)),
+                       Significand));
+        }
+        EXPECT_LT(ElementarySlowPaths() - Before, static_cast<unsigned long>(Count / 10000))
+            << R.Function;
+    }
 }
 
 }  // namespace

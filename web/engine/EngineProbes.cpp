@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <sstream>
 
+#include "Elementary.h"
 #include "Errors.h"
 #include "Exponential.h"
 #include "ExtendedFingerprint.h"
@@ -68,10 +70,41 @@ std::string ProbeExponentials() {
     return All;
 }
 
+// A correctly rounded function (by its name in the system language) of each 80-bit pattern in
+// Patterns (20 hexadecimal digits each, sign and exponent first, separated by blanks): the
+// results' patterns in the same form.
+std::string ProbeElementary(const std::string& Name, const std::string& Patterns) {
+    struct Named {
+        const char* Name;
+        Extended (*Function)(Extended);
+    };
+    static const Named Functions[] = {
+        {"sqrt", Sqrt},        {"exp", RoundedExp},  {"ln", RoundedLn},     {"sin", RoundedSin},
+        {"cos", RoundedCos},   {"tan", RoundedTan},  {"atan", RoundedAtan}, {"sinh", RoundedSinh},
+        {"cosh", RoundedCosh}, {"tanh", RoundedTanh}};
+    Extended (*F)(Extended) = nullptr;
+    for (const Named& Each : Functions)
+        if (Name == Each.Name) F = Each.Function;
+    if (!F) return "";
+    std::istringstream In(Patterns);
+    std::string Pattern, All;
+    while (In >> Pattern) {
+        const Extended R = F(Extended::FromBits(
+            static_cast<std::uint16_t>(std::stoul(Pattern.substr(0, 4), nullptr, 16)),
+            std::stoull(Pattern.substr(4), nullptr, 16)));
+        char Out[24];
+        std::snprintf(Out, sizeof Out, "%04X%016llX", unsigned(R.SignExponent),
+                      static_cast<unsigned long long>(R.Significand));
+        All += (All.empty() ? "" : " ") + std::string(Out);
+    }
+    return All;
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(quorvane_engine_probes) {
     emscripten::function("probeIntervals", &ProbeIntervals);
     emscripten::function("probePortraitCall", &ProbePortraitCall);
     emscripten::function("probeExponentials", &ProbeExponentials);
+    emscripten::function("probeElementary", &ProbeElementary);
 }

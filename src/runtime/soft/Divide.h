@@ -83,20 +83,5 @@ constexpr SoftExtended SoftExtended::DivFinite(bool Sign, int EA, std::uint64_t 
 // Quotient and remainder of High x 2^64 / Divisor, High below Divisor.
 constexpr void SoftExtended::DivideWide(std::uint64_t High, std::uint64_t Divisor,
                                         std::uint64_t& Quotient, std::uint64_t& Remainder) {
-#if defined(__x86_64__)
-    if (!std::is_constant_evaluated()) {
-        asm("divq %[d]"
-            : "=a"(Quotient), "=d"(Remainder)
-            : "a"(std::uint64_t{0}), "d"(High), [d] "r"(Divisor)
-            : "cc");
-        return;
-    }
-#endif
-#if QUORVANE_SOFT_WIDE_HALVES
-    soft_extended_detail::DivideWideByHalves(High, Divisor, Quotient, Remainder);
-#else
-    const U128 Numerator = U128(High) << 64;
-    Quotient = static_cast<std::uint64_t>(Numerator / Divisor);
-    Remainder = static_cast<std::uint64_t>(Numerator % Divisor);
-#endif
+    soft_extended_detail::DivideWide(High, Divisor, Quotient, Remainder);
 }

@@ -4,6 +4,7 @@
 // of 128 bits by 64.
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 // Where the processor has neither (WebAssembly among others), both are composed of 32-bit
 // halves with 64-bit operations, which beats the compiler's 128-bit helper routines.
@@ -69,6 +70,28 @@ constexpr void DivideWideByHalves(std::uint64_t High, std::uint64_t Divisor,
     }
     Remainder = (Partial << 32) - Q0 * Divisor;
     Quotient = (Q1 << 32) | Q0;
+}
+
+// Quotient and remainder of High x 2^64 / Divisor, High below Divisor: the processor's own
+// division where it has one for 128 bits by 64.
+constexpr void DivideWide(std::uint64_t High, std::uint64_t Divisor, std::uint64_t& Quotient,
+                          std::uint64_t& Remainder) {
+#if defined(__x86_64__)
+    if (!std::is_constant_evaluated()) {
+        asm("divq %[d]"
+            : "=a"(Quotient), "=d"(Remainder)
+            : "a"(std::uint64_t{0}), "d"(High), [d] "r"(Divisor)
+            : "cc");
+        return;
+    }
+#endif
+#if QUORVANE_SOFT_WIDE_HALVES
+    DivideWideByHalves(High, Divisor, Quotient, Remainder);
+#else
+    const U128 Numerator = U128(High) << 64;
+    Quotient = static_cast<std::uint64_t>(Numerator / Divisor);
+    Remainder = static_cast<std::uint64_t>(Numerator % Divisor);
+#endif
 }
 
 }  // namespace soft_extended_detail

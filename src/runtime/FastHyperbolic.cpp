@@ -1,0 +1,149 @@
+#include <cstdint>
+
+#include "FastElementary.h"
+#include "FixedExp.h"
+#include "FixedPoint.h"
+
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
+namespace {
+
+using fixed_point::InverseFactorial;
+using fixed_point::MulHigh;
+using fixed_point::Reciprocal;
+
+constexpr int Terms = 10;
+
+struct Coefficients {
+    U128 Odd[Terms + 1], Even[Terms + 1];  // 1/(2k+1)! and 1/(2k)!, k = 1 ... Terms
+};
+
+constexpr Coefficients MakeCoefficients() {
+    Coefficients C{};
+    for (int K = 1; K <= Terms; ++K) {
+        C.Odd[K] = InverseFactorial(2 * K + 1);
+        C.Even[K] = InverseFactorial(2 * K);
+    }
+    return C;
+}
+
+constexpr Coefficients Series = MakeCoefficients();
+
+// sum_(k>=1) c_k Z^(k-1) by Horner, Z <= 1/16: each step within 3 units and 1/16 of the one
+// before, so within 4.
+U128 Horner(const U128* C, U128 Z) {
+    U128 A = C[Terms];
+    for (int K = Terms - 1; K >= 1; --K) A = C[K] + MulHigh(Z, A);
+    return A;
+}
+
+// |X| = T 2^-128 exactly for 2^-32 <= |X| < 1/4 (false otherwise), and Z = X^2 within 2.
+bool SmallArgument(Extended X, U128& T, U128& Z) {
+    std::uint64_t Significand;
+    int Biased;
+    bool Negative;
+    fixed_point::Unpack(X, Significand, Biased, Negative);
+    if (Biased < 16383 - 32 || Biased >= 16383 - 2 || (Significand >> 63) == 0) return false;
+    T = U128(Significand) << (Biased - 16383 - 63 + 128);
+    Z = MulHigh(T, T);
+    return true;
+}
+
+// sinh |X| = T + T Z A for a small X: the series cut after k = 10 below 2^-118 of the result,
+// the Horner sum within 4, the products 2 each: within 2^8 + 16 units.
+U128 SmallSinh(U128 T, U128 Z) {
+    return T + MulHigh(T, MulHigh(Z, Horner(Series.Odd, Z)));
+}
+
+// e^X = V 2^(M-127) and e^-X = Y' 2^(M-127) in the same units, each within ExpError + 1, for
+// a positive X.
+bool ExpBothWays(Extended X, U128& V, U128& YShifted, int& M) {
+    U128 W;
+    if (!FixedExpBothWays(X, V, W, M)) return false;
+    YShifted = 2 * M >= 128 ? 0 : W >> (2 * M);
+    return true;
+}
+
+constexpr U128 BothError = 2 * ExpError + 128;
+
+}  // namespace
+
+// sinh X: for |X| < 1/4 its series; above, (e^|X| - e^-|X|) / 2, whose cancellation at most
+// doubles the relative error there (e^(1/4) / (2 sinh(1/4)) < 2.6).
+// Below 2^-32 sinh X = X + X^3/6 and tanh X = X - X^3/3 round to X, cosh X = 1 + X^2/2 to 1,
+// as the circular functions do (FastCircular.cpp).
+bool FastSinh(Extended X, Extended& Result) {
+    if (fixed_point::Tiny(X, 32)) {
+        Result = X;
+        return true;
+    }
+    std::uint64_t Significand;
+    int Biased;
+    bool Negative;
+    fixed_point::Unpack(X, Significand, Biased, Negative);
+    U128 T, Z;
+    if (SmallArgument(X, T, Z))
+        return fixed_point::RoundFixed(SmallSinh(T, Z), 512, Negative, Result);
+    U128 V, Y;
+    int M;
+    if (Biased < 16381 || !ExpBothWays(fixed_point::Pack(false, Biased, Significand), V, Y, M))
+        return false;
+    return fixed_point::RoundFixed((V - Y) >> 1, BothError, Negative, Result, M + 1);
+}
+
+// cosh X = (e^|X| + e^-|X|) / 2.
+bool FastCosh(Extended X, Extended& Result) {
+    if (fixed_point::Tiny(X, 32)) {
+        Result = 1;
+        return true;
+    }
+    std::uint64_t Significand;
+    int Biased;
+    bool Negative;
+    fixed_point::Unpack(X, Significand, Biased, Negative);
+    U128 V, Y;
+    int M;
+    if (!ExpBothWays(fixed_point::Pack(false, Biased, Significand), V, Y, M)) return false;
+    return fixed_point::RoundFixed((V >> 1) + (Y >> 1), BothError, false, Result, M + 1);
+}
+
+// tanh X: ±1 from |X| >= 23 (1 - tanh |X| < 2 e^-46 < 2^-65, below half a place under 1); for
+// |X| < 1/4 sinh / cosh by their series; otherwise (1 - q) / (1 + q) with q = e^-2|X|. Both
+// quotients by Reciprocal, within 2^-96 of the result and 64 units (the relative errors of
+// numerator and denominator, below 2^-101 and 2^-103, and the reciprocal's).
+bool FastTanh(Extended X, Extended& Result) {
+    if (fixed_point::Tiny(X, 32)) {
+        Result = X;
+        return true;
+    }
+    std::uint64_t Significand;
+    int Biased;
+    bool Negative;
+    fixed_point::Unpack(X, Significand, Biased, Negative);
+    if (Biased > 16387 || (Biased == 16387 && Significand >= 0xB800000000000000u)) {  // >= 23
+        Result = Negative ? -1 : 1;
+        return true;
+    }
+    U128 T, Z;
+    U128 Value;
+    int Scale;
+    if (SmallArgument(X, T, Z)) {
+        // cosh = 1 + Z A' in Q1.127, within [1, 1.04)
+        const U128 C = (U128(1) << 127) + (MulHigh(Z, Horner(Series.Even, Z)) >> 1);
+        Value = MulHigh(SmallSinh(T, Z), Reciprocal(C));  // units of 2^-127
+        Scale = 1;
+    } else {
+        // (1 - q) / (1 + q), q = e^-2|X| = V 2^(M-127) with M <= -1, in Q1.127
+        U128 V;
+        int M;
+        if (Biased < 16381 || !FixedExp(fixed_point::Pack(true, Biased + 1, Significand), V, M))
+            return false;
+        const U128 Q = V >> -M;
+        constexpr U128 One = U128(1) << 127;
+        Value = MulHigh(One - Q, Reciprocal(One + Q));  // units of 2^-126
+        Scale = 2;
+    }
+    return fixed_point::RoundFixed(Value, (Value >> 96) + 64, Negative, Result, Scale);
+}
+
+QUORVANE_EXTENDED_NAMESPACE_END

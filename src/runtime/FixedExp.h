@@ -1,0 +1,18 @@
+#pragma once
+// The exponential in 128-bit fixed point that the fast exp, sinh, cosh and tanh share
+// (FastExp.cpp).
+#include "FixedPoint.h"
+
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
+using fixed_point::U128;
+
+// e^X = V 2^(M - 127), V in Q1.127 (from 0.99 to 1.99) within ExpError units, for
+// 2^-66 <= |X| < 2^14; false for other X.
+bool FixedExp(Extended X, U128& V, int& M);
+// Both e^X = V 2^(M - 127) and e^-X = W 2^(-M - 127), W from 0.49 to 1.01, each within
+// ExpError units, for a positive X, 2^-66 <= X < 2^14.
+bool FixedExpBothWays(Extended X, U128& V, U128& W, int& M);
+inline constexpr U128 ExpError = U128(1) << 25;
+
+QUORVANE_EXTENDED_NAMESPACE_END
