@@ -73,8 +73,7 @@ inline constexpr const char* OwnRunCancelled = "Расчёт отменён; п�
 inline constexpr const char* OwnCurvesName = "Графики переменных от x";
 inline constexpr const char* OwnPhaseName = "Фазовая плоскость";
 inline constexpr const char* OwnStudyName = "Сходимость: погрешность от числа проходов";
-inline constexpr const char* OwnPlotAlternative =
-    "Данные графика — в таблице результатов.";
+inline constexpr const char* OwnPlotAlternative = "Данные графика — в таблице результатов.";
 inline constexpr const char* OwnPhaseXLabel = "По горизонтали:";
 inline constexpr const char* OwnPhaseYLabel = "По вертикали:";
 inline constexpr const char* OwnSavePlotButton = "Сохранить график…";

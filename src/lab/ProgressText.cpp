@@ -65,8 +65,8 @@ std::string ProgressText(int Done, Extended X, Extended H, double Elapsed, doubl
 std::string ProgressText(int Done, long Total, Extended X, Extended H, double Elapsed,
                          double SecondsLeft) {
     return "Вычисляется отрезок " + std::to_string(Done + 1) + " из " + std::to_string(Total) +
-           "\n" + PositionText(X, H) +
-           "\nПрошло: " + DurationText(Elapsed) + "\nОсталось: " + TimeLeftText(SecondsLeft);
+           "\n" + PositionText(X, H) + "\nПрошло: " + DurationText(Elapsed) +
+           "\nОсталось: " + TimeLeftText(SecondsLeft);
 }
 
 std::string TableProgressText(Extended X) {
