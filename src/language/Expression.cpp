@@ -69,8 +69,9 @@ private:
         ~Deeper() { --R.Depth_; }
     };
 
+    // Every way back into Sum passes a level that counts (a parenthesis, a function's argument,
+    // a unary sign, an exponent).
     std::uint32_t Sum() {
-        Deeper D(*this, P_);
         std::uint32_t L = Product();
         for (;;) {
             const char C = Peek();
@@ -141,7 +142,7 @@ private:
             Node.Exponent = Negative ? -N : N;
             return Add(std::move(Node));
         }
-        Fail(P_, "показатель степени должен быть целым числом");
+        return Binary(Kind::Power, Col, Base, Unary());
     }
     std::uint32_t Primary() {
         const char C = Peek();
@@ -337,6 +338,7 @@ std::uint32_t Compile(const ExpressionTree& Tree, Program& P,
                 Slot[I] = P.Add(Operation::Call, Slot[N.Left], 0, N.Function);
                 break;
             case Kind::Power:
+                Slot[I] = P.Add(Operation::Power, Slot[N.Left], Slot[N.Right]);
                 break;
             case Kind::IntegerPower: {
                 // ((a * a) * a) ..., n - 1 products; a^0 is 1 and a^-n is 1 / a^n.
