@@ -45,7 +45,7 @@ std::array<SettingLine, 5> SettingLines(std::string_view Text) {
                 const std::string_view Value = Trimmed(Raw);
                 SettingLine& S = Found[It - SettingNames.begin()];
                 S.Found = true;
-                S.Begin = Start + static_cast<std::size_t>(Value.data() - Text.data());
+                S.Begin = static_cast<std::size_t>(Value.data() - Text.data());
                 S.End = S.Begin + Value.size();
             }
         }
@@ -57,10 +57,14 @@ std::array<SettingLine, 5> SettingLines(std::string_view Text) {
 
 const char* BoxLabel(OwnBox Box) {
     switch (Box) {
-        case OwnBox::Eps: return OwnEpsLabel;
-        case OwnBox::HMin: return OwnHMinLabel;
-        case OwnBox::To: return OwnToLabel;
-        case OwnBox::Every: return OwnEveryLabel;
+        case OwnBox::Eps:
+            return OwnEpsLabel;
+        case OwnBox::HMin:
+            return OwnHMinLabel;
+        case OwnBox::To:
+            return OwnToLabel;
+        case OwnBox::Every:
+            return OwnEveryLabel;
     }
     return "";
 }
@@ -90,9 +94,9 @@ EOwnBoxError::EOwnBoxError(OwnBox Box, const std::string& Message)
 OwnBoxes BoxesOfText(std::string_view Text) {
     const auto Lines = SettingLines(Text);
     const auto Value = [&](std::size_t I, std::string Default) {
-        std::string V = Lines[I].Found
-                            ? std::string(Text.substr(Lines[I].Begin, Lines[I].End - Lines[I].Begin))
-                            : std::move(Default);
+        std::string V =
+            Lines[I].Found ? std::string(Text.substr(Lines[I].Begin, Lines[I].End - Lines[I].Begin))
+                           : std::move(Default);
         for (char& C : V)
             if (C == '.' || C == ',') C = DecimalSeparator();
         return V;
@@ -133,8 +137,8 @@ std::string TextWithBoxes(std::string_view Text, const OwnBoxes& Boxes) {
         const bool Same = I == 4 ? Written == Wanted[I] : SameValue(Wanted[I], Written);
         if (L.Found) {
             if (!Same) Out.replace(L.Begin, L.End - L.Begin, Wanted[I]);
-        } else if (!Defaults[I] || !(I == 4 ? Wanted[I] == Defaults[I]
-                                              : SameValue(Wanted[I], Defaults[I]))) {
+        } else if (!Defaults[I] ||
+                   !(I == 4 ? Wanted[I] == Defaults[I] : SameValue(Wanted[I], Defaults[I]))) {
             Added = std::string(SettingNames[I]) + " = " + Wanted[I] + "\n" + Added;
         }
     }

@@ -49,10 +49,10 @@ OwnPlan PlanOwnRun(std::string_view Text, const OwnBoxes& Boxes);
 // A run's results, point by point.
 struct OwnResults {
     std::vector<std::string> Names;
-    std::vector<Extended> X;               // the points reached
-    std::vector<Extended> Values;          // Names.size() per point
-    std::vector<IntervalStats> Stats;      // one per point
-    std::vector<ShownAccuracy> Accuracy;   // as Values, once Estimated
+    std::vector<Extended> X;              // the points reached
+    std::vector<Extended> Values;         // Names.size() per point
+    std::vector<IntervalStats> Stats;     // one per point
+    std::vector<ShownAccuracy> Accuracy;  // as Values, once Estimated
     bool Estimated = false;
     std::size_t Count() const { return X.size(); }
     const Extended* Row(std::size_t K) const { return Values.data() + K * Names.size(); }

@@ -111,6 +111,7 @@ inline constexpr const char* OwnUnsavedQuestion = "Текст системы и�
 // A file that could not be read or written: "Не удалось открыть файл lorenz.txt: ...".
 std::string OwnOpenFailed(const std::string& FileName, const std::string& Reason);
 std::string OwnSaveFailed(const std::string& FileName, const std::string& Reason);
+inline constexpr const char* OwnWriteFailed = "запись не удалась";
 
 // The link in the help window and the shortcut of every window.
 inline constexpr const char* OwnHelpLink = "Своя система уравнений (Ctrl+L)";
