@@ -1,5 +1,5 @@
 #pragma once
-// The watch over a Go! run of the main window (and of the own-system window's run). A run that has not ended after half a second
+// The watch over a Go! run of the main window, and of the own-system window's run. A run that has not ended after half a second
 // gets a modal progress window: the interval under way, the x reached and the step, the time so
 // far and an estimate of the time left (ProgressText.h), refreshed at most ten times a second.
 // Its Cancel (or Escape, or its close box) ends the run after the pass under way, silently; the
@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 
 #include "Extended.h"
+#include "ProgressPacer.h"
 #include "ProgressText.h"
 #include "ProgressWindow.h"
 #include "RunLimits.h"
@@ -22,17 +23,14 @@ public:
     // Interval [N - 1, N] is done and written.
     void IntervalDone(int N) { Done_ = N; }
 
-    static constexpr int ShowAfterMs = ProgressShowAfterMs;
-    static constexpr int RefreshEveryMs = ProgressRefreshEveryMs;
-
 private:
     void Poll(Extended X, Extended H);
 
     PassWatch Watch_;
     TProgressWindow Window_;
     QElapsedTimer Clock_;
+    ProgressPacer Pacer_;
     TimeLeftEstimate Estimate_;
-    qint64 LastRefreshMs_ = 0;
     int Done_ = 0;
     int Intervals_;
 };

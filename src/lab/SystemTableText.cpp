@@ -15,7 +15,7 @@ std::string SystemTableHeader(const std::vector<std::string>& Names, SystemTable
 }
 
 std::string SystemTableRow(Extended X, const Extended* Values, std::size_t N,
-                           SystemTableColumns Columns, const ShownAccuracy* Accuracy,
+                           SystemTableColumns Columns, const ValueAccuracy* Accuracy,
                            const IntervalStats& Stats) {
     std::string Text = RealToText(X);
     for (std::size_t C = 0; C < N; ++C) Text += ";" + RealToText(Values[C]);
@@ -29,7 +29,7 @@ std::string SystemTableRow(Extended X, const Extended* Values, std::size_t N,
     return Text + "\n";
 }
 
-std::string ErrorFigureText(const ShownAccuracy& Accuracy) {
+std::string ErrorFigureText(const ValueAccuracy& Accuracy) {
     if (!Accuracy.Reliable) return "?";
     const Extended E = Abs(Accuracy.Error);
     if (E == 0) return "0";
@@ -67,7 +67,7 @@ std::string ErrorFigureText(const ShownAccuracy& Accuracy) {
     return std::string(1, T[0]) + DecimalSeparator() + T.substr(1) + "E" + std::to_string(N);
 }
 
-std::string DigitsText(const ShownAccuracy& Accuracy) {
+std::string DigitsText(const ValueAccuracy& Accuracy) {
     if (!Accuracy.Reliable) return "?";
     return std::to_string(Accuracy.Digits);
 }

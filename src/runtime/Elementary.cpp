@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "ExactElementary.h"
+#include "FastElementary.h"
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
@@ -49,10 +50,17 @@ void RaiseFaults(unsigned Faults) {
 #endif
 }
 
-Extended Evaluate(ElementaryFunction F, Extended X) {
+thread_local unsigned long SlowPaths = 0;
+
+using FastPath = bool (*)(Extended, Extended&);
+
+Extended Evaluate(ElementaryFunction F, Extended X, FastPath Fast = nullptr) {
     const SoftExtended S = ToSoft(X);
     // A NaN or an encoding the unit rejects: the arithmetic's own NaN rules.
     if (SoftExtended::KindOf(S) >= SoftExtended::Kind::QNaN) return X + X;
+    Extended Result;
+    if (Fast && Fast(X, Result)) return Result;
+    ++SlowPaths;
     const ElementaryResult R = ExactElementary(F, S);
     RaiseFaults(R.Faults);
     return FromSoft(R.Value);
@@ -61,10 +69,10 @@ Extended Evaluate(ElementaryFunction F, Extended X) {
 }  // namespace
 
 Extended RoundedExp(Extended X) {
-    return Evaluate(ElementaryFunction::Exp, X);
+    return Evaluate(ElementaryFunction::Exp, X, FastExp);
 }
 Extended RoundedLn(Extended X) {
-    return Evaluate(ElementaryFunction::Ln, X);
+    return Evaluate(ElementaryFunction::Ln, X, FastLn);
 }
 Extended RoundedSin(Extended X) {
     return Evaluate(ElementaryFunction::Sin, X);
@@ -86,6 +94,10 @@ Extended RoundedCosh(Extended X) {
 }
 Extended RoundedTanh(Extended X) {
     return Evaluate(ElementaryFunction::Tanh, X);
+}
+
+unsigned long ElementarySlowPaths() {
+    return SlowPaths;
 }
 
 QUORVANE_EXTENDED_NAMESPACE_END

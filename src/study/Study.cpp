@@ -15,7 +15,8 @@ namespace {
 
 class EOverBudget : public Exception {
 public:
-    EOverBudget() : Exception("больше " + std::to_string(StudyPassBudget) + " шагов") {}
+    explicit EOverBudget(std::uint64_t Budget)
+        : Exception("больше " + std::to_string(Budget) + " шагов") {}
 };
 
 }  // namespace
@@ -26,20 +27,22 @@ std::vector<StudyCase> StudyCases() {
         Extended H = 0.1L;
         for (int K = 0; K <= 10; ++K, H = H / 2) Cases.push_back({Sweep::Step, M, 0, H / 2});
     }
+    const Extended Floor = DecimalToReal(false, "1", -StudyEpsMinimumStepPower);
     for (const Scheme M : {Scheme::FromHalf, Scheme::FromStart})
-        for (long K = 1; K <= 12; ++K) Cases.push_back({Sweep::Eps, M, DecimalToReal(false, "1", -K), 0});
+        for (long K = 1; K <= 12; ++K)
+            Cases.push_back({Sweep::Eps, M, DecimalToReal(false, "1", -K), Floor});
     return Cases;
 }
 
 StudyResult RunStudyCase(const Program& F, Extended X0, const std::vector<Extended>& Initial,
                          const std::vector<Extended>& Points, const ReferenceSolution& Reference,
-                         const StudyCase& Case) {
+                         const StudyCase& Case, std::uint64_t PassBudget) {
     StudyResult R;
     R.Case = Case;
     PassWatch Watch;
-    Watch.PollEvery = 65536;
-    Watch.Poll = [&Watch](Extended, Extended) {
-        if (Watch.Passes >= StudyPassBudget) throw EOverBudget();
+    Watch.PollEvery = std::min<std::uint64_t>(65536, PassBudget);
+    Watch.Poll = [&Watch, PassBudget](Extended, Extended) {
+        if (Watch.Passes >= PassBudget) throw EOverBudget(PassBudget);
     };
     Extended Largest = 0;
     bool Judged = true, LargestJudged = true;
@@ -74,7 +77,8 @@ StudyResult RunStudyCase(const Program& F, Extended X0, const std::vector<Extend
 std::vector<StudyResult> RunStudy(const Program& F, Extended X0,
                                   const std::vector<Extended>& Initial,
                                   const std::vector<Extended>& Points,
-                                  const ReferenceSolution& Reference, unsigned Threads) {
+                                  const ReferenceSolution& Reference, unsigned Threads,
+                                  std::uint64_t PassBudget) {
     const std::vector<StudyCase> Cases = StudyCases();
     std::vector<StudyResult> Results(Cases.size());
     if (Threads == 0) Threads = std::max(1u, std::thread::hardware_concurrency());
@@ -87,7 +91,8 @@ std::vector<StudyResult> RunStudy(const Program& F, Extended X0,
         Program Own = F;  // its slots are its own: one copy a thread
         for (std::size_t I; (I = Next++) < Cases.size();) {
             const std::size_t Index = Cases.size() - 1 - I;
-            Results[Index] = RunStudyCase(Own, X0, Initial, Points, Reference, Cases[Index]);
+            Results[Index] =
+                RunStudyCase(Own, X0, Initial, Points, Reference, Cases[Index], PassBudget);
         }
     };
     std::vector<std::thread> Pool;

@@ -2,7 +2,9 @@
 // The convergence study of a typed system over its output points:
 //  - step: fixed steps h = 0.1, 0.05, ..., 0.1 / 2^10 (accuracy 0, minimum step h / 2, so that
 //    every pass of full step h is accepted and none larger);
-//  - eps: accuracies 1E-1 ... 1E-12 with minimum step 0;
+//  - eps: accuracies 1E-1 ... 1E-12 with a minimum step of 1E-12, far below the steps those
+//    accuracies take: with none, the short closing pass of an interval stalls the run once the
+//    tolerance falls below the rounding noise (about 1E-4 and smaller);
 // each with both schemes; for each run the passes, the rejected passes and the largest error
 // over all output points and components against the reference solution.
 #include <cstdint>
@@ -23,6 +25,8 @@ struct StudyCase {
     Extended Eps;
     Extended HMin;
 };
+
+inline constexpr long StudyEpsMinimumStepPower = 12;
 
 // The 46 runs, in the order printed: the step sweep, then the accuracy sweep; within each,
 // from-half then from-start.
@@ -45,12 +49,13 @@ struct StudyResult {
 // One study run of the system F from (X0, Initial) over Points, against Reference.
 StudyResult RunStudyCase(const Program& F, Extended X0, const std::vector<Extended>& Initial,
                          const std::vector<Extended>& Points, const ReferenceSolution& Reference,
-                         const StudyCase& Case);
+                         const StudyCase& Case, std::uint64_t PassBudget = StudyPassBudget);
 
 // Every case, on Threads threads (0: as many as the machine has), in the order of StudyCases.
 std::vector<StudyResult> RunStudy(const Program& F, Extended X0,
                                   const std::vector<Extended>& Initial,
                                   const std::vector<Extended>& Points,
-                                  const ReferenceSolution& Reference, unsigned Threads = 0);
+                                  const ReferenceSolution& Reference, unsigned Threads = 0,
+                                  std::uint64_t PassBudget = StudyPassBudget);
 
 QUORVANE_EXTENDED_NAMESPACE_END

@@ -126,7 +126,7 @@ TEST_F(Elementary, TinyResultsRaiseNoFault) {
     const Extended Tiny = Limits::denorm_min();
     for (const char* Name : {"sin", "tan", "atan", "sinh", "tanh"}) {
         ClearFaults();
-        EXPECT_EQ(BitsOf(Named(Name)(Tiny)), BitsOf(Tiny)) << Name;
+        EXPECT_EQ(PatternOf(Named(Name)(Tiny)), PatternOf(Tiny)) << Name;
         EXPECT_EQ(RaisedFaults(), 0u) << Name;
     }
     ClearFaults();

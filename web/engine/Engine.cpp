@@ -18,6 +18,7 @@
 #include "ExampleLines.h"
 #include "GoLines.h"
 #include "GoRun.h"
+#include "ProgressPacer.h"
 #include "ProgressText.h"
 #include "PortraitDrawing.h"
 #include "ResultLines.h"
@@ -48,16 +49,13 @@ std::string ExampleText() {
 std::string Go(const std::string& EpsText, const std::string& HMinText, val OnInterval, val Clock,
                val OnProgress) {
     const double Start = Clock().as<double>();
-    double LastRefresh = -1;
+    ProgressPacer Pacer;
     int Done = 0;
     TimeLeftEstimate Estimate(0, GoIntervals);
     PassWatch Watch;
     Watch.Poll = [&](Extended X, Extended H) {
         const double Now = Clock().as<double>() - Start;
-        if (Now < ProgressShowAfterMs ||
-            (LastRefresh >= 0 && Now - LastRefresh < ProgressRefreshEveryMs))
-            return;
-        LastRefresh = Now;
+        if (!Pacer.Due(Now)) return;
         const double Seconds = Now / 1000;
         Estimate.Observe(Seconds, double(X));
         OnProgress(ProgressText(Done, X, H, Seconds, Estimate.SecondsLeft()), Done);
