@@ -1,7 +1,8 @@
 #pragma once
-// The watch over a Go! run of the main window, and of the own-system window's run. A run that has not ended after half a second
-// gets a modal progress window: the interval under way, the x reached and the step, the time so
-// far and an estimate of the time left (ProgressText.h), refreshed at most ten times a second.
+// The watch over a Go! run of the main window, and of the own-system window's run. A run that
+// has not ended after half a second gets a modal progress window: the interval under way, the x
+// reached and the step, the time so far and an estimate of the time left (ProgressText.h),
+// refreshed at most ten times a second.
 // Its Cancel (or Escape, or its close box) ends the run after the pass under way, silently; the
 // lines written so far stay.
 #include <QElapsedTimer>

@@ -5,6 +5,7 @@
 
 #include "DecimalSeparator.h"
 #include "Expression.h"
+#include "Reference.h"
 #include "LanguageError.h"
 #include "OwnSystemTexts.h"
 #include "RealToText.h"
@@ -168,10 +169,19 @@ OwnPlan PlanOwnRun(std::string_view Text, const OwnBoxes& Boxes) {
 }
 
 void RunOwnPlan(const OwnPlan& Plan, PassWatch& Watch, OwnResults& Results,
-                const std::function<void(std::size_t K)>& OnPoint) {
+                const std::function<void(std::size_t K)>& OnPoint, bool Estimate) {
     const std::size_t N = Plan.System.Names.size();
     Results = OwnResults{};
     Results.Names = Plan.System.Names;
+    ReferenceSolution Reference;
+    if (Estimate) {
+        Reference = SolveReference(Plan.System.RightSides, Plan.Settings.X0, Plan.System.Initial,
+                                   Plan.Points, [&] {
+                                       if (Watch.Poll) Watch.Poll(Plan.Settings.X0, 0);
+                                   });
+        Results.Estimated = true;
+        Results.Accuracy.reserve(Plan.Points.size() * N);
+    }
     Results.X.reserve(Plan.Points.size());
     Results.Values.reserve(Plan.Points.size() * N);
     Results.Stats.reserve(Plan.Points.size());
@@ -181,6 +191,12 @@ void RunOwnPlan(const OwnPlan& Plan, PassWatch& Watch, OwnResults& Results,
                   Results.X.push_back(X);
                   Results.Values.insert(Results.Values.end(), State, State + N);
                   Results.Stats.push_back(Stats);
+                  if (Estimate)
+                      for (std::size_t C = 0; C < N; ++C)
+                          Results.Accuracy.push_back(
+                              K < Reference.Reached ? JudgeValue(State[C], Reference.Values[K][C],
+                                                                 Reference.Spread[K][C])
+                                                    : ValueAccuracy{});
                   if (OnPoint) OnPoint(K);
               });
 }
@@ -189,7 +205,7 @@ std::string OwnTableText(const OwnResults& Results) {
     const SystemTableColumns Columns{true, true};
     std::string Text = SystemTableHeader(Results.Names, Columns);
     const std::size_t N = Results.Names.size();
-    std::vector<ShownAccuracy> None(N);
+    std::vector<ValueAccuracy> None(N);
     for (std::size_t K = 0; K < Results.Count(); ++K)
         Text += SystemTableRow(Results.X[K], Results.Row(K), N, Columns,
                                Results.Estimated ? Results.Accuracy.data() + K * N : None.data(),

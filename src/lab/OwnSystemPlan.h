@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Accuracy.h"
 #include "Errors.h"
 #include "SystemRun.h"
 #include "SystemTableText.h"
@@ -52,16 +53,18 @@ struct OwnResults {
     std::vector<Extended> X;              // the points reached
     std::vector<Extended> Values;         // Names.size() per point
     std::vector<IntervalStats> Stats;     // one per point
-    std::vector<ShownAccuracy> Accuracy;  // as Values, once Estimated
+    std::vector<ValueAccuracy> Accuracy;  // as Values, once Estimated
     bool Estimated = false;
     std::size_t Count() const { return X.size(); }
     const Extended* Row(std::size_t K) const { return Values.data() + K * Names.size(); }
 };
 
-// Runs the plan under Watch, OnPoint after every point (for progress); the results hold the
-// points reached even when the run ends with an error, which is raised after.
+// Runs the plan under Watch, OnPoint after every point (for progress); with Estimate, first the
+// reference solution (polled through Watch as at x0), against which every value is judged as
+// the command line's --errors judges it. The results hold the points reached even when the run
+// ends with an error, which is raised after.
 void RunOwnPlan(const OwnPlan& Plan, PassWatch& Watch, OwnResults& Results,
-                const std::function<void(std::size_t K)>& OnPoint);
+                const std::function<void(std::size_t K)>& OnPoint, bool Estimate = true);
 
 // The table as the command line prints it with --errors --stats, the estimate "?" where there
 // is none.

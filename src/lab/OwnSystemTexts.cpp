@@ -40,7 +40,7 @@ std::string OwnDigitsHeader(const std::string& Name) {
     return "цифр " + Name;
 }
 
-std::string OwnErrorTooltip(const ShownAccuracy& Accuracy, bool Estimated) {
+std::string OwnErrorTooltip(const ValueAccuracy& Accuracy, bool Estimated) {
     if (!Estimated) return "Погрешность не оценивалась";
     if (!Accuracy.Reliable) return "Оценка погрешности ненадёжна";
     return "Оценка погрешности: " + ErrorFigureText(Accuracy);
@@ -57,6 +57,15 @@ std::string OwnRunSummary(long Points, unsigned long long Passes, double Seconds
 
 std::string OwnRunStopped(const std::string& XText, const std::string& Message) {
     return "Расчёт остановлен на x = " + XText + ": " + Message;
+}
+
+std::string OwnSlopeText(bool Known, double Slope) {
+    if (!Known) return "?";
+    char Text[32];
+    std::snprintf(Text, sizeof Text, "%.2f", Slope);
+    for (char& C : Text)
+        if (C == '.') C = DecimalSeparator();
+    return Text;
 }
 
 std::string OwnStudyLineName(const char* SchemeLabel, const std::string& Sweep,

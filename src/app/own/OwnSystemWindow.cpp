@@ -27,7 +27,11 @@
 #include <QVBoxLayout>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
+#include <QtCharts/QLogValueAxis>
+#include <chrono>
 #include <exception>
+#include <future>
+#include <optional>
 
 #include "ErrorText.h"
 #include "Errors.h"
@@ -37,7 +41,11 @@
 #include "OwnSystemTexts.h"
 #include "PlotView.h"
 #include "RealToText.h"
+#include "Reference.h"
 #include "ResultsModel.h"
+#include "Study.h"
+#include "StudyFit.h"
+#include "StudyText.h"
 
 namespace {
 
@@ -109,8 +117,6 @@ TOwnSystemWindow::TOwnSystemWindow(QWidget* Parent)
     const QString Last = Settings().value(QLatin1String(LastFileKey)).toString();
     if (Last.isEmpty() || !QFileInfo(Last).isReadable() || !OpenFile(Last))
         LoadText(Q(OwnStartText), QString());
-    // The scheme of the main window at first, so that Решить gives its lists.
-    Scheme_->setCurrentIndex(1);
     setTabOrder(Editor_, Eps_);
     setTabOrder(Eps_, HMin_);
     setTabOrder(HMin_, To_);
@@ -168,7 +174,10 @@ QWidget* TOwnSystemWindow::MakeEditorSide() {
     }
     connect(Editor_->document(), &QTextDocument::modificationChanged, this,
             [this] { UpdateTitle(); });
-    connect(Editor_, &QPlainTextEdit::textChanged, this, [this] { Editor_->ClearError(); });
+    connect(Editor_, &QPlainTextEdit::textChanged, this, [this] {
+        Editor_->ClearError();
+        FollowTextSettings();
+    });
     return Side;
 }
 
@@ -246,13 +255,23 @@ QWidget* TOwnSystemWindow::MakeResultsSide() {
     Study_ = new TPlotView(Q(OwnStudyName), Alternative);
     auto* StudyRow = new QHBoxLayout();
     StudyButton_ = Button(OwnStudyButton);
-    auto* StudyNote = new QLabel(Q(OwnStudyMissing));
+    auto* StudyNote = new QLabel(Q(OwnStudyHint));
     StudyNote->setWordWrap(true);
-    StudyButton_->setEnabled(false);
+    connect(StudyButton_, &QPushButton::clicked, this, [this] { RunStudyNow(); });
     StudyRow->addWidget(StudyButton_);
     StudyRow->addWidget(StudyNote, 1);
     Tabs_->addTab(PlotPage(Study_, StudyRow), Q(OwnStudyTab));
 
+    // Ctrl+1 ... Ctrl+4 show the tabs from anywhere in the window.
+    for (int Tab = 0; Tab < Tabs_->count(); ++Tab) {
+        auto* Keys = new QShortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + Tab)), this);
+        connect(Keys, &QShortcut::activated, this, [this, Tab] {
+            Tabs_->setCurrentIndex(Tab);
+            Tabs_->currentWidget()->setFocus();
+            Tabs_->currentWidget()->focusNextChild();
+        });
+        Tabs_->setTabToolTip(Tab, QStringLiteral("Ctrl+%1").arg(Tab + 1));
+    }
     Layout->addWidget(Tabs_, 1);
     Summary_ = new QLabel();
     Summary_->setAccessibleName(QStringLiteral("Итог расчёта"));
@@ -296,11 +315,24 @@ void TOwnSystemWindow::UpdateTitle() {
     setWindowTitle(Q(OwnTitleWithFile(S(QFileInfo(FileName_).fileName()), Modified())));
 }
 
+void TOwnSystemWindow::FollowTextSettings() {
+    // A setting changed in the text shows in its box; the boxes typed in are left alone.
+    const OwnBoxes Now = BoxesOfText(S(Editor_->toPlainText()));
+    if (Now.Eps != TextBoxes_.Eps) Eps_->setText(Q(Now.Eps));
+    if (Now.HMin != TextBoxes_.HMin) HMin_->setText(Q(Now.HMin));
+    if (Now.To != TextBoxes_.To) To_->setText(Q(Now.To));
+    if (Now.Every != TextBoxes_.Every) Every_->setText(Q(Now.Every));
+    if (Now.Method != TextBoxes_.Method)
+        Scheme_->setCurrentIndex(Now.Method == Scheme::FromStart ? 1 : 0);
+    TextBoxes_ = Now;
+}
+
 void TOwnSystemWindow::LoadText(const QString& Text, const QString& FileName) {
     FileName_ = FileName;
     Editor_->setPlainText(Text);
     Editor_->document()->setModified(false);
-    ShowBoxes(BoxesOfText(S(Text)));
+    TextBoxes_ = BoxesOfText(S(Text));
+    ShowBoxes(TextBoxes_);
     ShowMessage(QString(), false);
     UpdateTitle();
 }
@@ -328,9 +360,7 @@ void TOwnSystemWindow::ShowMessage(const QString& Text, bool Error) {
     Message_->setStyleSheet(Error ? QStringLiteral("color: #a00000;") : QString());
 }
 
-void TOwnSystemWindow::Solve() {
-    QElapsedTimer Clock;
-    Clock.start();
+bool TOwnSystemWindow::PlanFromWindow(OwnPlan& Plan) {
     const OwnBoxes Boxes = BoxesShown();
     const std::string Before = S(Editor_->toPlainText());
     // What is solved is what the file says: the boxes' settings go into the text.
@@ -342,7 +372,6 @@ void TOwnSystemWindow::Solve() {
         All.insertText(Q(Text));
         All.endEditBlock();
     }
-    OwnPlan Plan;
     try {
         Plan = PlanOwnRun(Text, Boxes);
     } catch (const ELanguageError& E) {
@@ -351,16 +380,24 @@ void TOwnSystemWindow::Solve() {
             Editor_->setFocus();
         }
         ShowMessage(Q(OwnErrorMessage(E.Line(), E.Column(), E.Text())), true);
-        return;
+        return false;
     } catch (const EOwnBoxError& E) {
         QLineEdit* Boxes[] = {Eps_, HMin_, To_, Every_};
         QLineEdit* Wrong = Boxes[static_cast<int>(E.Box())];
         Wrong->setFocus();
         Wrong->selectAll();
         ShowMessage(Q(E.what()), true);
-        return;
+        return false;
     }
     ShowMessage(Q(OwnTextReads), false);
+    return true;
+}
+
+void TOwnSystemWindow::Solve() {
+    QElapsedTimer Clock;
+    Clock.start();
+    OwnPlan Plan;
+    if (!PlanFromWindow(Plan)) return;
     Solve_->setEnabled(false);
     QString Stopped;
     {
@@ -457,6 +494,68 @@ void TOwnSystemWindow::DrawPhase() {
     Series->attachAxis(X);
     Series->attachAxis(Y);
     Phase_->ShowAll();
+}
+
+void TOwnSystemWindow::RunStudyNow() {
+    OwnPlan Plan;
+    if (!PlanFromWindow(Plan)) return;
+    Tabs_->setCurrentWidget(Study_->parentWidget());
+    StudyButton_->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // On all cores, away from the window, which keeps painting meanwhile.
+    auto Work = std::async(std::launch::async, [&Plan] {
+        const ReferenceSolution Reference = SolveReference(Plan.System.RightSides, Plan.Settings.X0,
+                                                           Plan.System.Initial, Plan.Points);
+        return RunStudy(Plan.System.RightSides, Plan.Settings.X0, Plan.System.Initial, Plan.Points,
+                        Reference);
+    });
+    while (Work.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QApplication::restoreOverrideCursor();
+    StudyButton_->setEnabled(true);
+    std::vector<StudyResult> Results;
+    try {
+        Results = Work.get();
+    } catch (const std::exception& E) {
+        ShowMessage(Q(ShownErrorText(E)), true);
+        return;
+    }
+    QChart* Chart = Study_->chart();
+    ClearChart(Chart);
+    auto* X = new QLogValueAxis();
+    X->setTitleText(Q(OwnStudyXAxis));
+    X->setLabelFormat(QStringLiteral("%.0e"));
+    auto* Y = new QLogValueAxis();
+    Y->setTitleText(Q(OwnStudyYAxis));
+    Y->setLabelFormat(QStringLiteral("%.0e"));
+    Chart->addAxis(X, Qt::AlignBottom);
+    Chart->addAxis(Y, Qt::AlignLeft);
+    QStringList Slopes;
+    for (Sweep Kind : {Sweep::Step, Sweep::Eps})
+        for (Scheme Method : {Scheme::FromHalf, Scheme::FromStart}) {
+            auto* Series = new QLineSeries();
+            Series->setPointsVisible(true);
+            for (const StudyResult& R : Results)
+                if (R.Case.Kind == Kind && R.Case.Method == Method && R.Finished && R.ErrorKnown &&
+                    R.MaxError > 0 && R.Passes > 0)
+                    Series->append(double(R.Passes), double(R.MaxError));
+            const std::optional<Extended> Slope = FittedSlope(Results, Kind, Method);
+            const std::string Name = OwnStudyLineName(
+                Method == Scheme::FromHalf ? OwnSchemeFromHalf : OwnSchemeFromStart,
+                SweepName(Kind), OwnSlopeText(Slope.has_value(), Slope ? double(*Slope) : 0));
+            Series->setName(Q(Name));
+            Slopes.append(Q(Name));
+            if (Kind == Sweep::Eps) {
+                QPen Dashed = Series->pen();
+                Dashed.setStyle(Qt::DashLine);
+                Series->setPen(Dashed);
+            }
+            Chart->addSeries(Series);
+            Series->attachAxis(X);
+            Series->attachAxis(Y);
+        }
+    Study_->setAccessibleDescription(Slopes.join(QStringLiteral("; ")));
+    Study_->ShowAll();
 }
 
 QString TOwnSystemWindow::AskFileName(bool Saving, const QString& Filter, const QString& Suffix) {

@@ -55,6 +55,11 @@ private:
     void MakeMenus();
     void LoadText(const QString& Text, const QString& FileName);
     void ShowBoxes(const OwnBoxes& Boxes);
+    void FollowTextSettings();
+    // The plan of the text with the boxes' settings written into it, or false with the error
+    // shown and marked.
+    bool PlanFromWindow(OwnPlan& Plan);
+    void RunStudyNow();
     OwnBoxes BoxesShown() const;
     void ShowMessage(const QString& Text, bool Error);
     void ShowResults();
@@ -89,6 +94,7 @@ private:
     QPushButton* StudyButton_;
     QMenu* Examples_;
     std::unique_ptr<OwnResults> Results_;
+    OwnBoxes TextBoxes_;  // the settings the text gave when last read
     QString FileName_;
     double LastSolveMs_ = 0;
 };

@@ -38,8 +38,8 @@ QVariant TResultsModel::data(const QModelIndex& Index, int Role) const {
     if (C <= 2 * N) {
         const std::size_t V = static_cast<std::size_t>((C - 1) / 2);
         if ((C - 1) % 2 == 0) return Tip ? QVariant() : Q(RealToText(Results_->Row(K)[V]));
-        const ShownAccuracy Accuracy =
-            Results_->Estimated ? Results_->Accuracy[K * N + V] : ShownAccuracy{};
+        const ValueAccuracy Accuracy =
+            Results_->Estimated ? Results_->Accuracy[K * N + V] : ValueAccuracy{};
         if (Tip) return Q(OwnErrorTooltip(Accuracy, Results_->Estimated));
         return Q(DigitsText(Accuracy));
     }
