@@ -267,8 +267,8 @@ QWidget* TOwnSystemWindow::MakeResultsSide() {
         auto* Keys = new QShortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + Tab)), this);
         connect(Keys, &QShortcut::activated, this, [this, Tab] {
             Tabs_->setCurrentIndex(Tab);
-            Tabs_->currentWidget()->setFocus();
-            Tabs_->currentWidget()->focusNextChild();
+            QWidget* Main[] = {Table_, Curves_, Phase_, Study_};
+            Main[Tab]->setFocus();
         });
         Tabs_->setTabToolTip(Tab, QStringLiteral("Ctrl+%1").arg(Tab + 1));
     }
