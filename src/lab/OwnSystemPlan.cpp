@@ -150,6 +150,13 @@ std::string TextWithBoxes(std::string_view Text, const OwnBoxes& Boxes) {
     return Out;
 }
 
+void CheckOwnBoxes(const OwnBoxes& Boxes) {
+    BoxValue(OwnBox::Eps, Boxes.Eps);
+    BoxValue(OwnBox::HMin, Boxes.HMin);
+    BoxValue(OwnBox::To, Boxes.To);
+    BoxValue(OwnBox::Every, Boxes.Every);
+}
+
 OwnPlan PlanOwnRun(std::string_view Text, const OwnBoxes& Boxes) {
     OwnPlan P;
     P.System = ReadSystem(Text);

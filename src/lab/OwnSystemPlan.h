@@ -39,6 +39,10 @@ OwnBoxes BoxesOfText(std::string_view Text);
 // box gives the language's default. Text already agreeing with Boxes comes back unchanged.
 std::string TextWithBoxes(std::string_view Text, const OwnBoxes& Boxes);
 
+// Raises EOwnBoxError for the first box that is not a number (before the boxes go into the
+// text, which must not take a wrong one).
+void CheckOwnBoxes(const OwnBoxes& Boxes);
+
 struct OwnPlan {
     TypedSystem System;
     RunSettings Settings;

@@ -362,17 +362,22 @@ void TOwnSystemWindow::ShowMessage(const QString& Text, bool Error) {
 
 bool TOwnSystemWindow::PlanFromWindow(OwnPlan& Plan) {
     const OwnBoxes Boxes = BoxesShown();
-    const std::string Before = S(Editor_->toPlainText());
-    // What is solved is what the file says: the boxes' settings go into the text.
-    const std::string Text = TextWithBoxes(Before, Boxes);
-    if (Text != Before) {
-        QTextCursor All(Editor_->document());
-        All.beginEditBlock();
-        All.select(QTextCursor::Document);
-        All.insertText(Q(Text));
-        All.endEditBlock();
-    }
     try {
+        CheckOwnBoxes(Boxes);
+        const std::string Before = S(Editor_->toPlainText());
+        // What is solved is what the file says: the boxes' settings go into the text.
+        const std::string Text = TextWithBoxes(Before, Boxes);
+        if (Text != Before) {
+            const int Position = Editor_->textCursor().position();
+            QTextCursor All(Editor_->document());
+            All.beginEditBlock();
+            All.select(QTextCursor::Document);
+            All.insertText(Q(Text));
+            All.endEditBlock();
+            QTextCursor Back(Editor_->document());
+            Back.setPosition(std::min(Position, Editor_->document()->characterCount() - 1));
+            Editor_->setTextCursor(Back);
+        }
         Plan = PlanOwnRun(Text, Boxes);
     } catch (const ELanguageError& E) {
         if (E.Line() > 0) {
@@ -559,6 +564,7 @@ void TOwnSystemWindow::RunStudyNow() {
 }
 
 QString TOwnSystemWindow::AskFileName(bool Saving, const QString& Filter, const QString& Suffix) {
+    if (FileNameHook) return FileNameHook(Saving, Filter);
     QFileDialog Dialog(this);
     Dialog.setOption(QFileDialog::DontUseNativeDialog);
     Dialog.setNameFilter(Filter);

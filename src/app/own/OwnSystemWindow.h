@@ -6,6 +6,7 @@
 // file opened again at the next start, and a question before unsaved changes are lost.
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "OwnSystemPlan.h"
@@ -42,6 +43,9 @@ public:
     const OwnResults& Results() const { return *Results_; }
     QString FileName() const { return FileName_; }
     bool Modified() const;
+
+    // Test seam: when set, asked for a file name instead of the file dialog ("" for Cancel).
+    static inline std::function<QString(bool Saving, const QString& Filter)> FileNameHook;
 
     // Where the last file opened or saved is kept for the next start.
     static constexpr const char* LastFileKey = "own-system/last-file";
