@@ -172,6 +172,10 @@ QWidget* TOwnSystemWindow::MakeEditorSide() {
         auto* Shortcut = new QShortcut(Keys, this);
         connect(Shortcut, &QShortcut::activated, this, [this] { Solve(); });
     }
+    // Ctrl+E goes back to the editor from anywhere in the window.
+    auto* ToEditor = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
+    connect(ToEditor, &QShortcut::activated, Editor_, [this] { Editor_->setFocus(); });
+    Editor_->setToolTip(QStringLiteral("Ctrl+E"));
     connect(Editor_->document(), &QTextDocument::modificationChanged, this,
             [this] { UpdateTitle(); });
     connect(Editor_, &QPlainTextEdit::textChanged, this, [this] {
@@ -208,6 +212,10 @@ QWidget* TOwnSystemWindow::MakeResultsSide() {
     TableButtons->addStretch(1);
     TableLayout->addLayout(TableButtons);
     connect(Copy, &QPushButton::clicked, this, [this] { CopyTable(); });
+    // Ctrl+C in the table copies all of it, as the button does.
+    auto* CopyKeys = new QShortcut(QKeySequence::Copy, Table_);
+    CopyKeys->setContext(Qt::WidgetShortcut);
+    connect(CopyKeys, &QShortcut::activated, this, [this] { CopyTable(); });
     connect(SaveCsv, &QPushButton::clicked, this, [this] { SaveTable(); });
     Tabs_->addTab(TablePage, Q(OwnTableTab));
 
@@ -320,7 +328,8 @@ void TOwnSystemWindow::FollowTextSettings() {
     const OwnBoxes Now = BoxesOfText(S(Editor_->toPlainText()));
     if (Now.Eps != TextBoxes_.Eps) Eps_->setText(Q(Now.Eps));
     if (Now.HMin != TextBoxes_.HMin) HMin_->setText(Q(Now.HMin));
-    if (Now.To != TextBoxes_.To) To_->setText(Q(Now.To));
+    // An end point the text does not give and that cannot be told yet leaves the box as it is.
+    if (Now.To != TextBoxes_.To && !Now.To.empty()) To_->setText(Q(Now.To));
     if (Now.Every != TextBoxes_.Every) Every_->setText(Q(Now.Every));
     if (Now.Method != TextBoxes_.Method)
         Scheme_->setCurrentIndex(Now.Method == Scheme::FromStart ? 1 : 0);
@@ -363,8 +372,10 @@ void TOwnSystemWindow::ShowMessage(const QString& Text, bool Error) {
 bool TOwnSystemWindow::PlanFromWindow(OwnPlan& Plan) {
     const OwnBoxes Boxes = BoxesShown();
     try {
-        CheckOwnBoxes(Boxes);
         const std::string Before = S(Editor_->toPlainText());
+        // The text's own errors first, then the boxes'; a box that is no number stays out of it.
+        ReadSystem(Before);
+        CheckOwnBoxes(Boxes);
         // What is solved is what the file says: the boxes' settings go into the text.
         const std::string Text = TextWithBoxes(Before, Boxes);
         if (Text != Before) {
