@@ -70,7 +70,7 @@ std::string OwnSlopeText(bool Known, double Slope) {
 
 std::string OwnStudyLineName(const char* SchemeLabel, const std::string& Sweep,
                              const std::string& SlopeText) {
-    const char* Kind = Sweep == "step" ? "постоянный шаг" : "по точности";
+    const char* Kind = Sweep == "step" ? "шаг" : "eps";
     return std::string(SchemeLabel) + ", " + Kind + ": наклон " + SlopeText;
 }
 

@@ -39,6 +39,9 @@ inline constexpr const char* OwnEveryStartText = "1";
 inline constexpr const char* OwnSchemeFromHalf = "учебная (второй полушаг от середины)";
 inline constexpr const char* OwnSchemeFromStart = "как в главном окне";
 inline constexpr const char* OwnSolveButton = "Решить";
+// The schemes in the study's legend, where the list's words do not fit.
+inline constexpr const char* OwnSchemeFromHalfShort = "учебная";
+inline constexpr const char* OwnSchemeFromStartShort = "главное окно";
 // A box whose text is not a number: "Точность: ожидается число".
 std::string OwnBoxError(const char* Label, const std::string& Message);
 
@@ -93,7 +96,8 @@ inline constexpr const char* OwnStudyHint =
     "ядрах; погрешность — наибольшая по всем точкам, против эталонного решения.";
 // A fitted slope with two decimals and the decimal separator in force: "-2,98"; "?" for none.
 std::string OwnSlopeText(bool Known, double Slope);
-// A line of the log–log plot: "учебная, постоянный шаг: наклон −2,98"; Sweep is "step" or
+// A line of the log–log plot: "учебная, шаг: наклон -2,98" (fixed steps) or "главное окно, eps:
+// наклон -0,98" (accuracies); Sweep is "step" or
 // "eps" as the study's table names it, Slope the fitted slope as text.
 std::string OwnStudyLineName(const char* SchemeLabel, const std::string& Sweep,
                              const std::string& SlopeText);

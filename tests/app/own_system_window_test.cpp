@@ -409,6 +409,27 @@ TEST_F(OwnSystem, PlotsShowEachVariableAndTheChosenPhasePlane) {
     EXPECT_NE(Drawing.find("</svg>"), std::string::npos);
 }
 
+// The slope of a line's name, "учебная, шаг: наклон -2,98".
+double SlopeOf(const QString& Name) {
+    return Name.section(' ', -1).replace(',', '.').toDouble();
+}
+
+TEST_F(OwnSystem, TheStudyShowsTheOrderOfEachScheme) {
+    Editor()->setPlainText("y' = z\nz' = -y\ny(0) = 0\nz(0) = 1\nto = 2\nevery = 1\n");
+    QTest::mouseClick(Named<QPushButton>(W, OwnStudyButton), Qt::LeftButton);
+    auto* Study = Named<TPlotView>(W, OwnStudyName);
+    ASSERT_EQ(Study->chart()->series().size(), 4);
+    const QString FromHalfSteps = Study->chart()->series()[0]->name();
+    const QString FromStartSteps = Study->chart()->series()[1]->name();
+    EXPECT_TRUE(FromHalfSteps.startsWith(Q(OwnSchemeFromHalfShort))) << FromHalfSteps.toStdString();
+    EXPECT_NEAR(SlopeOf(FromHalfSteps), -3, 0.3) << FromHalfSteps.toStdString();
+    EXPECT_NEAR(SlopeOf(FromStartSteps), -1, 0.3) << FromStartSteps.toStdString();
+    for (QAbstractSeries* S : Study->chart()->series())
+        EXPECT_GE(qobject_cast<QXYSeries*>(S)->count(), 3) << S->name().toStdString();
+    // The slopes are the plot's text alternative.
+    EXPECT_TRUE(Study->accessibleDescription().contains(FromHalfSteps));
+}
+
 TEST_F(OwnSystem, SavedAndReopenedAndTheLastFileComesBackAtTheNextStart) {
     const QString File = Files.filePath("mine.txt");
     Editor()->appendPlainText("# mine");

@@ -547,6 +547,9 @@ void TOwnSystemWindow::RunStudyNow() {
     Chart->addAxis(X, Qt::AlignBottom);
     Chart->addAxis(Y, Qt::AlignLeft);
     QStringList Slopes;
+    Chart->legend()->setAlignment(Qt::AlignRight);
+    // One colour a scheme: the fixed steps solid, the accuracies dashed.
+    const QColor Colours[] = {QColor(0x20, 0x6f, 0xc0), QColor(0xd0, 0x60, 0x10)};
     for (Sweep Kind : {Sweep::Step, Sweep::Eps})
         for (Scheme Method : {Scheme::FromHalf, Scheme::FromStart}) {
             auto* Series = new QLineSeries();
@@ -557,16 +560,16 @@ void TOwnSystemWindow::RunStudyNow() {
                     Series->append(double(R.Passes), double(R.MaxError));
             const std::optional<Extended> Slope = FittedSlope(Results, Kind, Method);
             const std::string Name = OwnStudyLineName(
-                Method == Scheme::FromHalf ? OwnSchemeFromHalf : OwnSchemeFromStart,
+                Method == Scheme::FromHalf ? OwnSchemeFromHalfShort : OwnSchemeFromStartShort,
                 SweepName(Kind), OwnSlopeText(Slope.has_value(), Slope ? double(*Slope) : 0));
             Series->setName(Q(Name));
             Slopes.append(Q(Name));
-            if (Kind == Sweep::Eps) {
-                QPen Dashed = Series->pen();
-                Dashed.setStyle(Qt::DashLine);
-                Series->setPen(Dashed);
-            }
             Chart->addSeries(Series);
+            QPen Pen(Colours[Method == Scheme::FromHalf ? 0 : 1]);
+            Pen.setWidth(2);
+            if (Kind == Sweep::Eps) Pen.setStyle(Qt::DashLine);
+            Series->setPen(Pen);
+            Series->setColor(Pen.color());
             Series->attachAxis(X);
             Series->attachAxis(Y);
         }

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgGenerator>
@@ -10,8 +11,11 @@
 #include <QtCharts/QAbstractAxis>
 #include <QtCharts/QAbstractSeries>
 #include <QtCharts/QChart>
+#include <QtCharts/QValueAxis>
 #include <QtCharts/QXYSeries>
 #include <cmath>
+
+#include "DecimalSeparator.h"
 
 TPlotView::TPlotView(const QString& Name, const QString& Description, QWidget* Parent)
     : QChartView(new QChart(), Parent) {
@@ -51,6 +55,9 @@ bool TPlotView::SaveTo(const QString& FileName) const {
 
 void TPlotView::ShowAll() {
     chart()->zoomReset();
+    // Tick labels with the decimal separator the program writes its numbers with.
+    chart()->setLocalizeNumbers(true);
+    chart()->setLocale(DecimalSeparator() == ',' ? QLocale(QLocale::Russian) : QLocale::c());
     // The axes' ranges follow the series as they are now.
     for (QAbstractAxis* Axis : chart()->axes()) {
         qreal Low = 0, High = 0;
@@ -72,6 +79,7 @@ void TPlotView::ShowAll() {
         } else {
             const qreal Pad = High > Low ? (High - Low) * 0.04 : std::max(std::abs(Low), 1.0) * 0.1;
             Axis->setRange(Low - Pad, High + Pad);
+            if (auto* Values = qobject_cast<QValueAxis*>(Axis)) Values->applyNiceNumbers();
         }
     }
 }
