@@ -29,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         if (E.Text().empty()) __builtin_trap();  // every error says what is wrong
         return 0;
     }
-    if (S.Names.empty() || S.Names.size() > MaxEquations ||
-        S.Initial.size() != S.Names.size())
+    if (S.Names.empty() || S.Names.size() > MaxEquations || S.Initial.size() != S.Names.size())
         __builtin_trap();
     try {
         const RunSettings R = SettingsOf(S);

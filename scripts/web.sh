@@ -34,7 +34,9 @@ rm -rf "$site"
 mkdir -p "$site/fonts" "$site/icons" "$site/pictures"
 cp web/index.html web/style.css web/main.js web/engine-worker.js web/manifest.webmanifest "$site/"
 cp build-web/engine/engine.js build-web/engine/engine.wasm "$site/"
-node web/tools/fill-design-texts.mjs "$site"
+version=$(sed -n 's/^project(Quorvane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+node web/tools/fill-design-texts.mjs "$site" "$version"
+cp COPYING "$site/COPYING.txt"
 cp web/pictures/*.svg src/app/pictures/go.png src/app/pictures/portrait.png "$site/pictures/"
 for size in 16 32 128 256; do
     cp "data/icons/hicolor/${size}x${size}/apps/org.quorvane.Quorvane.png" "$site/icons/icon-$size.png"

@@ -8,7 +8,7 @@
 #include <string>
 
 struct EvalOptions {
-    std::string Expression;           // "-": the lines of In
+    std::string Expression;            // "-": the lines of In
     std::optional<std::string> XText;  // --x: the value of x (default 0)
 };
 

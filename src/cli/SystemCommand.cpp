@@ -18,6 +18,7 @@
 #include "SystemRun.h"
 #include "SystemTableText.h"
 #include "SystemText.h"
+#include "TerminalProgress.h"
 
 namespace {
 
@@ -42,8 +43,8 @@ RunSettings SettingsFor(const TypedSystem& System, const SystemOptions& Options)
     if (Options.MethodText) {
         const std::optional<Scheme> M = SchemeNamed(*Options.MethodText);
         if (!M)
-            throw ELanguageError(0, 0, "--method '" + *Options.MethodText +
-                                           "': есть from-half и from-start");
+            throw ELanguageError(
+                0, 0, "--method '" + *Options.MethodText + "': есть from-half и from-start");
         S.Method = *M;
     }
     return S;
@@ -67,6 +68,7 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
         std::fflush(Errors);
         return 1;
     }
+    TerminalProgress Shown(Errors, Out);
     try {
         // The reference comes first: each row is written with its errors as soon as it is
         // computed.
@@ -83,20 +85,23 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
         const SystemTableColumns Columns{Options.Errors, Options.Stats};
         Write(SystemTableHeader(System.Names, Columns));
         PassWatch Watch;
+        Watch.Poll = [&Shown](Extended X, Extended) { Shown.Show(X); };
         const std::size_t N = System.Names.size();
         std::vector<ValueAccuracy> Accuracy(N);
-        RunSystem(System.RightSides, Settings.Method, Settings.X0, System.Initial, Points,
-                  Settings.Eps, Settings.HMin, Watch,
-                  [&](std::size_t K, Extended X, const Extended* State, const IntervalStats& Stats) {
-                      if (Options.Errors)
-                          for (std::size_t C = 0; C < N; ++C)
-                              Accuracy[C] = K < Reference.Reached
-                                                ? JudgeValue(State[C], Reference.Values[K][C],
-                                                             Reference.Spread[K][C])
-                                                : ValueAccuracy{};
-                      Write(SystemTableRow(X, State, N, Columns, Accuracy.data(), Stats));
-                  });
+        RunSystem(
+            System.RightSides, Settings.Method, Settings.X0, System.Initial, Points, Settings.Eps,
+            Settings.HMin, Watch,
+            [&](std::size_t K, Extended X, const Extended* State, const IntervalStats& Stats) {
+                if (Options.Errors)
+                    for (std::size_t C = 0; C < N; ++C)
+                        Accuracy[C] = K < Reference.Reached
+                                          ? JudgeValue(State[C], Reference.Values[K][C],
+                                                       Reference.Spread[K][C])
+                                          : ValueAccuracy{};
+                Write(SystemTableRow(X, State, N, Columns, Accuracy.data(), Stats));
+            });
     } catch (const std::exception& E) {
+        Shown.Wipe();
         if (const std::string Text = ShownErrorText(E); !Text.empty()) PrintMessage(Errors, Text);
         return 1;
     }

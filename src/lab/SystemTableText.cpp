@@ -57,8 +57,9 @@ std::string ErrorFigureText(const ValueAccuracy& Accuracy) {
     std::string D = Digits.substr(First);
     D.resize(std::max<std::size_t>(D.size(), 4), '0');
     int Three = (D[0] - '0') * 100 + (D[1] - '0') * 10 + (D[2] - '0');
-    const bool Up = D[3] > '5' || (D[3] == '5' && (D.find_first_not_of('0', 4) != std::string::npos ||
-                                                  Three % 2 == 1));
+    const bool Up =
+        D[3] > '5' ||
+        (D[3] == '5' && (D.find_first_not_of('0', 4) != std::string::npos || Three % 2 == 1));
     if (Up && ++Three == 1000) {
         Three = 100;
         ++N;

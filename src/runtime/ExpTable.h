@@ -10,7 +10,7 @@ struct ExpTableEntry {
 };
 
 inline constexpr ExpTableEntry ExpTable[64] = {
-    {0x8p-3L, 0x0p+0L},
+    {0x8p-3L, 0},
     {0x8.164d1f3bc030773p-3L, 0xf.7caca4f7a29bde9p-68L},
     {0x8.2cd8698ac2ba1d7p-3L, 0xf.8a91d6d19482ffdp-69L},
     {0x8.43a28c3acde4046p-3L, 0xd.7c976509fe8ac1p-70L},

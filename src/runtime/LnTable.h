@@ -138,7 +138,7 @@ inline constexpr LnTableEntry LnTable[385] = {
     {0x8.0c121b28bd1ba98p-3L, -0xc.09090a2c35aa08cp-11L, -0xa.5cfc9bbd0e9b595p-76L},
     {0x8.080808080808081p-3L, -0x8.0402acac459ac72p-11L, 0xc.e3984e4c4990caap-77L},
     {0x8.040201008040201p-3L, -0x8.0200aaeac44ef37p-12L, -0xc.e3ddd817f9dfca8p-78L},
-    {0x8p-3L, -0x0p+0L, 0x0p+0L},
+    {0x8p-3L, -0, 0},
     {0xf.f803fe00ff803fep-4L, 0xf.fc0154d588733c7p-13L, 0xf.1d0a9f1d8d58e57p-79L},
     {0xf.f00ff00ff00ff01p-4L, 0xf.f805515885e024fp-12L, 0x8.6b569b4d4b7691ap-77L},
     {0xf.e823ca508735303p-4L, 0xb.f708f5ec1749d7ap-11L, -0x9.6e2fc5d8ff852e9p-78L},

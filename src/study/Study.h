@@ -38,7 +38,7 @@ inline constexpr std::uint64_t StudyPassBudget = 4'000'000;
 
 struct StudyResult {
     StudyCase Case;
-    bool Finished = false;   // false: stopped by the budget, a stall or a fault (Failure)
+    bool Finished = false;  // false: stopped by the budget, a stall or a fault (Failure)
     std::string Failure;
     std::uint64_t Passes = 0;
     std::uint64_t Rejected = 0;

@@ -16,6 +16,6 @@ std::string StudyRow(const StudyResult& R) {
     std::string Error = "-";
     if (R.Finished) Error = ErrorFigureText({R.ErrorKnown, R.MaxError, 0});
     return std::string(SweepName(R.Case.Kind)) + ";" + SchemeName(R.Case.Method) + ";" +
-           RealToText(R.Case.Eps) + ";" + RealToText(R.Case.HMin) + ";" +
-           std::to_string(R.Passes) + ";" + std::to_string(R.Rejected) + ";" + Error + "\n";
+           RealToText(R.Case.Eps) + ";" + RealToText(R.Case.HMin) + ";" + std::to_string(R.Passes) +
+           ";" + std::to_string(R.Rejected) + ";" + Error + "\n";
 }

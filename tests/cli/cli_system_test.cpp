@@ -60,12 +60,10 @@ TEST_F(SystemCommand, BuiltInSystemFromStartPrintsTheRowsOfTheTable) {
     SystemOptions O;
     O.File = WriteFile(Dir, "builtin.txt", BuiltIn);
     O.MethodText = "from-start";
-    const Written System = Capture([&](std::FILE* Out, std::FILE* Err) {
-        return RunSystemCommand(O, Out, Err);
-    });
-    const Written Table = Capture([&](std::FILE* Out, std::FILE* Err) {
-        return RunTable("0,000001", "0,001", Out, Err);
-    });
+    const Written System =
+        Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
+    const Written Table = Capture(
+        [&](std::FILE* Out, std::FILE* Err) { return RunTable("0,000001", "0,001", Out, Err); });
     ASSERT_EQ(System.Status, 0) << System.Errors;
     ASSERT_EQ(Table.Status, 0);
     EXPECT_EQ(System.Out, Table.Out);  // the same header x;y;z;w, and x = 1 ... 101 as n
@@ -76,9 +74,8 @@ TEST_F(SystemCommand, ErrorAndStatsColumns) {
     SystemOptions O;
     O.File = WriteFile(Dir, "decay.txt", "q' = -q\nq(0) = 1\nto = 2\neps = 1e-9\n");
     O.Errors = O.Stats = true;
-    const Written W = Capture([&](std::FILE* Out, std::FILE* Err) {
-        return RunSystemCommand(O, Out, Err);
-    });
+    const Written W =
+        Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
     ASSERT_EQ(W.Status, 0) << W.Errors;
     const std::string Header = W.Out.substr(0, W.Out.find('\n'));
     EXPECT_EQ(Header, "x;q;err_q;digits_q;passes;rejected;hmin;hmax");
@@ -96,27 +93,25 @@ TEST_F(SystemCommand, ErrorAndStatsColumns) {
 TEST_F(SystemCommand, ErrorsInTheTextGiveTheirPlaceAndNoRow) {
     SystemOptions O;
     O.File = WriteFile(Dir, "bad.txt", "y' = (y + 1\ny(0) = 1\n");
-    const Written W = Capture([&](std::FILE* Out, std::FILE* Err) {
-        return RunSystemCommand(O, Out, Err);
-    });
+    const Written W =
+        Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
     EXPECT_EQ(W.Status, 1);
     EXPECT_EQ(W.Out, "");
     EXPECT_EQ(W.Errors, O.File + ":1:12: ожидается ')'\n");
 
     O.File = Dir.filePath("missing.txt").toStdString();
-    const Written Missing = Capture([&](std::FILE* Out, std::FILE* Err) {
-        return RunSystemCommand(O, Out, Err);
-    });
+    const Written Missing =
+        Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
     EXPECT_EQ(Missing.Status, 1);
-    EXPECT_EQ(Missing.Errors.rfind(O.File + ": не удаётся открыть файл: ", 0), 0u) << Missing.Errors;
+    EXPECT_EQ(Missing.Errors.rfind(O.File + ": не удаётся открыть файл: ", 0), 0u)
+        << Missing.Errors;
 }
 
 TEST_F(SystemCommand, AFaultEndsTheTableAfterTheRowsComputed) {
     SystemOptions O;
     O.File = WriteFile(Dir, "pole.txt", "y' = 1/(2 - x)\ny(0) = 0\nto = 3\nhmin = 0.25\n");
-    const Written W = Capture([&](std::FILE* Out, std::FILE* Err) {
-        return RunSystemCommand(O, Out, Err);
-    });
+    const Written W =
+        Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
     EXPECT_EQ(W.Status, 1);
     EXPECT_EQ(std::count(W.Out.begin(), W.Out.end(), '\n'), 2);  // the header and x = 1
     EXPECT_EQ(W.Errors, "quorvane: Floating point division by zero.\n");
@@ -130,9 +125,8 @@ TEST(EvalCommand, ValuesWithTheirBitsAndErrorsWithTheirPlace) {
     std::fputs("1/3\nsqrt(2\nx^2\n1/0\nexp(1)\n", In);
     std::rewind(In);
     O.XText = "1,5";
-    const Written W = Capture([&](std::FILE* Out, std::FILE* Err) {
-        return RunEvalCommand(O, In, Out, Err);
-    });
+    const Written W =
+        Capture([&](std::FILE* Out, std::FILE* Err) { return RunEvalCommand(O, In, Out, Err); });
     std::fclose(In);
     SetDecimalSeparator('.');
     EXPECT_EQ(W.Status, 1);

@@ -67,8 +67,8 @@ TEST(SystemSolve, BuiltInSystemFromStartGivesEveryRowOfTheFixedPath) {
         RunSettings R = SettingsOf(S);
         PassWatch Watch;
         std::size_t Rows = 0;
-        RunSystem(S.RightSides, Scheme::FromStart, 0, S.Initial, OutputPoints(R), Eps, HMin,
-                  Watch, [&](std::size_t K, Extended X, const Extended* St, const IntervalStats&) {
+        RunSystem(S.RightSides, Scheme::FromStart, 0, S.Initial, OutputPoints(R), Eps, HMin, Watch,
+                  [&](std::size_t K, Extended X, const Extended* St, const IntervalStats&) {
                       EXPECT_TRUE(SameBits(X, Extended(static_cast<int>(K) + 1)));
                       EXPECT_TRUE(SameBits(St[0], Fixed[K].Y)) << K;
                       EXPECT_TRUE(SameBits(St[1], Fixed[K].Z)) << K;
@@ -88,9 +88,12 @@ struct ClosedForm {
 };
 
 const ClosedForm Forms[] = {
-    {"decay", "y' = -y\ny(0) = 1\nto = 2\n", [](double X) { return std::vector<double>{std::exp(-X)}; }},
+    {"decay", "y' = -y\ny(0) = 1\nto = 2\n",
+     [](double X) { return std::vector<double>{std::exp(-X)}; }},
     {"oscillator", "y' = z\nz' = -y\ny(0) = 0\nz(0) = 1\nto = 3\n",
-     [](double X) { return std::vector<double>{std::sin(X), std::cos(X)}; }},
+     [](double X) {
+         return std::vector<double>{std::sin(X), std::cos(X)};
+     }},
     // y = x^2 - 2x + 2 - e^(-x) with y(0) = 1.
     {"forced", "y' = x*x - y\ny(0) = 1\nto = 2\nevery = 0.5\n",
      [](double X) { return std::vector<double>{X * X - 2 * X + 2 - std::exp(-X)}; }},
@@ -138,7 +141,8 @@ TEST(SystemSolve, IntervalStatsCountPassesAndSteps) {
 }
 
 TEST(SystemSolve, OutputPointsCloserThanTheFirstStepAreReachedExactly) {
-    const Solution R = Solve("y' = 1\ny(0) = 0\nto = 0.05\nevery = 0.01\n", Scheme::FromHalf, "1", "1");
+    const Solution R =
+        Solve("y' = 1\ny(0) = 0\nto = 0.05\nevery = 0.01\n", Scheme::FromHalf, "1", "1");
     ASSERT_EQ(R.States.size(), 5u);
     for (std::size_t K = 0; K < 5; ++K)
         EXPECT_NEAR(static_cast<double>(R.States[K][0]), 0.01 * (K + 1), 1e-15);
@@ -167,9 +171,10 @@ TEST(SystemSolve, FaultsStallsAndRefusalsEndTheRunWithTheirMessage) {
             const TypedSystem S = ReadSystem(C.Text);
             const RunSettings R = SettingsOf(S);
             PassWatch Watch;
-            RunSystem(S.RightSides, Scheme::FromHalf, R.X0, S.Initial, OutputPoints(R),
-                      ReadConstantText(C.Eps), ReadConstantText(C.HMin), Watch,
-                      [&](std::size_t, Extended, const Extended*, const IntervalStats&) { ++Rows; });
+            RunSystem(
+                S.RightSides, Scheme::FromHalf, R.X0, S.Initial, OutputPoints(R),
+                ReadConstantText(C.Eps), ReadConstantText(C.HMin), Watch,
+                [&](std::size_t, Extended, const Extended*, const IntervalStats&) { ++Rows; });
             ADD_FAILURE() << "no error: " << C.Text;
         } catch (const Exception& E) {
             EXPECT_NE(E.Message().find(C.Message), std::string::npos) << E.Message();

@@ -128,3 +128,16 @@ test("the page's texts, as the desktop program writes them", async (t) => {
     assert.deepEqual([...colours.keys()].sort(), ["0,0,0,0", "0,0,255,255", "0,128,0,255", "255,0,0,255"]);
   });
 });
+
+test("the README, the screenshots' script and the manifest name the windows by the design's captions", () => {
+  const captions = engine.windowDesigns().map((w) => w.caption);
+  const readme = fs.readFileSync(path.join(root, "README.md"), "utf8");
+  const script = fs.readFileSync(path.join(root, "scripts/screenshots.sh"), "utf8");
+  for (const caption of captions) {
+    assert.ok(readme.includes(`"${caption}"`), caption);
+    // The script finds each window by its title, as a regular expression.
+    assert.ok(script.includes(`'^${caption.replace(/\./g, "\\.")}$'`), caption);
+  }
+  const manifest = JSON.parse(fs.readFileSync(path.join(site, "manifest.webmanifest"), "utf8"));
+  assert.equal(manifest.name, captions[0]);
+});

@@ -1,0 +1,102 @@
+// The built-in system through the typed path against the fixed system's own, the same run side
+// by side: the main window's first interval and a long run of the minimum step 0.000005.
+#include <benchmark/benchmark.h>
+
+#include "Expression.h"
+#include "Reference.h"
+#include "RunLimits.h"
+#include "SystemRun.h"
+#include "SystemSolve.h"
+#include "SystemText.h"
+#include "Unit2.h"
+
+namespace {
+
+const char* const BuiltIn =
+    "y' = (w - 0.5)*y - z\nz' = (w - 0.5)*z + y\nw' = w - (y^2 + z^2 + w^2)\n"
+    "y(0) = 0.2676\nz(0) = 0.1442\nw(0) = 0.5591\n";
+
+benchmark::Counter PerPass(double Count) {
+    return benchmark::Counter(
+        Count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void Fixed(benchmark::State& St, const char* HMin) {
+    const Extended H = ReadConstantText(HMin), Eps = ReadConstantText("0.000001");
+    std::uint64_t Passes = 0;
+    for (auto _ : St) {
+        SystemState S = InitialState;
+        PassWatch Watch;
+        SolveInterval(0, 1, S, H, Eps, Watch);
+        benchmark::DoNotOptimize(S);
+        Passes = Watch.Passes;
+    }
+    St.counters["per_pass"] = PerPass(double(Passes));
+}
+
+void Typed(benchmark::State& St, const char* HMin, Scheme Method) {
+    const Extended H = ReadConstantText(HMin), Eps = ReadConstantText("0.000001");
+    const TypedSystem System = ReadSystem(BuiltIn);
+    std::uint64_t Passes = 0;
+    for (auto _ : St) {
+        Extended S[3] = {System.Initial[0], System.Initial[1], System.Initial[2]};
+        PassWatch Watch;
+        IntervalStats Stats;
+        SolveSystemInterval(System.RightSides, Method, 0, 1, S, H, Eps, Watch, Stats);
+        benchmark::DoNotOptimize(S);
+        Passes = Watch.Passes;
+    }
+    St.counters["per_pass"] = PerPass(double(Passes));
+}
+
+void BM_FirstIntervalFixed(benchmark::State& St) {
+    Fixed(St, "0.001");
+}
+void BM_FirstIntervalTypedFromStart(benchmark::State& St) {
+    Typed(St, "0.001", Scheme::FromStart);
+}
+void BM_FirstIntervalTypedFromHalf(benchmark::State& St) {
+    Typed(St, "0.001", Scheme::FromHalf);
+}
+void BM_LongIntervalFixed(benchmark::State& St) {
+    Fixed(St, "0.000005");
+}
+void BM_LongIntervalTypedFromStart(benchmark::State& St) {
+    Typed(St, "0.000005", Scheme::FromStart);
+}
+
+// A run at the language's defaults (10 output points, eps and hmin 0.000001, the textbook
+// scheme) beside the reference solution that judges its digits.
+void BM_DefaultsRun(benchmark::State& St) {
+    const TypedSystem System = ReadSystem(BuiltIn);
+    const RunSettings R = SettingsOf(System);
+    const std::vector<Extended> Points = OutputPoints(R);
+    for (auto _ : St) {
+        PassWatch Watch;
+        RunSystem(System.RightSides, R.Method, R.X0, System.Initial, Points, R.Eps, R.HMin, Watch,
+                  [](std::size_t, Extended, const Extended* S, const IntervalStats&) {
+                      benchmark::DoNotOptimize(S[0]);
+                  });
+    }
+}
+void BM_DefaultsReference(benchmark::State& St) {
+    const TypedSystem System = ReadSystem(BuiltIn);
+    const RunSettings R = SettingsOf(System);
+    const std::vector<Extended> Points = OutputPoints(R);
+    for (auto _ : St) {
+        const ReferenceSolution Ref =
+            SolveReference(System.RightSides, R.X0, System.Initial, Points, {},
+                           DefaultReferenceStepBudget, static_cast<int>(St.range(0)));
+        benchmark::DoNotOptimize(Ref.Reached);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_DefaultsRun)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DefaultsReference)->Arg(17)->Arg(15)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstIntervalFixed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstIntervalTypedFromStart)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstIntervalTypedFromHalf)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LongIntervalFixed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongIntervalTypedFromStart)->Unit(benchmark::kMillisecond);
