@@ -131,7 +131,7 @@ std::string TextWithBoxes(std::string_view Text, const OwnBoxes& Boxes) {
     std::array<std::size_t, 5> Order{0, 1, 2, 3, 4};
     std::sort(Order.begin(), Order.end(),
               [&](std::size_t A, std::size_t B) { return Lines[A].Begin > Lines[B].Begin; });
-    std::string Added;
+    std::array<bool, 5> Add{};
     for (std::size_t I : Order) {
         const SettingLine& L = Lines[I];
         const std::string_view Written = Text.substr(L.Begin, L.End - L.Begin);
@@ -140,9 +140,13 @@ std::string TextWithBoxes(std::string_view Text, const OwnBoxes& Boxes) {
             if (!Same) Out.replace(L.Begin, L.End - L.Begin, Wanted[I]);
         } else if (!Defaults[I] ||
                    !(I == 4 ? Wanted[I] == Defaults[I] : SameValue(Wanted[I], Defaults[I]))) {
-            Added = std::string(SettingNames[I]) + " = " + Wanted[I] + "\n" + Added;
+            Add[I] = true;
         }
     }
+    // Added in the order the language's comment lists them.
+    std::string Added;
+    for (std::size_t I : {2, 3, 0, 1, 4})
+        if (Add[I]) Added += std::string(SettingNames[I]) + " = " + Wanted[I] + "\n";
     if (!Added.empty()) {
         if (!Out.empty() && Out.back() != '\n') Out += '\n';
         Out += Added;
