@@ -3,8 +3,10 @@
 #include "Errors.h"
 #include "GoRun.h"
 
-TGoProgress::TGoProgress(TForm* Owner)
-    : Window_(Owner, ProgressCaption), Estimate_(0, GoIntervals) {
+TGoProgress::TGoProgress(QWidget* Owner) : TGoProgress(Owner, GoIntervals, 0, GoIntervals) {}
+
+TGoProgress::TGoProgress(QWidget* Owner, int Intervals, double XStart, double XEnd)
+    : Window_(Owner, ProgressCaption), Estimate_(XStart, XEnd), Intervals_(Intervals) {
     Watch_.Poll = [this](Extended X, Extended H) { Poll(X, H); };
     Clock_.start();
 }
@@ -14,8 +16,8 @@ void TGoProgress::Poll(Extended X, Extended H) {
     if (Pacer_.Due(double(Now))) {
         const double Seconds = double(Now) / 1000;
         Estimate_.Observe(Seconds, double(X));
-        Window_.Update(ProgressText(Done_, X, H, Seconds, Estimate_.SecondsLeft()), Done_,
-                       GoIntervals);
+        Window_.Update(ProgressText(Done_, Intervals_, X, H, Seconds, Estimate_.SecondsLeft()),
+                       Done_, Intervals_);
     } else if (Window_.Shown()) {
         // Between refreshes only the user's input is looked at.
         Window_.HandleEvents();

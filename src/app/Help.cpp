@@ -1,12 +1,17 @@
 #include "Help.h"
 
+#include <QKeySequence>
 #include <QPointer>
+#include <QShortcut>
+#include <QTextBrowser>
+#include <QUrl>
 
 #include "Application.h"
 #include "DecimalSeparator.h"
 #include "Form.h"
 #include "HelpText.h"
 #include "HelpWindow.h"
+#include "OwnSystemOpen.h"
 
 void ShowHelp() {
     static QPointer<THelpWindow> Window;
@@ -15,6 +20,13 @@ void ShowHelp() {
         if (!Main) return;
         // Goes with the main form when the program ends.
         Window = new THelpWindow(Main, HelpCaption);
+        QObject::connect(Window->Browser(), &QTextBrowser::anchorClicked, Window,
+                         [](const QUrl& Link) {
+                             if (Link.toString() == QLatin1String(OwnSystemLink))
+                                 ShowOwnSystemWindow();
+                         });
+        auto* Keys = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), Window);
+        QObject::connect(Keys, &QShortcut::activated, [] { ShowOwnSystemWindow(); });
     }
     Window->SetPage(HelpPage(DecimalSeparator()));
     Window->ShowInFront();

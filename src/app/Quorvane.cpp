@@ -1,6 +1,8 @@
 // Quorvane: the Cauchy problem for a system of three ODEs, solved with third-order Kutta
 // formulas under step doubling, shown as lists and as a phase portrait.
+#include <QFile>
 #include <QGuiApplication>
+#include <QTimer>
 #include <memory>
 #include "Application.h"
 #include "ArgumentText.h"
@@ -8,6 +10,7 @@
 #include "DisplayCheck.h"
 #include "FloatingPointFaults.h"
 #include "FontSetUp.h"
+#include "OwnSystemOpen.h"
 #include "ProgramMessages.h"
 #include "RuntimeDirectory.h"
 #include "Unit1.h"
@@ -39,5 +42,11 @@ int main(int argc, char** argv) {
     Application->CreateForm(Form1);
     Application->CreateForm(Form3);
     Application->CreateForm(Form5);
+    OpenOwnSystemFromEveryWindow();
+    if (Line.OwnSystemWindow) {
+        // In front of the main form, which the message loop shows first.
+        const QString File = QFile::decodeName(QByteArray::fromStdString(Line.OwnSystemFile));
+        QTimer::singleShot(0, [File] { ShowOwnSystemWindow(File); });
+    }
     return Application->Run();
 }

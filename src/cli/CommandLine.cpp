@@ -76,13 +76,18 @@ struct Options {
         "With --system: print the convergence study, sweep;method;eps;hmin;passes;rejected;"
         "max_error, for fixed steps and for accuracies, with both schemes."};
 
+    QCommandLineOption OwnSystem{
+        "own-system",
+        "Open the windows with the window \"Своя система уравнений\" in front, and in it the "
+        "system file given after the option, if any."};
+
     void AddTo(QCommandLineParser& Parser) const {
         Parser.setApplicationDescription(
             "Solves the Cauchy problem for a system of three ODEs with third-order Kutta\n"
             "formulas and step doubling, and shows the solution as lists and as a phase\n"
             "portrait. Without options the program opens its windows.");
         Parser.addOptions({Help, Version, Table, Eps, HMin, Portrait, System, Method, ErrorColumns,
-                           Stats, Study, Eval, XValue});
+                           Stats, Study, Eval, XValue, OwnSystem});
         // -platform and the like are the toolkit's, not letters of short options.
         Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     }
@@ -119,7 +124,9 @@ CommandLine ParseCommandLine(const QStringList& Arguments, bool ToolkitOptionsLe
     QCommandLineParser Parser;
     O.AddTo(Parser);
     const bool Parsed = Parser.parse(Arguments);
-    const bool OwnOption = !Parser.optionNames().isEmpty();
+    // --own-system opens the windows, so the toolkit's options may come with it.
+    const bool OwnOption =
+        !Parser.optionNames().isEmpty() && Parser.optionNames() != QStringList{"own-system"};
     if (ToolkitOptionsLeft && !OwnOption) {
         // The toolkit's options, and the values after them, are judged once it has taken its
         // own out.
@@ -133,9 +140,18 @@ CommandLine ParseCommandLine(const QStringList& Arguments, bool ToolkitOptionsLe
         Line.Mode = CommandLine::Help;
         return Line;
     }
-    if (!Parser.positionalArguments().isEmpty())
-        return Usage("Unexpected argument: " +
-                     TextToArgument(Parser.positionalArguments().first()));
+    const QStringList Positional = Parser.positionalArguments();
+    const bool OwnSystem = Parser.isSet(O.OwnSystem);
+    if (Positional.size() > (OwnSystem ? 1 : 0))
+        return Usage("Unexpected argument: " + TextToArgument(Positional.last()));
+    if (OwnSystem && Parser.optionNames().size() > 1)
+        return Usage("--own-system opens the windows: it goes with no other option.");
+    if (OwnSystem) {
+        CommandLine Line;
+        Line.OwnSystemWindow = true;
+        if (!Positional.isEmpty()) Line.OwnSystemFile = TextToArgument(Positional.first());
+        return Line;
+    }
     if (Parser.isSet(O.Version)) {
         CommandLine Line;
         Line.Mode = CommandLine::Version;

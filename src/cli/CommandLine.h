@@ -10,6 +10,7 @@
 //                           a typed system's table, or its convergence study
 //   --eval EXPR|- [--x VALUE]
 //                           the value of an expression, with its 80-bit pattern
+//   --own-system [FILE]     the windows, with the own-system window in front (FILE opened in it)
 // Exit status: 0 done, 1 the run or the writing failed or there is no display for the windows
 // (message on standard error), 2 a usage error, 128 + N killed by signal N.
 #include <QStringList>
@@ -28,10 +29,12 @@ struct CommandLine {
     // design texts with the locale's separator (TableTexts).
     std::optional<std::string> EpsText;
     std::optional<std::string> HMinText;
-    std::string PortraitFile;  // the bytes of the name
-    SystemOptions Own;         // --system
-    EvalOptions Evaluate;      // --eval
-    std::string Error;         // what is wrong with a usage error
+    std::string PortraitFile;      // the bytes of the name
+    SystemOptions Own;             // --system
+    bool OwnSystemWindow = false;  // --own-system (Windows mode)
+    std::string OwnSystemFile;     // its FILE, the bytes of the name; empty: none
+    EvalOptions Evaluate;          // --eval
+    std::string Error;             // what is wrong with a usage error
 };
 
 inline constexpr int ExitFailure = 1;

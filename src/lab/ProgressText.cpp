@@ -59,9 +59,14 @@ std::string TimeLeftText(double Seconds) {
 }
 
 std::string ProgressText(int Done, Extended X, Extended H, double Elapsed, double SecondsLeft) {
-    return "Вычисляется отрезок " + std::to_string(Done + 1) + " из " +
-           std::to_string(GoIntervals) + "\n" + PositionText(X, H) +
-           "\nПрошло: " + DurationText(Elapsed) + "\nОсталось: " + TimeLeftText(SecondsLeft);
+    return ProgressText(Done, GoIntervals, X, H, Elapsed, SecondsLeft);
+}
+
+std::string ProgressText(int Done, long Total, Extended X, Extended H, double Elapsed,
+                         double SecondsLeft) {
+    return "Вычисляется отрезок " + std::to_string(Done + 1) + " из " + std::to_string(Total) +
+           "\n" + PositionText(X, H) + "\nПрошло: " + DurationText(Elapsed) +
+           "\nОсталось: " + TimeLeftText(SecondsLeft);
 }
 
 std::string TableProgressText(Extended X) {

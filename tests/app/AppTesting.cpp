@@ -9,6 +9,7 @@
 #include "Application.h"
 #include "Memo.h"
 #include "DecimalSeparator.h"
+#include "OwnSystemOpen.h"
 #include "Unit1.h"
 #include "Unit3.h"
 #include "Unit5.h"
@@ -33,6 +34,7 @@ void CreateProgramForms() {
     Application->CreateForm(Form1);
     Application->CreateForm(Form3);
     Application->CreateForm(Form5);
+    OpenOwnSystemFromEveryWindow();
 }
 
 StartUpVisibility& AfterStartUp() {

@@ -249,11 +249,29 @@ TEST(CommandLineBeforeTheToolkit, LeavesTheToolkitsOptionsToTheToolkit) {
     EXPECT_EQ(ParseCommandLine(Arguments({"--version"}), true).Mode, M::Version);
 }
 
+TEST(OwnSystemOption, OpensTheWindowsWithAtMostOneFile) {
+    const CommandLine Bare = ParseCommandLine(Arguments({"--own-system"}));
+    EXPECT_EQ(Bare.Mode, M::Windows);
+    EXPECT_TRUE(Bare.OwnSystemWindow);
+    EXPECT_EQ(Bare.OwnSystemFile, "");
+    const CommandLine File = ParseCommandLine(Arguments({"--own-system", "lorenz.txt"}));
+    EXPECT_EQ(File.Mode, M::Windows);
+    EXPECT_TRUE(File.OwnSystemWindow);
+    EXPECT_EQ(File.OwnSystemFile, "lorenz.txt");
+    EXPECT_FALSE(ParseCommandLine(Arguments({})).OwnSystemWindow);
+    EXPECT_EQ(ParseCommandLine(Arguments({"--own-system", "a.txt", "b.txt"})).Mode, M::UsageError);
+    EXPECT_EQ(ParseCommandLine(Arguments({"--own-system", "--table"})).Mode, M::UsageError);
+    EXPECT_EQ(ParseCommandLine(Arguments({"a.txt"})).Mode, M::UsageError);
+    // Before the toolkit: its options may come with it, as with the windows alone.
+    EXPECT_EQ(ParseCommandLine(Arguments({"--own-system", "-platform", "offscreen"}), true).Mode,
+              M::Windows);
+}
+
 TEST(CommandLineTexts, HelpNamesTheProgramAndEveryOption) {
     const std::string Help = HelpText();
     EXPECT_EQ(Help.rfind("Usage: quorvane [options]", 0), 0u) << Help;
     for (const char* Option : {"--help", "--version", "--table", "--eps <TEXT>", "--hmin <TEXT>",
-                               "--portrait <FILE.png>", "Exit status"})
+                               "--portrait <FILE.png>", "--own-system", "Exit status"})
         EXPECT_NE(Help.find(Option), std::string::npos) << Option;
     EXPECT_EQ(VersionText().rfind("Quorvane ", 0), 0u);
     EXPECT_NE(VersionText().find("\nLicense GPL-3.0-or-later: "), std::string::npos);

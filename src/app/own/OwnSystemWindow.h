@@ -1,0 +1,104 @@
+#pragma once
+// The window "Своя система уравнений": a system typed in an editor with line numbers, the boxes
+// of its settings and Решить; the run's table (copied or saved as the command line prints it)
+// and its plots (each variable against x, a phase plane of two chosen variables, the
+// convergence study); Open, Save and Save as for system files, the examples in a menu, the last
+// file opened again at the next start, and a question before unsaved changes are lost.
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "OwnSystemPlan.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class TLineNumberEditor;
+class TPlotView;
+class TResultsModel;
+
+class TOwnSystemWindow : public QMainWindow {
+public:
+    explicit TOwnSystemWindow(QWidget* Parent = nullptr);
+    ~TOwnSystemWindow() override;
+
+    // Reads a system file into the editor; false (with a message box) when it cannot be read.
+    bool OpenFile(const QString& FileName);
+    // Writes the editor's text to FileName and makes it the window's file.
+    bool SaveTo(const QString& FileName);
+    bool SaveTableTo(const QString& FileName) const;
+    // True when nothing is unsaved, or the user saved or chose to discard it.
+    bool MayDiscard();
+
+    // Решить, as the button does it.
+    void Solve();
+    // Milliseconds from the start of the last Solve to its table and plots drawn.
+    double LastSolveMs() const { return LastSolveMs_; }
+    const OwnResults& Results() const { return *Results_; }
+    QString FileName() const { return FileName_; }
+    bool Modified() const;
+
+    // Test seam: when set, asked for a file name instead of the file dialog ("" for Cancel).
+    static inline std::function<QString(bool Saving, const QString& Filter)> FileNameHook;
+
+    // Where the last file opened or saved is kept for the next start.
+    static constexpr const char* LastFileKey = "own-system/last-file";
+
+protected:
+    void closeEvent(QCloseEvent* Event) override;
+
+private:
+    QWidget* MakeEditorSide();
+    QWidget* MakeResultsSide();
+    void MakeMenus();
+    void LoadText(const QString& Text, const QString& FileName);
+    void ShowBoxes(const OwnBoxes& Boxes);
+    void FollowTextSettings();
+    // The plan of the text with the boxes' settings written into it, or false with the error
+    // shown and marked.
+    bool PlanFromWindow(OwnPlan& Plan);
+    void RunStudyNow();
+    OwnBoxes BoxesShown() const;
+    void ShowMessage(const QString& Text, bool Error);
+    void ShowResults();
+    void DrawCurves();
+    void DrawPhase();
+    void UpdateTitle();
+    void Open();
+    bool Save();
+    bool SaveAs();
+    void SaveTable();
+    void CopyTable();
+    void SavePlot(TPlotView* View);
+    QString AskFileName(bool Saving, const QString& Filter, const QString& Suffix);
+
+    TLineNumberEditor* Editor_;
+    QLabel* Message_;
+    QLineEdit* Eps_;
+    QLineEdit* HMin_;
+    QLineEdit* To_;
+    QLineEdit* Every_;
+    QComboBox* Scheme_;
+    QPushButton* Solve_;
+    QTabWidget* Tabs_;
+    QTableView* Table_;
+    TResultsModel* Model_;
+    QLabel* Summary_;
+    TPlotView* Curves_;
+    TPlotView* Phase_;
+    QComboBox* PhaseX_;
+    QComboBox* PhaseY_;
+    TPlotView* Study_;
+    QPushButton* StudyButton_;
+    QMenu* Examples_;
+    std::unique_ptr<OwnResults> Results_;
+    OwnBoxes TextBoxes_;  // the settings the text gave when last read
+    QString FileName_;
+    double LastSolveMs_ = 0;
+};

@@ -1,0 +1,167 @@
+#include "PlotView.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSvgGenerator>
+#include <QWheelEvent>
+#include <QtCharts/QAbstractAxis>
+#include <QtCharts/QAbstractSeries>
+#include <QtCharts/QChart>
+#include <QtCharts/QValueAxis>
+#include <QtCharts/QXYSeries>
+#include <cmath>
+
+#include "DecimalSeparator.h"
+
+TPlotView::TPlotView(const QString& Name, const QString& Description, QWidget* Parent)
+    : QChartView(new QChart(), Parent) {
+    setAccessibleName(Name);
+    setAccessibleDescription(Description);
+    setRenderHint(QPainter::Antialiasing);
+    setFocusPolicy(Qt::StrongFocus);
+    setRubberBand(QChartView::NoRubberBand);
+    chart()->legend()->setVisible(true);
+    chart()->legend()->setAlignment(Qt::AlignBottom);
+    chart()->setMargins(QMargins(4, 4, 4, 4));
+}
+
+bool TPlotView::SaveTo(const QString& FileName) const {
+    const QSize Size = size();
+    if (QFileInfo(FileName).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0) {
+        QSvgGenerator Svg;
+        Svg.setFileName(FileName);
+        Svg.setSize(Size);
+        Svg.setViewBox(QRect(QPoint(0, 0), Size));
+        Svg.setTitle(accessibleName());
+        Svg.setDescription(accessibleDescription());
+        QPainter Painter;
+        if (!Painter.begin(&Svg)) return false;
+        const_cast<TPlotView*>(this)->render(&Painter);
+        return Painter.end();
+    }
+    QImage Image(Size * devicePixelRatio(), QImage::Format_ARGB32);
+    Image.setDevicePixelRatio(devicePixelRatio());
+    Image.fill(Qt::white);
+    {
+        QPainter Painter(&Image);
+        const_cast<TPlotView*>(this)->render(&Painter);
+    }
+    return Image.save(FileName, "PNG");
+}
+
+void TPlotView::ShowAll() {
+    chart()->zoomReset();
+    // Tick labels with the decimal separator the program writes its numbers with.
+    chart()->setLocalizeNumbers(true);
+    chart()->setLocale(DecimalSeparator() == ',' ? QLocale(QLocale::Russian) : QLocale::c());
+    // The axes' ranges follow the series as they are now.
+    for (QAbstractAxis* Axis : chart()->axes()) {
+        qreal Low = 0, High = 0;
+        bool Any = false;
+        for (QAbstractSeries* S : chart()->series())
+            if (S->attachedAxes().contains(Axis))
+                if (auto* Xy = qobject_cast<QXYSeries*>(S))
+                    for (const QPointF& P : Xy->points()) {
+                        const qreal V = Axis->orientation() == Qt::Horizontal ? P.x() : P.y();
+                        if (!std::isfinite(V)) continue;
+                        if (!Any) Low = High = V;
+                        Low = std::min(Low, V);
+                        High = std::max(High, V);
+                        Any = true;
+                    }
+        if (!Any) continue;
+        if (Axis->type() == QAbstractAxis::AxisTypeLogValue) {
+            Axis->setRange(Low / 2, High * 2);
+        } else {
+            const qreal Pad = High > Low ? (High - Low) * 0.04 : std::max(std::abs(Low), 1.0) * 0.1;
+            Axis->setRange(Low - Pad, High + Pad);
+            if (auto* Values = qobject_cast<QValueAxis*>(Axis)) Values->applyNiceNumbers();
+        }
+    }
+}
+
+void TPlotView::wheelEvent(QWheelEvent* Event) {
+    const qreal Steps = Event->angleDelta().y() / 120.0;
+    if (Steps == 0) return;
+    const qreal Factor = std::pow(1.25, Steps);
+    // About the point under the mouse: it stays where it is.
+    const QPointF At = Event->position();
+    const QRectF Area = chart()->plotArea();
+    QRectF Shown(0, 0, Area.width() / Factor, Area.height() / Factor);
+    Shown.moveCenter(At + (Area.center() - At) / Factor);
+    chart()->zoomIn(Shown);
+    Event->accept();
+}
+
+void TPlotView::mousePressEvent(QMouseEvent* Event) {
+    if (Event->button() == Qt::LeftButton) {
+        Dragging_ = true;
+        DragFrom_ = Event->position();
+        setCursor(Qt::ClosedHandCursor);
+        Event->accept();
+        return;
+    }
+    QChartView::mousePressEvent(Event);
+}
+
+void TPlotView::mouseMoveEvent(QMouseEvent* Event) {
+    if (Dragging_) {
+        const QPointF D = Event->position() - DragFrom_;
+        DragFrom_ = Event->position();
+        chart()->scroll(-D.x(), D.y());
+        Event->accept();
+        return;
+    }
+    QChartView::mouseMoveEvent(Event);
+}
+
+void TPlotView::mouseReleaseEvent(QMouseEvent* Event) {
+    if (Dragging_ && Event->button() == Qt::LeftButton) {
+        Dragging_ = false;
+        unsetCursor();
+        Event->accept();
+        return;
+    }
+    QChartView::mouseReleaseEvent(Event);
+}
+
+void TPlotView::mouseDoubleClickEvent(QMouseEvent* Event) {
+    ShowAll();
+    Event->accept();
+}
+
+void TPlotView::keyPressEvent(QKeyEvent* Event) {
+    const qreal Step = 20;
+    switch (Event->key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            chart()->zoom(1.25);
+            break;
+        case Qt::Key_Minus:
+            chart()->zoom(0.8);
+            break;
+        case Qt::Key_0:
+            ShowAll();
+            break;
+        case Qt::Key_Left:
+            chart()->scroll(-Step, 0);
+            break;
+        case Qt::Key_Right:
+            chart()->scroll(Step, 0);
+            break;
+        case Qt::Key_Up:
+            chart()->scroll(0, Step);
+            break;
+        case Qt::Key_Down:
+            chart()->scroll(0, -Step);
+            break;
+        default:
+            QChartView::keyPressEvent(Event);
+            return;
+    }
+    Event->accept();
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The results table on screen, read from a run's results as it is drawn: x, each variable with
+// its correct digits beside it (the estimated error as the digits cell's tooltip), then the
+// passes, rejected passes, smallest and largest step of each interval. Cells are made only for
+// the rows in view, so a run of a million points costs no more to show than one of a hundred.
+#include <QAbstractTableModel>
+
+#include "OwnSystemPlan.h"
+
+class TResultsModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void SetResults(const OwnResults* Results);  // kept by the caller; nullptr: empty
+
+    int rowCount(const QModelIndex& Parent = {}) const override;
+    int columnCount(const QModelIndex& Parent = {}) const override;
+    QVariant data(const QModelIndex& Index, int Role) const override;
+    QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
+
+private:
+    const OwnResults* Results_ = nullptr;
+};

@@ -1,0 +1,501 @@
+// The own-system window through its controls, found by the names assistive technology reads:
+// how it opens, the built-in system giving the main window's lines, an error marked and fixed,
+// the schemes, the table as the command line prints it, the plots, saving and opening, the
+// question before unsaved changes go, a long run cancelled.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QtCharts/QChart>
+#include <QtCharts/QValueAxis>
+#include <QtCharts/QXYSeries>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "AppTesting.h"
+#include "Application.h"
+#include "DecimalSeparator.h"
+#include "GoLines.h"
+#include "Help.h"
+#include "HelpText.h"
+#include "HelpWindow.h"
+#include "LanguageError.h"
+#include "LineNumberEditor.h"
+#include "OwnSystemOpen.h"
+#include "OwnSystemTexts.h"
+#include "OwnSystemWindow.h"
+#include "PlotView.h"
+#include "SystemCommand.h"
+#include "SystemText.h"
+#include "Unit1.h"
+#include "Unit3.h"
+#include "Unit5.h"
+
+namespace {
+
+QString Q(const char* Text) {
+    return QString::fromUtf8(Text);
+}
+
+template <class W>
+W* Named(QWidget* Root, const char* Name) {
+    for (W* Widget : Root->findChildren<W*>())
+        if (Widget->accessibleName() == Q(Name)) return Widget;
+    ADD_FAILURE() << "no control named " << Name;
+    return nullptr;
+}
+
+QAction* MenuItem(QWidget* Window, const char* Text) {
+    for (QAction* A : Window->findChildren<QAction*>())
+        if (A->text() == Q(Text)) return A;
+    ADD_FAILURE() << "no menu item " << Text;
+    return nullptr;
+}
+
+// Runs Action on the next modal window of class T once it is up (another modal window, such as
+// a progress window, is let be); gives up with a failure after TimeoutMs, hiding it.
+template <class T>
+void WhenModalOf(std::function<void(T*)> Action, int TimeoutMs = 10000) {
+    auto* Poll = new QTimer();
+    auto* Clock = new QElapsedTimer();
+    Clock->start();
+    QObject::connect(Poll, &QTimer::timeout, [Poll, Clock, Action, TimeoutMs] {
+        auto* Modal = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (Modal && Modal->isVisible()) {
+            Poll->stop();
+            Action(Modal);
+        } else if (Clock->elapsed() > TimeoutMs) {
+            Poll->stop();
+            ADD_FAILURE() << "no " << T::staticMetaObject.className() << " within " << TimeoutMs
+                          << " ms";
+            if (QWidget* Other = QApplication::activeModalWidget()) Other->hide();
+        } else {
+            return;
+        }
+        delete Clock;
+        Poll->deleteLater();
+    });
+    Poll->start(10);
+}
+
+// The next file dialog picks FileName.
+void PickFile(const QString& FileName) {
+    TOwnSystemWindow::FileNameHook = [FileName](bool, const QString&) {
+        const QString Picked = FileName;
+        TOwnSystemWindow::FileNameHook = nullptr;  // destroys this very function
+        return Picked;
+    };
+}
+
+// The question box that comes up next is answered with Button.
+void Answer(QMessageBox::StandardButton Button, std::function<void()> Then = {}) {
+    WhenModalOf<QMessageBox>([Button, Then](QMessageBox* Box) {
+        EXPECT_EQ(Box->text(), Q(OwnUnsavedQuestion));
+        if (Then) Then();
+        Box->button(Button)->click();
+    });
+}
+
+std::string FileText(const QString& FileName) {
+    QFile In(FileName);
+    EXPECT_TRUE(In.open(QIODevice::ReadOnly)) << FileName.toStdString();
+    return In.readAll().toStdString();
+}
+
+class OwnSystem : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Settings_ = new QTemporaryDir();
+        // The last file is remembered here, not in the user's settings.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Settings_->path());
+    }
+    static void TearDownTestSuite() {
+        delete Settings_;
+        Settings_ = nullptr;
+    }
+
+    void SetUp() override {
+        HideAllWindows();
+        SetDecimalSeparator(',');
+        ClearErrorBoxes();
+        ShowOwnSystemWindow();
+        W = OwnSystemWindow();
+        ASSERT_NE(W, nullptr);
+        // Every test starts from the first text, saved or not.
+        W->findChild<TLineNumberEditor*>()->document()->setModified(false);
+        Editor()->setPlainText(Q(OwnStartText));
+        Editor()->document()->setModified(false);
+        Box(OwnEpsLabel)->setText("0,000001");
+        Box(OwnHMinLabel)->setText("0,001");
+        Scheme()->setCurrentIndex(0);
+        Pump();
+    }
+    void TearDown() override {
+        EXPECT_FALSE(TOwnSystemWindow::FileNameHook) << "a file name was never asked for";
+        TOwnSystemWindow::FileNameHook = nullptr;
+        if (W) Editor()->document()->setModified(false);
+        HideAllWindows();
+        EXPECT_TRUE(ErrorBoxes().empty());
+    }
+
+    TLineNumberEditor* Editor() const { return Named<TLineNumberEditor>(W, OwnEditorName); }
+    QLineEdit* Box(const char* Label) const { return Named<QLineEdit>(W, Label); }
+    QComboBox* Scheme() const { return Named<QComboBox>(W, OwnSchemeLabel); }
+    QLabel* Message() const { return Named<QLabel>(W, OwnMessageName); }
+    QTableView* Table() const { return Named<QTableView>(W, OwnTableName); }
+    void Solve() const {
+        QTest::mouseClick(Named<QPushButton>(W, OwnSolveButton), Qt::LeftButton);
+        Pump();
+    }
+    std::string Cell(int Row, int Column) const {
+        return Table()->model()->index(Row, Column).data().toString().toStdString();
+    }
+    std::string Header(int Column) const {
+        return Table()->model()->headerData(Column, Qt::Horizontal).toString().toStdString();
+    }
+    void SelectScheme(const char* Name) const {
+        Scheme()->setCurrentIndex(Scheme()->findText(Q(Name)));
+        ASSERT_EQ(Scheme()->currentText(), Q(Name));
+    }
+
+    TOwnSystemWindow* W = nullptr;
+    QTemporaryDir Files;
+    static QTemporaryDir* Settings_;
+};
+QTemporaryDir* OwnSystem::Settings_ = nullptr;
+
+struct OpenedFrom {
+    const char* Name;
+    std::function<QWidget*()> Window;
+};
+PRINTED_BY_NAME(OpenedFrom)
+
+class OwnSystemFrom : public OwnSystem, public ::testing::WithParamInterface<OpenedFrom> {};
+
+TEST_P(OwnSystemFrom, CtrlLShowsTheWindow) {
+    HideAllWindows();
+    QWidget* From = GetParam().Window();
+    From->show();
+    From->activateWindow();
+    Pump();
+    ASSERT_FALSE(W->isVisible());
+    QTest::keyClick(From, Qt::Key_L, Qt::ControlModifier);
+    Pump();
+    EXPECT_TRUE(W->isVisible());
+    EXPECT_EQ(OwnSystemWindow(), W);  // one window for the program
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, OwnSystemFrom,
+    ::testing::Values(OpenedFrom{"Main", [] { return static_cast<QWidget*>(Form1); }},
+                      OpenedFrom{"Example", [] { return static_cast<QWidget*>(Form3); }},
+                      OpenedFrom{"Portrait", [] { return static_cast<QWidget*>(Form5); }}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(OwnSystem, TheHelpPageLinksToTheWindow) {
+    HideAllWindows();
+    ShowHelp();
+    THelpWindow* Help = nullptr;
+    for (QWidget* Top : QApplication::topLevelWidgets())
+        if (auto* H = dynamic_cast<THelpWindow*>(Top)) Help = H;
+    ASSERT_NE(Help, nullptr);
+    EXPECT_NE(HelpPage(',').find(std::string("href=\"") + OwnSystemLink + "\""), std::string::npos);
+    emit Help->Browser()->anchorClicked(QUrl(Q(OwnSystemLink)));
+    Pump();
+    EXPECT_TRUE(W->isVisible());
+}
+
+// The first text with the main window's scheme, accuracy and minimum step gives the main
+// window's 303 lines, and the very same extended values.
+TEST_F(OwnSystem, BuiltInSystemWithTheMainWindowsSchemeGivesTheMainWindowsLines) {
+    Form1->Edit1->SetText("0,000001");
+    Form1->Edit2->SetText("0,001");
+    Form1->BitBtn1->click();
+    Pump();
+    SelectScheme(OwnSchemeFromStart);
+    Solve();
+    ASSERT_EQ(Table()->model()->rowCount(), 101);
+    ASSERT_EQ(Header(1), "y");
+    ASSERT_EQ(Header(3), "z");
+    ASSERT_EQ(Header(5), "w");
+    const TMemo* Lists[] = {Form1->Memo1, Form1->Memo2, Form1->Memo3};
+    const char* Letters[] = {"y", "z", "w"};
+    for (int N = 1; N <= 101; ++N) {
+        EXPECT_EQ(Cell(N - 1, 0), std::to_string(N));
+        for (int V = 0; V < 3; ++V)
+            EXPECT_EQ(
+                std::string(Letters[V]) + "(" + std::to_string(N) + ")=" + Cell(N - 1, 1 + 2 * V),
+                Lists[V]->Line(N - 1))
+                << "line " << N;
+    }
+    PassWatch Watch;
+    RunGoLines("0,000001", "0,001", Watch, [&](int N, const IntervalLines&, const SystemState& S) {
+        const Extended* Row = W->Results().Row(static_cast<std::size_t>(N - 1));
+        const Extended Fixed[] = {S.Y, S.Z, S.W};
+        for (int V = 0; V < 3; ++V)
+            EXPECT_EQ(std::memcmp(&Row[V], &Fixed[V], 10), 0) << Letters[V] << "(" << N << ")";
+    });
+    EXPECT_EQ(Message()->text(), Q(OwnTextReads));
+    std::printf("Решить to the table and plots drawn: %.1f ms\n", W->LastSolveMs());
+}
+
+TEST_F(OwnSystem, AnErrorIsMarkedWithItsPlaceThenTheFixedSystemSolves) {
+    Editor()->selectAll();
+    Editor()->setFocus();
+    QTest::keyClicks(Editor(), "u' = -u*(1 + ");
+    QTest::keyClick(Editor(), Qt::Key_Return);
+    QTest::keyClicks(Editor(), "u(0) = 1");
+    QTest::keyClick(Editor(), Qt::Key_Return);
+    QTest::keyClicks(Editor(), "to = 2");
+    QTest::keyClick(Editor(), Qt::Key_Return);
+    QTest::keyClicks(Editor(), "every = 0.5");
+    // The boxes follow the settings typed.
+    EXPECT_EQ(Box(OwnToLabel)->text(), "2");
+    EXPECT_EQ(Box(OwnEveryLabel)->text(), "0,5");
+    Solve();
+    int Line = 0, Column = 0;
+    std::string Text;
+    try {
+        ReadSystem(Editor()->toPlainText().toStdString());
+    } catch (const ELanguageError& E) {
+        Line = E.Line();
+        Column = E.Column();
+        Text = E.Text();
+    }
+    ASSERT_EQ(Line, 1);
+    EXPECT_EQ(Message()->text().toStdString(), OwnErrorMessage(Line, Column, Text));
+    EXPECT_EQ(Editor()->MarkedLine(), 1);
+    EXPECT_EQ(Editor()->textCursor().blockNumber(), 0);
+    EXPECT_EQ(Editor()->textCursor().positionInBlock(), Column - 1);
+    EXPECT_EQ(W->focusWidget(), Editor());
+
+    QTextCursor End(Editor()->document()->findBlockByNumber(0));
+    End.movePosition(QTextCursor::EndOfBlock);
+    Editor()->setTextCursor(End);
+    QTest::keyClicks(Editor(), "u)");
+    EXPECT_EQ(Editor()->MarkedLine(), 0);
+    Solve();
+    EXPECT_EQ(Message()->text(), Q(OwnTextReads));
+    ASSERT_EQ(Table()->model()->rowCount(), 4);
+    EXPECT_EQ(Header(1), "u");
+    EXPECT_EQ(Header(2), OwnDigitsHeader("u"));
+    const char* Xs[] = {"0,5", "1", "1,5", "2"};
+    for (int K = 0; K < 4; ++K) EXPECT_EQ(Cell(K, 0), Xs[K]);
+    // u = 1 / (2 e^x - 1)
+    std::string U2 = Cell(3, 1);
+    U2.replace(U2.find(','), 1, ".");
+    EXPECT_NEAR(std::stod(U2), 1 / (2 * std::exp(2.0) - 1), 1e-4);
+    const QModelIndex Digits = Table()->model()->index(3, 2);
+    EXPECT_NE(Digits.data().toString(), "?");
+    EXPECT_TRUE(Digits.data(Qt::ToolTipRole).toString().startsWith("Оценка погрешности: "));
+    EXPECT_EQ(Header(3), OwnPassesHeader);
+}
+
+TEST_F(OwnSystem, ABoxThatIsNoNumberIsNamedAndFocused) {
+    Box(OwnEpsLabel)->setText("abc");
+    Solve();
+    EXPECT_TRUE(Message()->text().startsWith(Q(OwnEpsLabel)));
+    EXPECT_EQ(W->focusWidget(), Box(OwnEpsLabel));
+    Box(OwnEpsLabel)->setText("0,000001");
+    Box(OwnEveryLabel)->setText("0,3");  // 101 is no whole multiple of it
+    Solve();
+    EXPECT_TRUE(Message()->text().startsWith(Q(OwnToLabel))) << Message()->text().toStdString();
+}
+
+TEST_F(OwnSystem, TheSchemeChangesTheValuesAndIsWrittenIntoTheText) {
+    Solve();
+    ASSERT_EQ(Table()->model()->rowCount(), 101);
+    const std::string FromHalf = Cell(100, 1);
+    EXPECT_EQ(Editor()->toPlainText().toStdString(), OwnStartText);  // the boxes agreed with it
+    SelectScheme(OwnSchemeFromStart);
+    Solve();
+    EXPECT_NE(Cell(100, 1), FromHalf);
+    EXPECT_TRUE(Editor()->toPlainText().endsWith("method = from-start\n"));
+    SelectScheme(OwnSchemeFromHalf);
+    Solve();
+    EXPECT_EQ(Cell(100, 1), FromHalf);
+    EXPECT_TRUE(Editor()->toPlainText().endsWith("method = from-half\n"));
+}
+
+TEST_F(OwnSystem, TheSavedTableIsWhatTheCommandLinePrints) {
+    Box(OwnToLabel)->setText("20");
+    Solve();
+    const QString System = Files.filePath("system.txt");
+    const QString Csv = Files.filePath("table.csv");
+    PickFile(System);
+    MenuItem(W, OwnSaveAsItem)->trigger();
+    PickFile(Csv);
+    QTest::mouseClick(Named<QPushButton>(W, OwnSaveTableButton), Qt::LeftButton);
+    SystemOptions Options;
+    Options.File = System.toStdString();
+    Options.Errors = true;
+    Options.Stats = true;
+    std::FILE* Out = std::tmpfile();
+    std::FILE* Errors = std::tmpfile();
+    ASSERT_EQ(RunSystemCommand(Options, Out, Errors), 0);
+    std::string Printed(static_cast<std::size_t>(std::ftell(Out)), '\0');
+    std::rewind(Out);
+    ASSERT_EQ(std::fread(Printed.data(), 1, Printed.size(), Out), Printed.size());
+    std::fclose(Out);
+    std::fclose(Errors);
+    EXPECT_EQ(FileText(Csv), Printed);
+    EXPECT_EQ(std::count(Printed.begin(), Printed.end(), '\n'), 21);
+}
+
+TEST_F(OwnSystem, PlotsShowEachVariableAndTheChosenPhasePlane) {
+    Solve();
+    auto* Curves = Named<TPlotView>(W, OwnCurvesName);
+    auto* Phase = Named<TPlotView>(W, OwnPhaseName);
+    ASSERT_EQ(Curves->chart()->series().size(), 3);
+    const char* Letters[] = {"y", "z", "w"};
+    for (int V = 0; V < 3; ++V) {
+        auto* S = qobject_cast<QXYSeries*>(Curves->chart()->series()[V]);
+        EXPECT_EQ(S->name(), Letters[V]);
+        ASSERT_EQ(S->count(), 101);
+        EXPECT_EQ(S->at(100).y(), double(W->Results().Row(100)[V]));
+    }
+    Named<QComboBox>(W, OwnPhaseXLabel)->setCurrentIndex(1);
+    Named<QComboBox>(W, OwnPhaseYLabel)->setCurrentIndex(2);
+    ASSERT_EQ(Phase->chart()->series().size(), 1);
+    auto* Portrait = qobject_cast<QXYSeries*>(Phase->chart()->series()[0]);
+    ASSERT_EQ(Portrait->count(), 101);
+    EXPECT_EQ(Portrait->at(7),
+              QPointF(double(W->Results().Row(7)[1]), double(W->Results().Row(7)[2])));
+
+    // Zoom with the wheel and the keys, back to the whole with 0.
+    auto* X = Curves->chart()->axes(Qt::Horizontal).first();
+    Curves->resize(600, 400);
+    const auto Range = [X] {
+        return qobject_cast<QValueAxis*>(X)->max() - qobject_cast<QValueAxis*>(X)->min();
+    };
+    const double Whole = Range();
+    QTest::keyClick(Curves, Qt::Key_Plus);
+    EXPECT_LT(Range(), Whole * 0.9);
+    QTest::keyClick(Curves, Qt::Key_0);
+    EXPECT_DOUBLE_EQ(Range(), Whole);
+
+    const QString Png = Files.filePath("curves.png"), Svg = Files.filePath("phase.svg");
+    W->findChild<QTabWidget*>()->setCurrentIndex(1);
+    PickFile(Png);
+    QTest::mouseClick(Named<QPushButton>(Curves->parentWidget(), OwnSavePlotButton),
+                      Qt::LeftButton);
+    EXPECT_EQ(QImage(Png).size(), Curves->size() * Curves->devicePixelRatio());
+    ASSERT_TRUE(Phase->SaveTo(Svg));
+    const std::string Drawing = FileText(Svg);
+    EXPECT_NE(Drawing.find("<svg"), std::string::npos);
+    EXPECT_NE(Drawing.find("</svg>"), std::string::npos);
+}
+
+// The slope of a line's name, "учебная, шаг: наклон -2,98".
+double SlopeOf(const QString& Name) {
+    return Name.section(' ', -1).replace(',', '.').toDouble();
+}
+
+TEST_F(OwnSystem, TheStudyShowsTheOrderOfEachScheme) {
+    Editor()->setPlainText("y' = z\nz' = -y\ny(0) = 0\nz(0) = 1\nto = 2\nevery = 1\n");
+    QTest::mouseClick(Named<QPushButton>(W, OwnStudyButton), Qt::LeftButton);
+    auto* Study = Named<TPlotView>(W, OwnStudyName);
+    ASSERT_EQ(Study->chart()->series().size(), 4);
+    const QString FromHalfSteps = Study->chart()->series()[0]->name();
+    const QString FromStartSteps = Study->chart()->series()[1]->name();
+    EXPECT_TRUE(FromHalfSteps.startsWith(Q(OwnSchemeFromHalfShort))) << FromHalfSteps.toStdString();
+    EXPECT_NEAR(SlopeOf(FromHalfSteps), -3, 0.3) << FromHalfSteps.toStdString();
+    EXPECT_NEAR(SlopeOf(FromStartSteps), -1, 0.3) << FromStartSteps.toStdString();
+    for (QAbstractSeries* S : Study->chart()->series())
+        EXPECT_GE(qobject_cast<QXYSeries*>(S)->count(), 3) << S->name().toStdString();
+    // The slopes are the plot's text alternative.
+    EXPECT_TRUE(Study->accessibleDescription().contains(FromHalfSteps));
+}
+
+TEST_F(OwnSystem, SavedAndReopenedAndTheLastFileComesBackAtTheNextStart) {
+    const QString File = Files.filePath("mine.txt");
+    Editor()->appendPlainText("# mine");
+    EXPECT_TRUE(W->windowTitle().endsWith("*"));
+    PickFile(File);
+    MenuItem(W, OwnSaveAsItem)->trigger();
+    EXPECT_EQ(FileText(File), Editor()->toPlainText().toStdString());
+    EXPECT_EQ(W->windowTitle().toStdString(), OwnTitleWithFile("mine.txt", false));
+
+    // A change, then Open: asked first; discarded, the saved text comes back.
+    Editor()->appendPlainText("y");
+    Answer(QMessageBox::Discard, [&] { PickFile(File); });
+    MenuItem(W, OwnOpenItem)->trigger();
+    EXPECT_EQ(Editor()->toPlainText().toStdString(), FileText(File));
+    EXPECT_FALSE(W->Modified());
+
+    TOwnSystemWindow Next;
+    EXPECT_EQ(Next.FileName(), QFileInfo(File).absoluteFilePath());
+    EXPECT_EQ(Next.findChild<TLineNumberEditor*>()->toPlainText().toStdString(), FileText(File));
+    QSettings(QStringLiteral("quorvane"), QStringLiteral("quorvane"))
+        .remove(QLatin1String(TOwnSystemWindow::LastFileKey));
+}
+
+TEST_F(OwnSystem, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow) {
+    Editor()->appendPlainText("# changed");
+    Answer(QMessageBox::Cancel);
+    W->close();
+    Pump();
+    EXPECT_TRUE(W->isVisible());
+    // The program's end asks too, and Cancel keeps it going.
+    Form1->show();
+    Answer(QMessageBox::Cancel);
+    Form1->close();
+    Pump();
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_FALSE(Application->Terminated());
+    Answer(QMessageBox::Discard);
+    W->close();
+    Pump();
+    EXPECT_FALSE(W->isVisible());
+}
+
+TEST_F(OwnSystem, ExamplesComeFromThePackagesSystems) {
+    const QStringList Shipped = QDir(QString::fromUtf8(QUORVANE_SYSTEMS_DIR))
+                                    .entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(Shipped.isEmpty());
+    for (const QString& Name : Shipped) {
+        QAction* Item = nullptr;
+        for (QAction* A : W->findChildren<QAction*>())
+            if (A->text() == Name) Item = A;
+        ASSERT_NE(Item, nullptr) << Name.toStdString();
+        Item->trigger();
+        EXPECT_EQ(Editor()->toPlainText().toStdString(),
+                  FileText(QString::fromUtf8(QUORVANE_SYSTEMS_DIR "/") + Name));
+        EXPECT_FALSE(W->Modified());
+    }
+}
+
+TEST_F(OwnSystem, CancelEndsALongRunAndKeepsThePointsReached) {
+    Box(OwnHMinLabel)->setText("0,000005");
+    SelectScheme(OwnSchemeFromStart);
+    WhenModalOf<QProgressDialog>([](QProgressDialog* Progress) { Progress->cancel(); }, 20000);
+    Solve();
+    EXPECT_EQ(Message()->text(), Q(OwnRunCancelled));
+    EXPECT_LT(Table()->model()->rowCount(), 101);
+    EXPECT_EQ(static_cast<std::size_t>(Table()->model()->rowCount()), W->Results().Count());
+}
+
+}  // namespace

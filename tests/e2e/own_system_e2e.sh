@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The own-system window on a virtual X display, worked with the keyboard alone as a user would:
+# a system with an error, the error fixed, Решить, the table copied and compared with the
+# command line's, the scheme switched, the plots shown, the file saved and opened again at the
+# next start, and the question before unsaved changes are lost.
+# Usage: own_system_e2e.sh QUORVANE. Exit 77 (skipped) without Xvfb, xdotool or xclip.
+set -euo pipefail
+app=$1
+for tool in Xvfb xdotool xclip import convert; do
+    command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
+done
+work=$(mktemp -d)
+XVFB_PID=
+app_pid=
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+# shellcheck source=xvfb-lib.sh
+source "$(dirname "$0")/xvfb-lib.sh"
+fail() { echo "FAIL: $*"; exit 1; }
+
+start_xvfb "$work" 280
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8
+mkdir -p "$HOME"
+start() {
+    timeout 120 "$app" --own-system "$@" >>"$work/app.log" 2>&1 &
+    app_pid=$!
+}
+title='^Своя система уравнений — '
+keys() { X xdotool key --delay 30 "$@"; }
+typed() { X xdotool type --delay 5 "$1"; }
+# The table as Ctrl+C in it copies it.
+table() {
+    keys ctrl+1 ctrl+c
+    sleep 0.3
+    X xclip -selection clipboard -o 2>/dev/null || true
+}
+focus() { X xdotool windowfocus --sync "$(window "$1")"; }
+
+start
+wait_for 20 shown "${title}без имени$" || fail "the window did not open"
+focus "$title"
+# The editor has the focus at first: a system with an error in its first line.
+keys ctrl+a Delete
+for line in "u' = -u*(1 +" 'u(0) = 1' 'to = 2' 'every = 0.5'; do
+    typed "$line"
+    keys Return
+done
+keys ctrl+Return
+sleep 0.5
+[ "$(table)" = "" ] || [ "$(table | wc -l)" -le 1 ] || fail "a table for a text with an error"
+# Fixed at the end of line 1, then solved.
+keys ctrl+e ctrl+Home End
+typed ' u)'
+keys ctrl+Return
+sleep 1
+table >"$work/copied.csv"
+[ "$(wc -l <"$work/copied.csv")" = 5 ] || { cat "$work/copied.csv"; fail "no table of 4 rows"; }
+head -n1 "$work/copied.csv" | grep -qx 'x;u;err_u;digits_u;passes;rejected;hmin;hmax' ||
+    fail "header: $(head -n1 "$work/copied.csv")"
+
+# Saved as mine.txt through the dialog, with the keyboard.
+keys ctrl+s
+sleep 1
+typed "$work/mine.txt"
+keys Return
+wait_for 10 test -s "$work/mine.txt" || fail "not saved"
+wait_for 5 shown "${title}mine.txt$" || fail "the title does not name the file"
+# Without a window manager the keyboard's focus stays where the dialog was.
+focus "${title}mine.txt$"
+"$app" --system "$work/mine.txt" --errors --stats >"$work/cli.csv"
+cmp "$work/copied.csv" "$work/cli.csv" || fail "the copied table is not the command line's"
+
+# The other scheme: five Tabs from the editor to its list.
+keys ctrl+e
+keys Tab Tab Tab Tab Tab Down
+keys ctrl+Return
+sleep 1
+table >"$work/from-start.csv"
+grep -qx 'method = from-start' "$work/mine.txt" && fail "saved before it was asked"
+keys ctrl+s
+wait_for 10 grep -qx "method = from-start" "$work/mine.txt" || { cat "$work/mine.txt"; X import -window root /tmp/own-e2e-fail.png; fail "the scheme is not in the text"; }
+"$app" --system "$work/mine.txt" --errors --stats >"$work/cli2.csv"
+cmp "$work/from-start.csv" "$work/cli2.csv" || fail "the second table is not the command line's"
+cmp -s "$work/copied.csv" "$work/from-start.csv" && fail "the scheme changed nothing"
+
+# The plots: the curves tab drawn in many colours.
+keys ctrl+2
+sleep 1
+X import -window root "$work/curves.png"
+colours=$(X convert "$work/curves.png" -format '%k' info:)
+[ "$colours" -gt 50 ] || fail "the plot looks empty ($colours colours)"
+
+# An unsaved change: closing asks; Escape keeps the window.
+keys ctrl+e ctrl+Home
+typed '# more'
+keys ctrl+w
+sleep 1
+keys Escape
+sleep 0.5
+shown "${title}mine.txt\*$" || fail "the window went with unsaved changes"
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=
+
+# The next start opens the last file.
+start
+wait_for 20 shown "${title}mine.txt$" || fail "the last file was not opened again"
+echo "own-system window: all checks passed"
