@@ -59,8 +59,13 @@ std::string TimeLeftText(double Seconds) {
 }
 
 std::string ProgressText(int Done, Extended X, Extended H, double Elapsed, double SecondsLeft) {
+    return ProgressText(Done, GoIntervals, X, H, Elapsed, SecondsLeft);
+}
+
+std::string ProgressText(long Done, long Intervals, Extended X, Extended H, double Elapsed,
+                         double SecondsLeft) {
     return "Вычисляется отрезок " + std::to_string(Done + 1) + " из " +
-           std::to_string(GoIntervals) + "\n" + PositionText(X, H) +
+           std::to_string(Intervals) + "\n" + PositionText(X, H) +
            "\nПрошло: " + DurationText(Elapsed) + "\nОсталось: " + TimeLeftText(SecondsLeft);
 }
 
