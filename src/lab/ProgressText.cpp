@@ -62,11 +62,11 @@ std::string ProgressText(int Done, Extended X, Extended H, double Elapsed, doubl
     return ProgressText(Done, GoIntervals, X, H, Elapsed, SecondsLeft);
 }
 
-std::string ProgressText(long Done, long Intervals, Extended X, Extended H, double Elapsed,
+std::string ProgressText(int Done, long Total, Extended X, Extended H, double Elapsed,
                          double SecondsLeft) {
-    return "Вычисляется отрезок " + std::to_string(Done + 1) + " из " +
-           std::to_string(Intervals) + "\n" + PositionText(X, H) +
-           "\nПрошло: " + DurationText(Elapsed) + "\nОсталось: " + TimeLeftText(SecondsLeft);
+    return "Вычисляется отрезок " + std::to_string(Done + 1) + " из " + std::to_string(Total) +
+           "\n" + PositionText(X, H) + "\nПрошло: " + DurationText(Elapsed) +
+           "\nОсталось: " + TimeLeftText(SecondsLeft);
 }
 
 std::string TableProgressText(Extended X) {

@@ -64,8 +64,8 @@ std::string TimeLeftText(double Seconds);
 // The window's text: "Вычисляется отрезок N из 101", the position, "Прошло: ...", "Осталось: ...",
 // one per line; Done intervals are written, SecondsLeft from TimeLeftEstimate.
 std::string ProgressText(int Done, Extended X, Extended H, double Elapsed, double SecondsLeft);
-// The same for a run of any number of intervals (a typed system's).
-std::string ProgressText(long Done, long Intervals, Extended X, Extended H, double Elapsed,
+// The same for a run of Total intervals ("Вычисляется отрезок N из Total").
+std::string ProgressText(int Done, long Total, Extended X, Extended H, double Elapsed,
                          double SecondsLeft);
 
 // The progress line of the table on a terminal: "x = 8,05297892681628 / 101".

@@ -1,0 +1,117 @@
+#pragma once
+// Every text of the own-system window and of the web page that does the same: captions, labels,
+// the names assistive technology reads, messages, and the table's and plots' texts. Both front
+// ends take them from here, so the two cannot drift apart. No toolkit.
+#include <string>
+
+#include "SystemTableText.h"
+
+// The window (and the page's title).
+inline constexpr const char* OwnWindowTitle = "Своя система уравнений";
+
+// The text a first start shows in the editor: the program's own system with a short note on
+// what to change. The settings in it match the boxes' first values.
+extern const char* const OwnStartText;
+
+// The editor and the error under it.
+inline constexpr const char* OwnEditorLabel = "Система:";
+inline constexpr const char* OwnEditorName = "Текст системы";
+inline constexpr const char* OwnMessageName = "Сообщение о системе";
+inline constexpr const char* OwnPlaceName = "Место ошибки";
+// What the message line says when the text reads.
+inline constexpr const char* OwnTextReads = "Система записана без ошибок.";
+// "Строка 3, столбец 7: ожидается ')'"; the message alone for an error of the whole text
+// (line 0).
+std::string OwnErrorMessage(int Line, int Column, const std::string& Message);
+// "3:7" in the status line beside the editor, "" for the whole text.
+std::string OwnPlaceText(int Line, int Column);
+
+// The boxes. The accuracy and the minimum step start with the main window's design texts
+// (ShownTexts.h); the end point and the output step with the built-in system's.
+inline constexpr const char* OwnEpsLabel = "Точность:";
+inline constexpr const char* OwnHMinLabel = "Мин. шаг:";
+inline constexpr const char* OwnToLabel = "Конец отрезка:";
+inline constexpr const char* OwnEveryLabel = "Вывод через:";
+inline constexpr const char* OwnSchemeLabel = "Схема:";
+inline constexpr const char* OwnToStartText = "101";
+inline constexpr const char* OwnEveryStartText = "1";
+// The two schemes, in the order of the list.
+inline constexpr const char* OwnSchemeFromHalf = "учебная (второй полушаг от середины)";
+inline constexpr const char* OwnSchemeFromStart = "как в главном окне";
+inline constexpr const char* OwnSolveButton = "Решить";
+// A box whose text is not a number: "Точность: ожидается число".
+std::string OwnBoxError(const char* Label, const std::string& Message);
+
+// The tabs of the results.
+inline constexpr const char* OwnTableTab = "Таблица";
+inline constexpr const char* OwnCurvesTab = "Графики от x";
+inline constexpr const char* OwnPhaseTab = "Фазовая плоскость";
+inline constexpr const char* OwnStudyTab = "Сходимость";
+
+// The table on screen. Beside each variable its correct digits; the estimated error is the
+// digits cell's tooltip. The saved and copied table is the command line's (SystemTableText.h).
+inline constexpr const char* OwnTableName = "Таблица результатов";
+inline constexpr const char* OwnXHeader = "x";
+// "цифр y": the header of the correct digits of y.
+std::string OwnDigitsHeader(const std::string& Name);
+inline constexpr const char* OwnPassesHeader = "проходов";
+inline constexpr const char* OwnRejectedHeader = "отвергнуто";
+inline constexpr const char* OwnSmallestStepHeader = "мин. шаг";
+inline constexpr const char* OwnLargestStepHeader = "макс. шаг";
+// The digits cell's tooltip: "Оценка погрешности: 1,23E-7", or why there is no figure.
+std::string OwnErrorTooltip(const ShownAccuracy& Accuracy, bool Estimated);
+inline constexpr const char* OwnCopyButton = "Копировать таблицу";
+inline constexpr const char* OwnSaveTableButton = "Сохранить таблицу…";
+inline constexpr const char* OwnTableFilter = "Таблица CSV (*.csv)";
+// The status under the results: "Точек: 101, проходов: 1234, время: 0,12 с".
+std::string OwnRunSummary(long Points, unsigned long long Passes, double Seconds);
+// The run ended early: "Расчёт остановлен на x = 12: <message>".
+std::string OwnRunStopped(const std::string& XText, const std::string& Message);
+inline constexpr const char* OwnRunCancelled = "Расчёт отменён; показаны точки до отмены.";
+
+// The plots. Each has a name for assistive technology, and the data behind it is the table.
+inline constexpr const char* OwnCurvesName = "Графики переменных от x";
+inline constexpr const char* OwnPhaseName = "Фазовая плоскость";
+inline constexpr const char* OwnStudyName = "Сходимость: погрешность от числа проходов";
+inline constexpr const char* OwnPlotAlternative = "Данные графика — в таблице результатов.";
+inline constexpr const char* OwnPhaseXLabel = "По горизонтали:";
+inline constexpr const char* OwnPhaseYLabel = "По вертикали:";
+inline constexpr const char* OwnSavePlotButton = "Сохранить график…";
+inline constexpr const char* OwnResetZoomButton = "Весь график";
+inline constexpr const char* OwnPlotFilter = "Рисунок PNG (*.png);;Рисунок SVG (*.svg)";
+inline constexpr const char* OwnZoomHint =
+    "Колесо мыши — масштаб, перетаскивание — сдвиг, двойной щелчок — весь график.";
+
+// The convergence study.
+inline constexpr const char* OwnStudyButton = "Исследовать сходимость";
+inline constexpr const char* OwnStudyXAxis = "проходов";
+inline constexpr const char* OwnStudyYAxis = "наибольшая погрешность";
+inline constexpr const char* OwnStudyMissing =
+    "Исследование сходимости пока недоступно в этой сборке.";
+// A line of the log–log plot: "учебная, постоянный шаг: наклон −2,98"; Sweep is "step" or
+// "eps" as the study's table names it, Slope the fitted slope as text.
+std::string OwnStudyLineName(const char* SchemeLabel, const std::string& Sweep,
+                             const std::string& SlopeText);
+
+// The menus and their items (with & before the key letter on the desktop).
+inline constexpr const char* OwnFileMenu = "&Файл";
+inline constexpr const char* OwnOpenItem = "&Открыть…";
+inline constexpr const char* OwnSaveItem = "&Сохранить";
+inline constexpr const char* OwnSaveAsItem = "Сохранить &как…";
+inline constexpr const char* OwnCloseItem = "&Закрыть";
+inline constexpr const char* OwnExamplesMenu = "&Примеры";
+inline constexpr const char* OwnSystemFilter = "Система уравнений (*.txt)";
+inline constexpr const char* OwnUntitled = "без имени";
+// The window's title with the file's name, and "*" after it while it has unsaved changes:
+// "Своя система уравнений — lorenz.txt*".
+std::string OwnTitleWithFile(const std::string& FileName, bool Modified);
+
+// Closing with unsaved changes.
+inline constexpr const char* OwnUnsavedQuestion = "Текст системы изменён. Сохранить изменения?";
+// A file that could not be read or written: "Не удалось открыть файл lorenz.txt: ...".
+std::string OwnOpenFailed(const std::string& FileName, const std::string& Reason);
+std::string OwnSaveFailed(const std::string& FileName, const std::string& Reason);
+
+// The link in the help window and the shortcut of every window.
+inline constexpr const char* OwnHelpLink = "Своя система уравнений (Ctrl+L)";
+inline constexpr const char* OwnShortcutText = "Ctrl+L";

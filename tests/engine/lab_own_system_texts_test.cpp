@@ -1,0 +1,43 @@
+// The own-system window's texts that are more than constants: the first text of the editor, the
+// place of an error, the tooltip of a digits cell.
+#include <gtest/gtest.h>
+
+#include "OwnSystemTexts.h"
+#include "SystemText.h"
+
+namespace {
+
+// The editor's first text is the program's own system with the main window's settings, so that
+// Решить at once (with the main window's scheme) gives the main window's lists.
+TEST(OwnStartText, IsTheProgramsSystemWithTheMainWindowsSettings) {
+    const TypedSystem S = ReadSystem(OwnStartText);
+    EXPECT_EQ(S.Names, (std::vector<std::string>{"y", "z", "w"}));
+    ASSERT_EQ(S.Initial.size(), 3u);
+    EXPECT_EQ(S.Initial[0], ReadSystem("y' = y\ny(0) = 0.2676").Initial[0]);
+    EXPECT_EQ(S.X0, 0);
+    EXPECT_EQ(*S.To, 101);
+    EXPECT_EQ(*S.Every, 1);
+    EXPECT_EQ(*S.Eps, ReadSystem("y' = y\ny(0) = 1\neps = 0,000001").Eps);
+    EXPECT_EQ(*S.HMin, ReadSystem("y' = y\ny(0) = 1\nhmin = 0,001").HMin);
+    EXPECT_FALSE(S.Method);  // the scheme comes from the window's list
+}
+
+TEST(OwnErrorMessage, NamesLineAndColumnOrTheWholeText) {
+    EXPECT_EQ(OwnErrorMessage(3, 7, "ожидается ')'"), "Строка 3, столбец 7: ожидается ')'");
+    EXPECT_EQ(OwnErrorMessage(0, 0, "нет уравнений"), "нет уравнений");
+    EXPECT_EQ(OwnPlaceText(12, 1), "12:1");
+    EXPECT_EQ(OwnPlaceText(0, 0), "");
+}
+
+TEST(OwnErrorTooltip, GivesTheFigureOnlyForAReliableEstimate) {
+    EXPECT_EQ(OwnErrorTooltip({}, false), "Погрешность не оценивалась");
+    EXPECT_EQ(OwnErrorTooltip({false, 1, 3}, true), "Оценка погрешности ненадёжна");
+    EXPECT_EQ(OwnErrorTooltip({true, 0, 15}, true), "Оценка погрешности: 0");
+}
+
+TEST(OwnTitleWithFile, MarksUnsavedChanges) {
+    EXPECT_EQ(OwnTitleWithFile("lorenz.txt", true), "Своя система уравнений — lorenz.txt*");
+    EXPECT_EQ(OwnTitleWithFile("", false), "Своя система уравнений — без имени");
+}
+
+}  // namespace
