@@ -44,6 +44,11 @@ mkdir -p "$site/fonts" "$site/icons" "$site/pictures"
 cp web/index.html web/style.css web/main.js web/engine-worker.js web/manifest.webmanifest "$site/"
 cp build-web/engine/engine.js build-web/engine/engine.wasm "$site/"
 node web/tools/fill-design-texts.mjs "$site"
+# The own-system page, its texts written in, and the example systems it offers.
+cp web/own.html web/own.css web/own.js web/own-plot.js web/own-worker.js "$site/"
+mkdir -p "$site/systems"
+cp data/systems/*.txt "$site/systems/"
+node web/tools/fill-own-texts.mjs "$site"
 cp web/pictures/*.svg src/app/pictures/go.png src/app/pictures/portrait.png "$site/pictures/"
 for size in 16 32 128 256; do
     cp "data/icons/hicolor/${size}x${size}/apps/org.quorvane.Quorvane.png" "$site/icons/icon-$size.png"

@@ -112,14 +112,16 @@ val SolveSystem(const std::string& Text, const std::string& ToText, const std::s
         LastRefresh = Now;
         const double Seconds = Now / 1000;
         Estimate.Observe(Seconds, double(X));
-        OnProgress(ProgressText(Done, Intervals, X, H, Seconds, Estimate.SecondsLeft()));
+        OnProgress(ProgressText(static_cast<int>(Done), Intervals, X, H, Seconds, Estimate.SecondsLeft()));
     };
     std::vector<double> Values(N + 1);
+    Extended Reached = Settings.X0;
     try {
         RunSystem(System.RightSides, Settings.Method, Settings.X0, System.Initial, Points,
                   Settings.Eps, Settings.HMin, Watch,
                   [&](std::size_t K, Extended X, const Extended* State, const IntervalStats& Stats) {
                       Done = static_cast<long>(K) + 1;
+                      Reached = X;
                       Values[0] = double(X);
                       for (std::size_t C = 0; C < N; ++C) Values[C + 1] = double(State[C]);
                       OnRow(static_cast<double>(K),
@@ -131,8 +133,11 @@ val SolveSystem(const std::string& Text, const std::string& ToText, const std::s
     } catch (const std::exception& E) {
         val Error = val::object();
         Error.set("message", ShownErrorText(E));
+        Error.set("reached", RealToText(Reached));  // the last point written
         Result.set("error", Error);
     }
+    Result.set("passes", static_cast<double>(Watch.Passes));
+    Result.set("points", static_cast<double>(Done));
     return Result;
 }
 

@@ -13,6 +13,7 @@ const file = path.join(site, "index.html");
 const page = fs.readFileSync(file, "utf8")
   .replace("@DEFAULT_EPS_TEXT@", escape(engine.defaultEpsText))
   .replace("@DEFAULT_HMIN_TEXT@", escape(engine.defaultHMinText))
-  .replace("@PROGRESS_CAPTION@", escape(engine.progressCaption));
+  .replace("@PROGRESS_CAPTION@", escape(engine.progressCaption))
+  .replace("@OWN_WINDOW_TITLE@", escape(engine.ownTexts().OwnWindowTitle));
 if (/@[A-Z_]+@/.test(page)) throw new Error("index.html: a design text is left unfilled");
 fs.writeFileSync(file, page);
