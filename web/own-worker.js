@@ -65,6 +65,7 @@ onmessage = async (event) => {
       const r = engine.systemSettings(m.text);
       const e = r.error;
       postMessage({ type: "checked", serial: m.serial, names: e ? null : r.names,
+        settings: e ? null : { to: r.to, every: r.every, eps: r.eps, hmin: r.hmin, method: r.method },
         error: e && { line: e.line, column: e.column,
           message: engine.ownErrorMessage(e.line, e.column, e.message),
           place: engine.ownPlaceText(e.line, e.column) } });

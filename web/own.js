@@ -123,7 +123,9 @@ function onWorkerMessage(m) {
       else {
         showTextMessage(workerTexts.texts.OwnTextReads);
         setPhaseChoices(m.names);
+        if (fillBoxesFromText) fillBoxes(m.settings);
       }
+      fillBoxesFromText = false;
       break;
     case "header":
       startTable(m.names, m.digitsHeaders, m.header);
@@ -149,6 +151,7 @@ function check() {
 }
 editor.addEventListener("input", () => {
   errorPlace = null;
+  fillBoxesFromText = false;
   paintEditor();
   clearTimeout(checkTimer);
   checkTimer = setTimeout(check, 150);
@@ -347,7 +350,16 @@ $("share").addEventListener("click", async () => {
   } catch { /* the link stays selected in its box */ }
 });
 
+// A text opened from a link or the examples brings its settings into the boxes; one typed
+// leaves the boxes as they are.
+let fillBoxesFromText = false;
+function fillBoxes(settings) {
+  for (const [name, box] of Object.entries(boxes)) box.value = settings[name];
+  $("box-method").value = settings.method;
+}
+
 function loadText(text) {
+  fillBoxesFromText = true;
   editor.value = text;
   try { localStorage.setItem(storageKey, text); } catch { /* nothing kept */ }
   errorPlace = null;
