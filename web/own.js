@@ -88,7 +88,11 @@ function showTextMessage(message, place, line, column) {
   errorPlace = line > 0 ? { line, column } : null;
   $("editor-message").textContent = message;
   $("editor-message").classList.toggle("error", place !== undefined);
-  $("editor-place").textContent = place || "";
+  const placeButton = $("editor-place");
+  placeButton.textContent = place || "";
+  placeButton.hidden = !place;
+  // Read as "Место ошибки 3:7"; pressing it puts the caret there.
+  placeButton.setAttribute("aria-label", `${placeButton.dataset.name} ${place || ""}`);
   editor.setAttribute("aria-invalid", place !== undefined ? "true" : "false");
   paintEditor();
 }

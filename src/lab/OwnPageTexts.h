@@ -12,7 +12,8 @@ inline constexpr const char* OwnPageShareCopied = "Ссылка скопиров
 // The examples' list: its first entry keeps the text as it is.
 inline constexpr const char* OwnPageExampleNone = "—";
 // A table too long for the screen shows its first rows; the file has all of them.
-inline constexpr const char* OwnPageTableCut = "На экране первые строки таблицы; все строки — в файле CSV.";
+inline constexpr const char* OwnPageTableCut =
+    "На экране первые строки таблицы; все строки — в файле CSV.";
 // The file the table is saved as.
 inline constexpr const char* OwnPageCsvName = "system.csv";
 // The progress window's button, as the desktop's progress window names it.

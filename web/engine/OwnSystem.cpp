@@ -66,8 +66,7 @@ val SystemSettings(const std::string& Text) {
 // run ended well), the error a language error with its place or { message } of the run.
 val SolveSystem(const std::string& Text, const std::string& ToText, const std::string& EveryText,
                 const std::string& EpsText, const std::string& HMinText,
-                const std::string& MethodName, val OnHeader, val OnRow, val Clock,
-                val OnProgress) {
+                const std::string& MethodName, val OnHeader, val OnRow, val Clock, val OnProgress) {
     val Result = val::object();
     Result.set("error", val::null());
     TypedSystem System;
@@ -112,24 +111,25 @@ val SolveSystem(const std::string& Text, const std::string& ToText, const std::s
         LastRefresh = Now;
         const double Seconds = Now / 1000;
         Estimate.Observe(Seconds, double(X));
-        OnProgress(ProgressText(static_cast<int>(Done), Intervals, X, H, Seconds, Estimate.SecondsLeft()));
+        OnProgress(
+            ProgressText(static_cast<int>(Done), Intervals, X, H, Seconds, Estimate.SecondsLeft()));
     };
     std::vector<double> Values(N + 1);
     Extended Reached = Settings.X0;
     try {
-        RunSystem(System.RightSides, Settings.Method, Settings.X0, System.Initial, Points,
-                  Settings.Eps, Settings.HMin, Watch,
-                  [&](std::size_t K, Extended X, const Extended* State, const IntervalStats& Stats) {
-                      Done = static_cast<long>(K) + 1;
-                      Reached = X;
-                      Values[0] = double(X);
-                      for (std::size_t C = 0; C < N; ++C) Values[C + 1] = double(State[C]);
-                      OnRow(static_cast<double>(K),
-                            SystemTableRow(X, State, N, PageColumns, nullptr, Stats),
-                            val::global("Float64Array")
-                                .new_(emscripten::typed_memory_view(Values.size(),
-                                                                    Values.data())));
-                  });
+        RunSystem(
+            System.RightSides, Settings.Method, Settings.X0, System.Initial, Points, Settings.Eps,
+            Settings.HMin, Watch,
+            [&](std::size_t K, Extended X, const Extended* State, const IntervalStats& Stats) {
+                Done = static_cast<long>(K) + 1;
+                Reached = X;
+                Values[0] = double(X);
+                for (std::size_t C = 0; C < N; ++C) Values[C + 1] = double(State[C]);
+                OnRow(static_cast<double>(K),
+                      SystemTableRow(X, State, N, PageColumns, nullptr, Stats),
+                      val::global("Float64Array")
+                          .new_(emscripten::typed_memory_view(Values.size(), Values.data())));
+            });
     } catch (const std::exception& E) {
         val Error = val::object();
         Error.set("message", ShownErrorText(E));
@@ -142,7 +142,9 @@ val SolveSystem(const std::string& Text, const std::string& ToText, const std::s
 }
 
 // "?" until the reference solution judges the values.
-std::string UnknownDigitsText() { return DigitsText(ShownAccuracy{}); }
+std::string UnknownDigitsText() {
+    return DigitsText(ShownAccuracy{});
+}
 
 }  // namespace
 

@@ -79,7 +79,9 @@ val OwnTexts() {
     return T;
 }
 
-std::string ErrorTooltip() { return OwnErrorTooltip(ShownAccuracy{}, false); }
+std::string ErrorTooltip() {
+    return OwnErrorTooltip(ShownAccuracy{}, false);
+}
 
 }  // namespace
 
@@ -87,14 +89,16 @@ EMSCRIPTEN_BINDINGS(quorvane_own_texts) {
     emscripten::function("ownTexts", &OwnTexts);
     emscripten::function("ownErrorMessage", &OwnErrorMessage);
     emscripten::function("ownPlaceText", &OwnPlaceText);
-    emscripten::function("ownBoxError", emscripten::optional_override(
-        [](const std::string& Label, const std::string& Message) {
+    emscripten::function(
+        "ownBoxError",
+        emscripten::optional_override([](const std::string& Label, const std::string& Message) {
             return OwnBoxError(Label.c_str(), Message);
         }));
     emscripten::function("ownDigitsHeader", &OwnDigitsHeader);
     emscripten::function("ownErrorTooltip", &ErrorTooltip);
-    emscripten::function("ownRunSummary", emscripten::optional_override(
-        [](double Points, double Passes, double Seconds) {
+    emscripten::function(
+        "ownRunSummary",
+        emscripten::optional_override([](double Points, double Passes, double Seconds) {
             return OwnRunSummary(long(Points), static_cast<unsigned long long>(Passes), Seconds);
         }));
     emscripten::function("ownRunStopped", &OwnRunStopped);

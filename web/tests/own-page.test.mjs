@@ -72,10 +72,11 @@ test("an error is shown at its line and column, and a fixed text solves", () => 
   assert.equal(await message.textContent(), "Строка 1, столбец 8: ожидается ')'");
   assert.equal(await page.textContent("#editor-place"), "1:8");
   assert.equal(await editor.getAttribute("aria-invalid"), "true");
-  // The line's number and the character are marked; the place's link puts the caret there.
+  // The line's number and the character are marked.
   assert.equal(await page.textContent("#gutter .bad"), "1");
   assert.equal(await page.$eval("#backdrop mark", (m) => m.textContent), " ");
-  await page.click("#editor-place");
+  // The place, a button, puts the caret there.
+  await page.getByRole("button", { name: "Место ошибки 1:8" }).press("Enter");
   assert.equal(await editor.evaluate((e) => [e.selectionStart, document.activeElement === e].join()), "7,true");
   // Решить with the error says it again and shows no table.
   await solve(page);
