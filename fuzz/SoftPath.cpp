@@ -1,5 +1,6 @@
 #include "SoftPath.h"
 
+#include "Elementary.h"
 #include "Errors.h"
 #include "Exponential.h"
 #include "RealToText.h"
@@ -28,5 +29,15 @@ std::string SoftPathRealToText(std::uint16_t SignExponent, std::uint64_t Signifi
 SoftPathReal SoftPathExp(std::uint16_t SignExponent, std::uint64_t Significand) {
     SoftFaultFlags = 0;
     const Extended R = Exp(Extended::FromBits(SignExponent, Significand));
+    return {R.SignExponent, R.Significand, SoftFaultFlags};
+}
+
+SoftPathReal SoftPathElementary(int Function, std::uint16_t SignExponent,
+                                std::uint64_t Significand) {
+    static Extended (*const Functions[])(Extended) = {
+        Sqrt,       RoundedExp,  RoundedLn,   RoundedSin,  RoundedCos,
+        RoundedTan, RoundedAtan, RoundedSinh, RoundedCosh, RoundedTanh};
+    SoftFaultFlags = 0;
+    const Extended R = Functions[Function](Extended::FromBits(SignExponent, Significand));
     return {R.SignExponent, R.Significand, SoftFaultFlags};
 }

@@ -3,9 +3,11 @@
 # that the golden bits and the x87 kernel of the pass are proven under the second compiler too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-command -v clang++-14 >/dev/null || { echo "missing clang++-14 (scripts/setup.sh installs it)" >&2; exit 1; }
+# shellcheck source=lib.sh
+source scripts/lib.sh
+need_tools clang++-14
 cmake -S . -B build-clang -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUORVANE_GUI=OFF -DQUORVANE_BENCHMARKS=OFF >/dev/null
-cmake --build build-clang -j"${JOBS:-4}" --target test_engine
+cmake --build build-clang -j"$(job_count)" --target test_engine
 cd build-clang
-ctest --output-on-failure -j"${JOBS:-4}"
+ctest --output-on-failure -j"$(job_count)"

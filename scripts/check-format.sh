@@ -4,11 +4,13 @@
 # differ; fix them with clang-format-14 -i FILE, or python3 src/core/X87PassGen.py.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-command -v clang-format-14 >/dev/null || { echo "missing clang-format-14 (scripts/setup.sh installs it)" >&2; exit 1; }
+# shellcheck source=lib.sh
+source scripts/lib.sh
+need_tools clang-format-14
 status=0
 # One clang-format a file, as many at once as there are processors; each prints the file's
 # name when it is not formatted.
-unformatted=$(git ls-files -z '*.cpp' '*.h' | xargs -0 -n 8 -P "$(nproc)" sh -c '
+unformatted=$(git ls-files -z '*.cpp' '*.h' | xargs -0 -n 8 -P "$(job_count)" sh -c '
     for file; do clang-format-14 --dry-run -Werror "$file" 2>/dev/null || echo "not formatted: $file"; done
 ' sh)
 if [ -n "$unformatted" ]; then

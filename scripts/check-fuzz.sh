@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, AddressSanitizer, UBSan) into build-fuzz/: the two number
-# conversions against their exact oracle, the software extended real's arithmetic and its
-# conversions against the x87 unit's. Checks the exact oracle, then runs each target for
+# conversions against their exact oracle, the software extended real's arithmetic, its
+# conversions and its correctly rounded functions against the x87 unit's. Checks the exact oracle, then runs each target for
 # FUZZ_SECONDS seconds (60 unless set) from the seed corpus in fuzz/corpus. A finding is written
-# to build-fuzz/findings/ and fails the script. Run after scripts/setup.sh.
+# to build-fuzz/findings/ and fails the script. Last, the correctly rounded functions against
+# MPFR on 10^7 random arguments each. Run after scripts/setup.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=lib.sh
+source scripts/lib.sh
 seconds=${FUZZ_SECONDS:-60}
 
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
@@ -13,12 +16,14 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
     -DQUORVANE_FUZZ=ON -DQUORVANE_GUI=OFF -DQUORVANE_BENCHMARKS=OFF >/dev/null
-cmake --build build-fuzz -j"${JOBS:-$(nproc)}" --target exact_oracle_test \
-    text_to_real_fuzzer real_to_text_fuzzer soft_arithmetic_fuzzer soft_conversion_fuzzer
+cmake --build build-fuzz -j"$(job_count)" --target exact_oracle_test \
+    text_to_real_fuzzer real_to_text_fuzzer soft_arithmetic_fuzzer soft_conversion_fuzzer \
+    system_language_fuzzer elementary_fuzzer
 build-fuzz/fuzz/exact_oracle_test --gtest_brief=1
 
 mkdir -p build-fuzz/findings
-for target in text_to_real_fuzzer real_to_text_fuzzer soft_arithmetic_fuzzer soft_conversion_fuzzer; do
+for target in text_to_real_fuzzer real_to_text_fuzzer soft_arithmetic_fuzzer soft_conversion_fuzzer \
+    system_language_fuzzer elementary_fuzzer; do
     # New inputs go to a scratch folder; the committed seeds stay as they are.
     work=build-fuzz/corpus/$target
     mkdir -p "$work"
@@ -34,3 +39,12 @@ for target in text_to_real_fuzzer real_to_text_fuzzer soft_arithmetic_fuzzer sof
     fi
     grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log"
 done
+
+# The correctly rounded functions against MPFR on ELEMENTARY_ARGUMENTS random arguments each
+# (10^7 unless set), in the plain build that scripts/setup.sh made, one function a process.
+arguments=${ELEMENTARY_ARGUMENTS:-10000000}
+echo "== the correctly rounded functions against MPFR, $arguments arguments each"
+printf '%s\n' exp ln sin cos tan atan sinh cosh tanh |
+    QUORVANE_ELEMENTARY_ARGUMENTS=$arguments xargs -P "$(job_count)" -I{} \
+        build/tests/engine/test_engine --gtest_brief=1 \
+        --gtest_filter='EveryFunction/ElementaryAgainstMpfr.RandomArgumentsRoundAsMpfrDoes/{}'

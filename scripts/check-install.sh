@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Builds the program alone the way a Debian package build does (its hardening flags, no tests),
-# makes the .deb, checks the desktop entry, the metainfo, the manual page and the package, then
-# installs into a staging folder and runs the installed program from there, without a display.
+# Packages the program built the way a Debian package build does (its hardening flags): the one
+# of TEST_BUILD when that was built so (scripts/setup.sh does), else a build of its own in
+# build-package/ (no tests). Makes the .deb, checks the desktop entry, the metainfo, the manual
+# page and the package, then installs into a staging folder and runs the installed program from
+# there, without a display.
 # Usage: scripts/check-install.sh [TEST_BUILD]   (default build/, which holds core_table)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=lib.sh
+source scripts/lib.sh
 test_build=${1:-build}
 pkg_build=build-package
-stage=$PWD/$pkg_build/stage
+stage=$PWD/build-package/stage
 version=$(sed -n 's/^project(Quorvane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 id=org.quorvane.Quorvane
 core_table=$test_build/tests/e2e/core_table
@@ -24,11 +28,20 @@ grep -q "<release version=\"$version\"" "data/$id.metainfo.xml" ||
     { echo "FAIL: the newest entry of data/changelog is not $version"; exit 1; }
 
 step "package build"
-eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
-cmake -S . -B "$pkg_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-    -DQUORVANE_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" \
-    -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" >/dev/null
-cmake --build "$pkg_build" -j"$(nproc)"
+package_flags
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$test_build/CMakeCache.txt"; }
+if [ "$(cached CMAKE_BUILD_TYPE)" = RelWithDebInfo ] && [ "$(cached CMAKE_CXX_FLAGS)" = "$PACKAGE_CXXFLAGS" ] &&
+   [ "$(cached CMAKE_EXE_LINKER_FLAGS)" = "$PACKAGE_LDFLAGS" ]; then
+    # The tests' build has the package's flags (scripts/setup.sh gives them): its program is
+    # the one to package, and nothing is compiled twice.
+    echo "from $test_build, built with the package's flags"
+    pkg_build=$test_build
+else
+    cmake -S . -B "$pkg_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+        -DQUORVANE_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS="$PACKAGE_CXXFLAGS" \
+        -DCMAKE_EXE_LINKER_FLAGS="$PACKAGE_LDFLAGS" >/dev/null
+fi
+cmake --build "$pkg_build" -j"$(job_count)"
 rm -f "$pkg_build"/quorvane_*.deb
 (cd "$pkg_build" && cpack -G DEB >/dev/null)
 deb=$pkg_build/quorvane_${version}_$(dpkg --print-architecture).deb

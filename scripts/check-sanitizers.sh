@@ -4,6 +4,8 @@
 # process that made it, so it fails its test. Run after scripts/setup.sh (packages, locales).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=lib.sh
+source scripts/lib.sh
 
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -12,6 +14,6 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 # The benchmarks are left out: no test runs them, so their instrumented build would check nothing.
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=ON \
     -DQUORVANE_BENCHMARKS=OFF >/dev/null
-cmake --build build-sanitize -j"${JOBS:-$(nproc)}"
+cmake --build build-sanitize -j"$(job_count)"
 cd build-sanitize
-ctest --output-on-failure -j"${JOBS:-$(nproc)}"
+ctest --output-on-failure -j"$(job_count)"

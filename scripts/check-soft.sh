@@ -6,7 +6,9 @@
 # Run after scripts/setup.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=${JOBS:-$(nproc)}
+# shellcheck source=lib.sh
+source scripts/lib.sh
+jobs=$(job_count)
 cmake -S . -B build-soft -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SOFT_EXTENDED=ON \
     -DQUORVANE_GUI=OFF -DQUORVANE_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS=-DQUORVANE_SOFT_WIDE_HALVES=1 >/dev/null
 cmake --build build-soft -j"$jobs" --target test_engine

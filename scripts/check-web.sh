@@ -4,6 +4,8 @@
 # Chromium. Needs the desktop build in build/ (scripts/setup.sh makes it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=lib.sh
+source scripts/lib.sh
 
 scripts/web.sh --build
 
@@ -14,12 +16,7 @@ if [ ! -x "$program" ]; then
 fi
 
 # Debian's Chromium for the page (playwright-core drives it; it downloads no browser).
-if ! command -v chromium >/dev/null && [ -z "${CHROMIUM:-}" ]; then
-    echo "Installing: chromium"
-    if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi
-    "${as_root[@]}" apt-get update -qq
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends chromium
-fi
+command -v chromium >/dev/null || [ -n "${CHROMIUM:-}" ] || install_missing chromium
 (cd web && npm ci --no-audit --no-fund --loglevel=error)
 
 echo "==== web: the desktop program's reference output"

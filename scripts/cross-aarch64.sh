@@ -4,14 +4,13 @@
 # GoogleTest is built for the target from Debian's sources. Everything goes to build-aarch64/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
-if ((jobs > 4)); then jobs=4; fi
+# shellcheck source=lib.sh
+source scripts/lib.sh
+jobs=$(job_count)
 out=build-aarch64
 toolchain=$PWD/cmake/aarch64-linux-gnu.cmake
 
-for tool in aarch64-linux-gnu-g++ qemu-aarch64; do
-    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)" >&2; exit 1; }
-done
+need_tools aarch64-linux-gnu-g++ qemu-aarch64
 
 if [ ! -f "$out/gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
     cmake -S /usr/src/googletest -B "$out/gtest-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \

@@ -7,6 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 app=${1:-build/src/app/Quorvane}
 out=docs/screenshots
+# shellcheck source=lib.sh
+source scripts/lib.sh
+need_tools Xvfb xdotool import convert compare timeout
 [ -x "$app" ] || { echo "no program at $app: run scripts/setup.sh first"; exit 1; }
 mkdir -p "$out"
 
@@ -38,10 +41,10 @@ main=$(window "$main_title")
 portrait=$(window "$portrait_title")
 
 # The portrait: in front, then clicked; the click draws everything before one repaint.
-click "$main" 558 64
+click "$main" "${PORTRAIT_BUTTON[@]}"
 blank() { [ "$(colours "$portrait" "$work/p.png")" -eq 1 ]; }
 wait_for 10 blank
-click "$portrait" 315 200
+click "$portrait" "${PORTRAIT_AREA[@]}"
 drawn() { [ "$(colours "$portrait" "$work/p.png")" -ge 4 ]; }
 wait_for 20 drawn
 cp "$work/p.png" "$out/portrait.png"
@@ -50,7 +53,7 @@ cp "$work/p.png" "$out/portrait.png"
 # once it has changed and then stays the same.
 X xdotool windowraise "$main"
 X import -window "$main" "$work/before.png"
-click "$main" 558 24
+click "$main" "${GO_BUTTON[@]}"
 settled() {
     X import -window "$main" "$work/m1.png" &&
         ! X compare -metric AE "$work/before.png" "$work/m1.png" null: 2>/dev/null &&
@@ -61,7 +64,7 @@ wait_for 20 settled
 cp "$work/m2.png" "$out/main.png"
 
 # The example window, shown modally by Help.
-click "$main" 558 104
+click "$main" "${HELP_BUTTON[@]}"
 wait_for 10 shown "$example_title"
 example=$(window "$example_title")
 listed() { [ "$(colours "$example" "$work/e.png")" -ge 3 ]; }

@@ -9,22 +9,10 @@ what=${1:-all}
 lists=(scripts/packages-run.txt)
 [ "$what" = run ] || lists+=(scripts/packages.txt)
 
-as_root() {
-    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
-
-missing=()
-while read -r pkg; do
-    case "$pkg" in ''|'#'*) continue ;; esac
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$pkg")
-    fi
-done < <(cat "${lists[@]}")
-if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    as_root apt-get update -qq
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# shellcheck source=lib.sh
+source scripts/lib.sh
+mapfile -t packages < <(packages_in "${lists[@]}")
+install_missing "${packages[@]}"
 
 # A comma locale and a point locale, so the decimal separator can be tried both ways.
 need_locales=()
@@ -39,12 +27,14 @@ if ((${#need_locales[@]})); then
     as_root locale-gen >/dev/null
 fi
 
+# With the package's flags: the program built here is the one scripts/check-install.sh packages.
+package_flags
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$PACKAGE_CXXFLAGS"
+       -DCMAKE_EXE_LINKER_FLAGS="$PACKAGE_LDFLAGS")
 if [ "$what" = run ]; then
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-        -DQUORVANE_BENCHMARKS=OFF >/dev/null
-    cmake --build build -j"$(nproc)" --target Quorvane
+    cmake -S . -B build "${flags[@]}" -DBUILD_TESTING=OFF -DQUORVANE_BENCHMARKS=OFF >/dev/null
+    cmake --build build -j"$(job_count)" --target Quorvane
 else
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
-        -DQUORVANE_BENCHMARKS=ON >/dev/null
-    cmake --build build -j"$(nproc)"
+    cmake -S . -B build "${flags[@]}" -DBUILD_TESTING=ON -DQUORVANE_BENCHMARKS=ON >/dev/null
+    cmake --build build -j"$(job_count)"
 fi

@@ -4,6 +4,8 @@
 # status is 1 when any stage failed. A failed set-up (packages, build) stops at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=lib.sh
+source scripts/lib.sh
 
 passed=0
 failed=0
@@ -34,7 +36,7 @@ echo "==== set-up: packages, locales, build"
 scripts/setup.sh
 
 stage "source layout (clang-format)" scripts/check-format.sh
-stage "tests" bash -c 'cd build && ctest --output-on-failure -j"$(nproc)"'
+stage "tests" bash -c 'cd build && ctest --output-on-failure -j"$(job_count)"'
 stage "package and staged install" scripts/check-install.sh build
 stage "engine with the software extended real" scripts/check-soft.sh
 stage "sanitizers" scripts/check-sanitizers.sh

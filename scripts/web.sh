@@ -10,23 +10,14 @@ root=$PWD
 mode=${1:-serve}
 case "$mode" in serve|--build) ;; *) echo "usage: scripts/web.sh [--build]" >&2; exit 2 ;; esac
 
-as_root() {
-    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
+# shellcheck source=lib.sh
+source scripts/lib.sh
 
 # Debian packages: the compiler, the fonts and the font subsetter; Node.js comes with the
 # compiler, npm (for the page's test packages) unless Node.js brought its own.
 packages=(emscripten fonts-liberation2 fonts-dejavu-extra python3-fonttools python3-brotli)
 command -v npm >/dev/null || packages+=(npm)
-missing=()
-for pkg in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-done
-if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    as_root apt-get update -qq
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+install_missing "${packages[@]}"
 
 # The compiler's JavaScript tools find their modules (acorn) among Debian's.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
@@ -35,7 +26,7 @@ python=/usr/bin/python3
 
 echo "==== web: the engine"
 emcmake cmake -S web/engine -B build-web/engine -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-web/engine -j"${JOBS:-$(nproc)}"
+cmake --build build-web/engine -j"$(job_count)"
 
 echo "==== web: the site"
 site=build-web/site
@@ -43,7 +34,9 @@ rm -rf "$site"
 mkdir -p "$site/fonts" "$site/icons" "$site/pictures"
 cp web/index.html web/style.css web/main.js web/engine-worker.js web/manifest.webmanifest "$site/"
 cp build-web/engine/engine.js build-web/engine/engine.wasm "$site/"
-node web/tools/fill-design-texts.mjs "$site"
+version=$(sed -n 's/^project(Quorvane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+node web/tools/fill-design-texts.mjs "$site" "$version"
+cp COPYING "$site/COPYING.txt"
 # The own-system page, its texts written in, and the example systems it offers.
 cp web/own.html web/own.css web/own.js web/own-plot.js web/own-worker.js "$site/"
 mkdir -p "$site/systems"

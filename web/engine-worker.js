@@ -24,7 +24,7 @@ onmessage = async (event) => {
   switch (message.type) {
     case "init": {
       const separator = engine.setSeparator(message.separator);
-      postMessage({ type: "ready", separator, example: engine.exampleText() });
+      postMessage({ type: "ready", separator, example: engine.exampleText(), help: engine.helpPage() });
       if (message.warmUp) engine.warmUp();
       break;
     }

@@ -16,29 +16,55 @@ function localeSeparator() {
 }
 const separatorText = localeSeparator();
 
-// ---- Windows: stacking, activation, moving by the caption.
-let topZ = 10;
+// ---- Windows: stacking, activation, moving by the caption. The windows of the desk lie at
+// places of their own while the screen is wide enough for them; on a narrower one (style.css)
+// they stand one below the other, where they do not move.
+const deskWindows = [...document.querySelectorAll("#desk > .window")];
+const stacked = () => getComputedStyle(deskWindows[0]).position !== "absolute";
+const viewWidth = () => document.documentElement.clientWidth;
+const viewHeight = () => document.documentElement.clientHeight;
+
+// Only the window in front takes the focus by Tab: the controls of the others, which it may
+// cover, are out of the tab order, which is otherwise the document's.
+const focusable = (win) => win.querySelectorAll(".client button, .client input, .client textarea, .client canvas");
+let activeWindow = null;
 function bringToFront(win) {
   win.style.zIndex = String(++topZ);
-  for (const w of document.querySelectorAll("#desk > .window")) w.classList.toggle("active", w === win);
+  if (activeWindow === win) return;
+  activeWindow = win;
+  for (const w of deskWindows) {
+    w.classList.toggle("active", w === win);
+    for (const control of focusable(w)) control.tabIndex = w === win ? 0 : -1;
+  }
 }
+let topZ = 10;
 function placeCentred(win) {
-  const left = Math.max(0, Math.floor((window.innerWidth - win.offsetWidth) / 2));
-  const top = Math.max(0, Math.floor((window.innerHeight - win.offsetHeight) / 2));
+  const left = Math.max(0, Math.floor((viewWidth() - win.offsetWidth) / 2));
+  const top = Math.max(0, Math.floor((viewHeight() - win.offsetHeight) / 2));
   win.style.left = left + "px";
   win.style.top = top + "px";
+}
+// A dialog at a place of its own, moved just as far as it takes to lie wholly on the screen
+// (its caption first, when the screen is smaller than the dialog).
+function placeInView(win, left, top) {
+  win.style.left = Math.max(0, Math.min(left, viewWidth() - win.offsetWidth)) + "px";
+  win.style.top = Math.max(0, Math.min(top, viewHeight() - win.offsetHeight)) + "px";
 }
 function makeMovable(win) {
   const caption = win.querySelector(".caption");
   caption.addEventListener("pointerdown", (event) => {
-    if (event.button !== 0 || event.target.closest(".close-box")) return;
+    if (event.button !== 0 || event.target.closest("button")) return;
+    if (win.parentElement.id === "desk" && stacked()) return;
     const startX = event.clientX - win.offsetLeft;
     const startY = event.clientY - win.offsetTop;
     caption.setPointerCapture(event.pointerId);
-    const move = (e) => {
-      win.style.left = Math.max(-win.offsetWidth + 40, e.clientX - startX) + "px";
-      win.style.top = Math.max(0, e.clientY - startY) + "px";
-    };
+    // A dialog stays wholly on the screen; a window keeps a piece of its caption on it.
+    const move = win.tagName === "DIALOG"
+      ? (e) => placeInView(win, e.clientX - startX, e.clientY - startY)
+      : (e) => {
+        win.style.left = Math.max(-win.offsetWidth + 40, e.clientX - startX) + "px";
+        win.style.top = Math.max(0, e.clientY - startY) + "px";
+      };
     const up = () => {
       caption.removeEventListener("pointermove", move);
       caption.removeEventListener("pointerup", up);
@@ -52,7 +78,10 @@ function makeMovable(win) {
 }
 for (const win of document.querySelectorAll(".window")) {
   makeMovable(win);
-  if (win.parentElement.id === "desk") win.addEventListener("pointerdown", () => bringToFront(win), true);
+  if (win.parentElement.id === "desk") {
+    win.addEventListener("pointerdown", () => bringToFront(win), true);
+    win.addEventListener("focusin", () => bringToFront(win));
+  }
 }
 
 // ---- Lists: the room for the text is the desktop's whatever width this browser gives the
@@ -74,11 +103,17 @@ function fitListRoom(memo) {
   const margin = document.createElement("div");
   margin.className = "memo-top-margin";
   margin.setAttribute("aria-hidden", "true");
+  memo.after(margin);
+  placeTopMargin(memo);
+}
+function placeTopMargin(memo) {
+  const margin = memo.nextElementSibling;
+  if (!margin || !margin.classList.contains("memo-top-margin") || memo.offsetWidth === 0) return;
+  const style = getComputedStyle(memo);
   margin.style.left = `${memo.offsetLeft + parseFloat(style.borderLeftWidth)}px`;
   margin.style.top = `${memo.offsetTop + parseFloat(style.borderTopWidth)}px`;
   margin.style.width = `${memo.clientWidth}px`;
   margin.style.height = style.paddingTop;
-  memo.after(margin);
 }
 document.querySelectorAll(".memo").forEach(fitListRoom);
 
@@ -116,13 +151,28 @@ function startWorker(onReady, { warmUp = false } = {}) {
 
 let goWorker = null;
 let goReady = null;
+let firstReady = true;
 function newGoWorker() {
   goReady = new Promise((resolve) => {
     goWorker = startWorker((data) => {
-      if (example === null) fillExample(data.example);
+      if (firstReady) {
+        firstReady = false;
+        fillExample(data.example);
+        fillHelp(data.help);
+        writeDefaultsWith(data.separator);
+      }
       resolve();
     });
   });
+}
+
+// The boxes' design texts are written with a comma; the page reads numbers with its locale's
+// separator (as quorvane --table does), so a box still holding its design text is given it
+// with that separator.
+function writeDefaultsWith(separator) {
+  for (const box of [$("edit1"), $("edit2")]) {
+    if (box.value === box.defaultValue) box.value = box.defaultValue.replaceAll(",", separator);
+  }
 }
 newGoWorker();
 let portraitWorker = startWorker(null, { warmUp: true });
@@ -134,6 +184,7 @@ function showError(text) {
   $("errorbox-text").textContent = text;
   errorBox.showModal();
   placeCentred(errorBox);
+  placeInView(errorBox, errorBox.offsetLeft, errorBox.offsetTop);
   $("errorbox-ok").focus();
   return new Promise((resolve) => { errorBoxClosed = resolve; });
 }
@@ -202,6 +253,7 @@ function goClick() {
         if (!progress.open) {
           progress.showModal();
           placeCentred(progress);
+          placeInView(progress, progress.offsetLeft, progress.offsetTop);
           $("progress-cancel").focus();
         }
       } else if (m.type === "end") {
@@ -227,21 +279,15 @@ progress.addEventListener("cancel", (event) => { event.preventDefault(); cancelR
 // ---- The main window's buttons, keys and tab order.
 $("bitbtn1").addEventListener("click", goClick);
 $("bitbtn5").addEventListener("click", clearLists);
-$("bitbtn2").addEventListener("click", showPortrait);
+$("bitbtn2").addEventListener("click", portraitClick);
 $("bitbtn4").addEventListener("click", showExample);
 $("bitbtn3").addEventListener("click", exitProgram);
 $("form1-close").addEventListener("click", exitProgram);
 
-const tabOrder = ["bitbtn1", "memo1", "memo2", "bitbtn2", "bitbtn3", "bitbtn4", "bitbtn5",
-  "edit1", "edit2", "memo3"].map($);
-tabOrder.forEach((control, index) => { control.tabIndex = index + 1; });
+// The tab order is the document's: Go!, the y and z lists, Портрет, Выход, Помошь, Очистить,
+// the two boxes and the w list, as on the desktop.
 form1.addEventListener("keydown", (event) => {
-  if (event.key === "Tab" && !event.ctrlKey && !event.altKey) {
-    const at = tabOrder.indexOf(document.activeElement);
-    const next = at < 0 ? 0 : (at + (event.shiftKey ? tabOrder.length - 1 : 1)) % tabOrder.length;
-    tabOrder[next].focus();
-    event.preventDefault();
-  } else if (event.key === "Enter" && event.target.classList.contains("edit")) {
+  if (event.key === "Enter" && event.target.classList.contains("edit")) {
     // Go! is the default button: Enter in a box presses it.
     event.preventDefault();
     $("bitbtn1").click();
@@ -254,6 +300,7 @@ function exitProgram() {
   portraitWorker.terminate();
   form1.hidden = true;
   form5.hidden = true;
+  $("intro").hidden = true;
   $("ended").hidden = false;
   document.title = "Quorvane";
   window.close();  // closes a page the program's own link opened; otherwise the note stays
@@ -267,7 +314,7 @@ let portraitShownOnce = false;
 let pressedInside = false;
 
 function blankPortrait() {
-  context.fillStyle = getComputedStyle(form5).backgroundColor;
+  context.fillStyle = getComputedStyle(canvas.parentElement).backgroundColor;
   context.fillRect(0, 0, canvas.width, canvas.height);
 }
 
@@ -317,9 +364,24 @@ window.addEventListener("mouseup", (event) => {
 });
 
 function hidePortrait() {
+  const hadFocus = form5.contains(document.activeElement);
   form5.hidden = true;
   blankPortrait();  // hiding loses the picture
+  // The main window becomes the active one again, with its focus where it was.
+  bringToFront(form1);
+  if (hadFocus) (lastFocus.get(form1) || $("bitbtn1")).focus();
 }
+// Enter or Space on the focused portrait draws as a click does; Escape closes it, as the
+// desktop's close keys do.
+canvas.addEventListener("keydown", (event) => {
+  if (event.key === "Enter" || event.key === " ") {
+    event.preventDefault();
+    if (!event.repeat) queuePortrait(drawPortrait);
+  } else if (event.key === "Escape") {
+    event.preventDefault();
+    queuePortrait(() => hidePortrait());
+  }
+});
 function showPortrait() {
   if (form5.hidden || !portraitShownOnce) {
     blankPortrait();
@@ -328,6 +390,12 @@ function showPortrait() {
     portraitShownOnce = true;
   }
   bringToFront(form5);
+}
+// Портрет activates the portrait window, as the desktop's Show does.
+function portraitClick() {
+  showPortrait();
+  canvas.focus({ preventScroll: !stacked() });
+  if (stacked()) form5.scrollIntoView({ block: "nearest" });
 }
 $("form5-close").addEventListener("click", () => queuePortrait(() => hidePortrait()));
 
@@ -341,33 +409,85 @@ function fillExample(text) {
   memo.value = example + "\n";
   memo.setSelectionRange(example.length, example.length);
 }
+// Its design place the first time, moved onto the screen if the screen is smaller; then where
+// it was left, again moved onto the screen if that has become smaller.
 function showExample() {
   form3.showModal();
   fitListRoom($("form3-memo1"));
   if (!exampleShownOnce) {
-    form3.style.left = "598px";
-    form3.style.top = "195px";
+    placeInView(form3, Number(form3.dataset.left), Number(form3.dataset.top));
     exampleShownOnce = true;
     $("form3-memo1").focus();
+  } else {
+    placeInView(form3, form3.offsetLeft, form3.offsetTop);
   }
 }
 $("form3-bitbtn1").addEventListener("click", () => form3.close());
 $("form3-close").addEventListener("click", () => form3.close());
 form3.addEventListener("cancel", (event) => event.preventDefault());
 form3.addEventListener("keydown", (event) => { if (event.key === "Escape") event.preventDefault(); });
-form3.addEventListener("keydown", (event) => {
-  if (event.key !== "Tab") return;
-  const order = [$("form3-memo1"), $("form3-bitbtn1")];
-  const at = order.indexOf(document.activeElement);
-  order[(at + 1) % 2].focus();
+
+// ---- Help: F1 anywhere, the "?" of each window's caption and the link under the windows.
+// The page is the desktop's, from the engine, with the page's separator.
+const help = $("help");
+let helpReturn = null;
+function fillHelp(html) {
+  $("help-page").innerHTML = html;
+}
+function showHelp() {
+  if (help.open) { $("help-page").focus(); return; }
+  helpReturn = document.activeElement;
+  goReady.then(() => {
+    if (help.open) return;
+    help.showModal();
+    placeCentred(help);
+    placeInView(help, help.offsetLeft, help.offsetTop);
+    $("help-page").scrollTop = 0;
+    $("help-page").focus();
+  });
+}
+help.addEventListener("close", () => {
+  if (helpReturn && helpReturn.isConnected && !helpReturn.closest("[inert]")) helpReturn.focus();
+  helpReturn = null;
+});
+$("help-close").addEventListener("click", () => help.close());
+for (const box of document.querySelectorAll(".help-box")) box.addEventListener("click", showHelp);
+$("intro-help").addEventListener("click", (event) => { event.preventDefault(); showHelp(); });
+document.addEventListener("keydown", (event) => {
+  if (event.key !== "F1" || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
   event.preventDefault();
+  if (!run) showHelp();
 });
 
-// ---- Start-up: the portrait window is shown first, the main window over it, focus on Go!.
+// ---- The focus each window of the desk had last, for when it is active again.
+const lastFocus = new Map();
+document.addEventListener("focusin", (event) => {
+  const win = event.target.closest("#desk > .window");
+  if (win) lastFocus.set(win, event.target);
+});
+
+// ---- A smaller screen (a turned phone, a zoom) keeps every dialog on it and the line under
+// the windows under them.
+function placeIntro() {
+  const intro = $("intro");
+  if (stacked()) return;
+  const shown = deskWindows.filter((w) => !w.hidden);
+  const bottom = Math.max(...shown.map((w) => w.offsetTop + w.offsetHeight));
+  intro.style.left = Math.max(0, Math.floor((viewWidth() - intro.offsetWidth) / 2)) + "px";
+  intro.style.top = (bottom + 8) + "px";
+}
+window.addEventListener("resize", () => {
+  for (const dialog of document.querySelectorAll("dialog[open]")) placeInView(dialog, dialog.offsetLeft, dialog.offsetTop);
+  document.querySelectorAll(".memo").forEach(placeTopMargin);
+});
+
+// ---- Start-up: the portrait window is shown first, the main window over it, focus on Go!,
+// the line about the page under them.
 showPortrait();
 placeCentred(form1);
 bringToFront(form1);
-$("bitbtn1").focus();
+placeIntro();
+$("bitbtn1").focus({ preventScroll: true });
 document.body.dataset.state = "idle";
 goReady.then(() => {
   document.body.dataset.ready = "true";

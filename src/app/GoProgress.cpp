@@ -11,16 +11,16 @@ TGoProgress::TGoProgress(TForm* Owner)
 
 void TGoProgress::Poll(Extended X, Extended H) {
     const qint64 Now = Clock_.elapsed();
-    if (!Window_.Shown() && Now < ShowAfterMs) return;
-    if (Window_.Shown() && Now - LastRefreshMs_ < RefreshEveryMs) {
-        // Between refreshes only the user's input is looked at.
-        Window_.HandleEvents();
-    } else {
-        LastRefreshMs_ = Now;
+    if (Pacer_.Due(double(Now))) {
         const double Seconds = double(Now) / 1000;
         Estimate_.Observe(Seconds, double(X));
         Window_.Update(ProgressText(Done_, X, H, Seconds, Estimate_.SecondsLeft()), Done_,
                        GoIntervals);
+    } else if (Window_.Shown()) {
+        // Between refreshes only the user's input is looked at.
+        Window_.HandleEvents();
+    } else {
+        return;
     }
     if (Window_.Cancelled()) throw EAbort();
 }

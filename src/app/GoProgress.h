@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 
 #include "Extended.h"
+#include "ProgressPacer.h"
 #include "ProgressText.h"
 #include "ProgressWindow.h"
 #include "RunLimits.h"
@@ -20,16 +21,13 @@ public:
     // Interval [N - 1, N] is done and written.
     void IntervalDone(int N) { Done_ = N; }
 
-    static constexpr int ShowAfterMs = ProgressShowAfterMs;
-    static constexpr int RefreshEveryMs = ProgressRefreshEveryMs;
-
 private:
     void Poll(Extended X, Extended H);
 
     PassWatch Watch_;
     TProgressWindow Window_;
     QElapsedTimer Clock_;
+    ProgressPacer Pacer_;
     TimeLeftEstimate Estimate_;
-    qint64 LastRefreshMs_ = 0;
     int Done_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "Help.h"
 #include "Pictures.h"
 #include "ShownTexts.h"
+#include "WindowDesigns.h"
 #include "Unit3.h"
 #include "Unit5.h"
 
@@ -26,9 +27,8 @@ const TFont HeadingFont{"MS Sans Serif", 13, false, clWindowText};
 const TFont TitleFont{"System", 16, true, clInfoText};
 
 template <class C>
-C* Place(C* Control, int Left, int Top, int Width, int Height, TAnchors Anchors,
-         int TabOrder = -1) {
-    Control->SetBounds(Left, Top, Width, Height);
+C* Place(C* Control, const ControlDesign& Design, TAnchors Anchors, int TabOrder = -1) {
+    Control->SetBounds(Design.Left, Design.Top, Design.Width, Design.Height);
     Control->SetAnchors(Anchors);
     if (TabOrder >= 0) Control->SetTabOrder(TabOrder);
     return Control;
@@ -51,6 +51,14 @@ TLabel* Heading(TLabel* Label, const char* Text) {
     return Label;
 }
 
+// A control's design and its design text, looked up when the window is compiled.
+consteval const ControlDesign& Design(std::string_view Name) {
+    return DesignOf(MainWindowDesign, Name);
+}
+consteval const char* Text(std::string_view Name) {
+    return Design(Name).Text;
+}
+
 void Name(QWidget* Widget, const char* Text) {
     Widget->setAccessibleName(QString::fromUtf8(Text));
 }
@@ -58,73 +66,69 @@ void Name(QWidget* Widget, const char* Text) {
 }  // namespace
 
 TForm1::TForm1() {
-    SetCaption("Метод Рунге-Кутты для системы дифф. уравнений");
-    SetOuterSize(621, 373);
-    SetPosition(poScreenCenter);
+    SetCaption(MainWindowDesign.Caption);
+    SetOuterSize(MainWindowDesign.OuterWidth, MainWindowDesign.OuterHeight);
+    SetPosition(MainWindowDesign.Centred ? poScreenCenter : poDesigned, MainWindowDesign.Left,
+                MainWindowDesign.Top);
     SetIcon(QIcon(LoadPngPicture(":/pictures/icon.png")));
 
-    BitBtn1 = Place(new TBitBtn(this), 514, 8, 89, 33, RightColumn, 0);
-    Memo1 = Place(new TMemo(this), 8, 136, 161, 193, Fixed, 1);
-    Memo2 = Place(new TMemo(this), 176, 136, 161, 193, Fixed, 2);
-    BitBtn2 = Place(new TBitBtn(this), 514, 48, 89, 33, RightColumn, 3);
-    Label1 = Place(new TLabel(this), 144, 16, 240, 64, Stretched);
-    BitBtn3 = Place(new TBitBtn(this), 514, 296, 89, 33, RightColumn, 4);
-    Label2 = Place(new TLabel(this), 72, 96, 39, 32, Fixed);
-    BitBtn4 = Place(new TBitBtn(this), 514, 88, 89, 33, RightColumn, 5);
-    BitBtn5 = Place(new TBitBtn(this), 514, 128, 89, 33, RightColumn, 6);
-    Bevel1 = Place(new TBevel(this), 16, 8, 473, 81, Stretched);
-    Edit1 = Place(new TEdit(this), 513, 192, 89, 21, RightColumn, 7);
-    Edit2 = Place(new TEdit(this), 513, 240, 89, 21, RightColumn, 8);
-    Label4 = Place(new TLabel(this), 513, 176, 50, 13, RightColumn);
-    Label5 = Place(new TLabel(this), 513, 224, 49, 13, RightColumn);
-    Bevel4 = Place(new TBevel(this), 505, 168, 105, 113, RightColumn);
-    Label6 = Place(new TLabel(this), 232, 96, 37, 32, Stretched);
-    Memo3 = Place(new TMemo(this), 344, 136, 155, 193, Fixed, 9);
-    Label3 = Place(new TLabel(this), 392, 96, 43, 32, Fixed);
+    BitBtn1 = Place(new TBitBtn(this), Design("BitBtn1"), RightColumn, 0);
+    Memo1 = Place(new TMemo(this), Design("Memo1"), Fixed, 1);
+    Memo2 = Place(new TMemo(this), Design("Memo2"), Fixed, 2);
+    BitBtn2 = Place(new TBitBtn(this), Design("BitBtn2"), RightColumn, 3);
+    Label1 = Place(new TLabel(this), Design("Label1"), Stretched);
+    BitBtn3 = Place(new TBitBtn(this), Design("BitBtn3"), RightColumn, 4);
+    Label2 = Place(new TLabel(this), Design("Label2"), Fixed);
+    BitBtn4 = Place(new TBitBtn(this), Design("BitBtn4"), RightColumn, 5);
+    BitBtn5 = Place(new TBitBtn(this), Design("BitBtn5"), RightColumn, 6);
+    Bevel1 = Place(new TBevel(this), Design("Bevel1"), Stretched);
+    Edit1 = Place(new TEdit(this), Design("Edit1"), RightColumn, 7);
+    Edit2 = Place(new TEdit(this), Design("Edit2"), RightColumn, 8);
+    Label4 = Place(new TLabel(this), Design("Label4"), RightColumn);
+    Label5 = Place(new TLabel(this), Design("Label5"), RightColumn);
+    Bevel4 = Place(new TBevel(this), Design("Bevel4"), RightColumn);
+    Label6 = Place(new TLabel(this), Design("Label6"), Stretched);
+    Memo3 = Place(new TMemo(this), Design("Memo3"), Fixed, 9);
+    Label3 = Place(new TLabel(this), Design("Label3"), Fixed);
 
     // The frames lie under the texts they surround.
     Bevel1->lower();
     Bevel4->lower();
 
-    // The captions and headings are kept letter for letter as the program has always shown
-    // them: "Помошь", "Решние", and the "y`(x)=y y(0)=1" headings, which are not the equations
-    // solved.
     Label1->SetFont(TitleFont);
     Label1->SetWordWrap(true);
-    Label1->SetCaption(
-        "Решние задачи Коши для системы дифференциальных уравнений первого порядка методом "
-        "Рунге-Кутты 3-го порядка");
-    Heading(Label2, "y`(x)=y y(0)=1");
-    Heading(Label6, "z`(x)=z z(0)=1");
-    Heading(Label3, "w`(x)=w w(0)=1");
-    Label4->SetCaption("Точность:");
-    Label5->SetCaption("Мин. шаг:");
-    Edit1->SetText(DefaultEpsText);
-    Edit2->SetText(DefaultHMinText);
+    Label1->SetCaption(Text("Label1"));
+    Heading(Label2, Text("Label2"));
+    Heading(Label6, Text("Label6"));
+    Heading(Label3, Text("Label3"));
+    Label4->SetCaption(Text("Label4"));
+    Label5->SetCaption(Text("Label5"));
+    Edit1->SetText(Text("Edit1"));
+    Edit2->SetText(Text("Edit2"));
 
-    BitBtn1->SetCaption("Go!");
+    BitBtn1->SetCaption(Text("BitBtn1"));
     BitBtn1->SetGlyph(LoadPngPicture(":/pictures/go.png"), 18);
     BitBtn1->SetDefault(true);
     SetDefaultButton(BitBtn1);
-    BitBtn2->SetCaption("Портрет");
+    BitBtn2->SetCaption(Text("BitBtn2"));
     BitBtn2->SetGlyph(LoadPngPicture(":/pictures/portrait.png"), 18);
-    BitBtn4->SetCaption("Помошь");
+    BitBtn4->SetCaption(Text("BitBtn4"));
     BitBtn4->SetKind(bkHelp);
-    BitBtn5->SetCaption("Очистить");
+    BitBtn5->SetCaption(Text("BitBtn5"));
     BitBtn5->SetKind(bkAbort);
-    BitBtn3->SetCaption("Выход");
+    BitBtn3->SetCaption(Text("BitBtn3"));
     BitBtn3->SetKind(bkIgnore);
 
-    Name(BitBtn1, "Go!");
-    Name(BitBtn2, "Портрет");
-    Name(BitBtn4, "Помошь");
-    Name(BitBtn5, "Очистить");
-    Name(BitBtn3, "Выход");
-    Name(Edit1, "Точность:");
-    Name(Edit2, "Мин. шаг:");
-    Name(Memo1, "y`(x)=y y(0)=1");
-    Name(Memo2, "z`(x)=z z(0)=1");
-    Name(Memo3, "w`(x)=w w(0)=1");
+    Name(BitBtn1, Text("BitBtn1"));
+    Name(BitBtn2, Text("BitBtn2"));
+    Name(BitBtn4, Text("BitBtn4"));
+    Name(BitBtn5, Text("BitBtn5"));
+    Name(BitBtn3, Text("BitBtn3"));
+    Name(Edit1, Text("Label4"));
+    Name(Edit2, Text("Label5"));
+    Name(Memo1, Text("Label2"));
+    Name(Memo2, Text("Label6"));
+    Name(Memo3, Text("Label3"));
 
     BitBtn1->OnClick = [this](TObject* Sender) { BitBtn1Click(Sender); };
     BitBtn2->OnClick = [this](TObject* Sender) { BitBtn2Click(Sender); };

@@ -4,35 +4,48 @@
 
 #include "ExampleLines.h"
 #include "Pictures.h"
+#include "WindowDesigns.h"
 
 TForm3* Form3 = nullptr;
 
+namespace {
+
+consteval const ControlDesign& Design(std::string_view Name) {
+    return DesignOf(ExampleWindowDesign, Name);
+}
+
+template <class C>
+C* Placed(C* Control, const ControlDesign& Design) {
+    Control->SetBounds(Design.Left, Design.Top, Design.Width, Design.Height);
+    return Control;
+}
+
+}  // namespace
+
 TForm3::TForm3() {
-    SetCaption("Пример");
+    SetCaption(ExampleWindowDesign.Caption);
     SetBorderStyle(bsToolWindow);
-    SetClientSize(184, 308);
-    SetPosition(poDesigned, 598, 195);
+    SetClientSize(ExampleWindowDesign.ClientWidth, ExampleWindowDesign.ClientHeight);
+    SetPosition(ExampleWindowDesign.Centred ? poScreenCenter : poDesigned, ExampleWindowDesign.Left,
+                ExampleWindowDesign.Top);
     SetIcon(QIcon(LoadPngPicture(":/pictures/icon.png")));
     SetAccessibleDialog(true);
 
-    Memo1 = new TMemo(this);
-    Memo1->SetBounds(16, 48, 153, 193);
+    Memo1 = Placed(new TMemo(this), Design("Memo1"));
     Memo1->SetTabOrder(0);
-    Memo1->SetText("Memo1\r\n");
-    Memo1->setAccessibleName(QStringLiteral("exp(x)"));
+    Memo1->SetText(Design("Memo1").Text);
+    Memo1->setAccessibleName(QString::fromUtf8(Design("Label6").Text));
 
-    Label6 = new TLabel(this);
-    Label6->SetBounds(74, 16, 36, 16);
+    Label6 = Placed(new TLabel(this), Design("Label6"));
     Label6->SetFont(TFont{"MS Sans Serif", 13, false, clWindowText});
     Label6->SetWordWrap(true);
-    Label6->SetCaption("exp(x)");
+    Label6->SetCaption(Design("Label6").Text);
 
-    BitBtn1 = new TBitBtn(this);
-    BitBtn1->SetBounds(16, 264, 153, 25);
+    BitBtn1 = Placed(new TBitBtn(this), Design("BitBtn1"));
     BitBtn1->SetTabOrder(1);
     BitBtn1->SetKind(bkClose);
-    BitBtn1->SetCaption("Закрыть");
-    BitBtn1->setAccessibleName(QString::fromUtf8("Закрыть"));
+    BitBtn1->SetCaption(Design("BitBtn1").Text);
+    BitBtn1->setAccessibleName(QString::fromUtf8(Design("BitBtn1").Text));
 
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
 }

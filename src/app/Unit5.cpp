@@ -5,17 +5,20 @@
 
 #include "Pictures.h"
 #include "PortraitDrawing.h"
+#include "ShownTexts.h"
+#include "WindowDesigns.h"
 
 TForm5* Form5 = nullptr;
 
 TForm5::TForm5() {
-    SetCaption("Фазовый портрет системы");
+    SetCaption(PortraitWindowDesign.Caption);
     SetBorderStyle(bsToolWindow);
-    SetClientSize(PortraitClientWidth, PortraitClientHeight);
-    SetPosition(poScreenCenter);
+    SetClientSize(PortraitWindowDesign.ClientWidth, PortraitWindowDesign.ClientHeight);
+    SetPosition(PortraitWindowDesign.Centred ? poScreenCenter : poDesigned,
+                PortraitWindowDesign.Left, PortraitWindowDesign.Top);
     SetDesignVisible(true);
     SetIcon(QIcon(LoadPngPicture(":/pictures/icon.png")));
-    SetHint("Щелчок — нарисовать портрет, двойной щелчок — закрыть окно.");
+    SetHint(PortraitHint);
     // The picture has no text of its own to read out.
     setAccessibleDescription(QString::fromUtf8(
         "Фазовый портрет системы: траектория из начального состояния в трёх проекциях — y-z "

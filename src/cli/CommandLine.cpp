@@ -54,6 +54,13 @@ struct Options {
         "one row per output point. The language is in the help of the program's windows and "
         "in quorvane(1).",
         "FILE"};
+    QCommandLineOption Eval{
+        "eval",
+        "Print the value of an expression of the system language (x = 0 unless --x) as TEXT, a "
+        "tab and the 20 hexadecimal digits of its 80-bit pattern; with - read one expression a "
+        "line from standard input and answer each on its line.",
+        "EXPR"};
+    QCommandLineOption XValue{"x", "With --eval: the value of x.", "VALUE"};
     QCommandLineOption Method{
         "method", "With --system: the second half step, from-half (textbook) or from-start.",
         "NAME"};
@@ -61,8 +68,8 @@ struct Options {
         "errors",
         "With --system: add err_NAME (the estimated error of each value, ? where it cannot be "
         "told) and digits_NAME (how many of its printed digits are right)."};
-    QCommandLineOption Stats{
-        "stats", "With --system: add passes;rejected;hmin;hmax for every interval."};
+    QCommandLineOption Stats{"stats",
+                             "With --system: add passes;rejected;hmin;hmax for every interval."};
     QCommandLineOption Study{
         "study",
         "With --system: print the convergence study, sweep;method;eps;hmin;passes;rejected;"
@@ -73,8 +80,8 @@ struct Options {
             "Solves the Cauchy problem for a system of three ODEs with third-order Kutta\n"
             "formulas and step doubling, and shows the solution as lists and as a phase\n"
             "portrait. Without options the program opens its windows.");
-        Parser.addOptions(
-            {Help, Version, Table, Eps, HMin, Portrait, System, Method, ErrorColumns, Stats, Study});
+        Parser.addOptions({Help, Version, Table, Eps, HMin, Portrait, System, Method, ErrorColumns,
+                           Stats, Study, Eval, XValue});
         // -platform and the like are the toolkit's, not letters of short options.
         Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     }
@@ -134,9 +141,10 @@ CommandLine ParseCommandLine(const QStringList& Arguments, bool ToolkitOptionsLe
         return Line;
     }
     const bool Table = Parser.isSet(O.Table), Portrait = Parser.isSet(O.Portrait),
-               System = Parser.isSet(O.System);
-    if (int(Table) + int(Portrait) + int(System) > 1)
-        return Usage("--table, --portrait and --system cannot be used together.");
+               System = Parser.isSet(O.System), Eval = Parser.isSet(O.Eval);
+    if (int(Table) + int(Portrait) + int(System) + int(Eval) > 1)
+        return Usage("--table, --portrait, --system and --eval cannot be used together.");
+    if (!Eval && Parser.isSet(O.XValue)) return Usage("--x goes with --eval.");
     if (!Table && !System && (Parser.isSet(O.Eps) || Parser.isSet(O.HMin)))
         return Usage("--eps and --hmin go with --table or --system.");
     if (!System && (Parser.isSet(O.Method) || Parser.isSet(O.ErrorColumns) ||
@@ -145,6 +153,12 @@ CommandLine ParseCommandLine(const QStringList& Arguments, bool ToolkitOptionsLe
     if (Parser.isSet(O.Study) && (Parser.isSet(O.ErrorColumns) || Parser.isSet(O.Stats)))
         return Usage("--study prints a table of its own: no --errors or --stats with it.");
     CommandLine Line;
+    if (Eval) {
+        Line.Mode = CommandLine::Eval;
+        Line.Evaluate.Expression = TextToArgument(Parser.value(O.Eval));
+        if (Parser.isSet(O.XValue)) Line.Evaluate.XText = TextToArgument(Parser.value(O.XValue));
+        return Line;
+    }
     if (System) {
         Line.Mode = CommandLine::System;
         SystemOptions& S = Line.Own;
@@ -216,6 +230,8 @@ int RunCommandLine(const CommandLine& Line) {
             return WritePortrait(Line.PortraitFile, stderr);
         case CommandLine::System:
             return RunSystemCommand(Line.Own, stdout, stderr);
+        case CommandLine::Eval:
+            return RunEvalCommand(Line.Evaluate, stdin, stdout, stderr);
         case CommandLine::Windows:
             break;
     }

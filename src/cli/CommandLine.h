@@ -8,6 +8,8 @@
 //   --portrait FILE         the picture of one click in the phase portrait window, as PNG
 //   --system FILE [--eps TEXT] [--hmin TEXT] [--method NAME] [--errors] [--stats] [--study]
 //                           a typed system's table, or its convergence study
+//   --eval EXPR|- [--x VALUE]
+//                           the value of an expression, with its 80-bit pattern
 // Exit status: 0 done, 1 the run or the writing failed or there is no display for the windows
 // (message on standard error), 2 a usage error, 128 + N killed by signal N.
 #include <QStringList>
@@ -16,17 +18,19 @@
 #include <utility>
 
 #include "ShownTexts.h"
+#include "EvalCommand.h"
 #include "SystemCommand.h"
 
 struct CommandLine {
-    enum TMode { Windows, Help, Version, Table, Portrait, System, UsageError };
+    enum TMode { Windows, Help, Version, Table, Portrait, System, Eval, UsageError };
     TMode Mode = Windows;
     // As typed, byte for byte, read like the texts of the two boxes; none given, the boxes'
     // design texts with the locale's separator (TableTexts).
     std::optional<std::string> EpsText;
     std::optional<std::string> HMinText;
     std::string PortraitFile;  // the bytes of the name
-    SystemOptions Own;  // --system
+    SystemOptions Own;         // --system
+    EvalOptions Evaluate;      // --eval
     std::string Error;         // what is wrong with a usage error
 };
 

@@ -9,7 +9,11 @@
 #include "Errors.h"
 #include "Expression.h"
 #include "LanguageError.h"
+#include "Accuracy.h"
 #include "ProgramMessages.h"
+#include "Reference.h"
+#include "Study.h"
+#include "StudyText.h"
 #include "SystemFile.h"
 #include "SystemRun.h"
 #include "SystemTableText.h"
@@ -38,8 +42,8 @@ RunSettings SettingsFor(const TypedSystem& System, const SystemOptions& Options)
     if (Options.MethodText) {
         const std::optional<Scheme> M = SchemeNamed(*Options.MethodText);
         if (!M)
-            throw ELanguageError(0, 0, "--method '" + *Options.MethodText +
-                                           "': есть from-half и from-start");
+            throw ELanguageError(
+                0, 0, "--method '" + *Options.MethodText + "': есть from-half и from-start");
         S.Method = *M;
     }
     return S;
@@ -64,15 +68,35 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
         return 1;
     }
     try {
+        // The reference comes first: each row is written with its errors as soon as it is
+        // computed.
+        ReferenceSolution Reference;
+        if (Options.Errors || Options.Study)
+            Reference = SolveReference(System.RightSides, Settings.X0, System.Initial, Points);
+        if (Options.Study) {
+            Write(StudyHeader());
+            for (const StudyResult& R :
+                 RunStudy(System.RightSides, Settings.X0, System.Initial, Points, Reference))
+                Write(StudyRow(R));
+            return 0;
+        }
         const SystemTableColumns Columns{Options.Errors, Options.Stats};
         Write(SystemTableHeader(System.Names, Columns));
         PassWatch Watch;
         const std::size_t N = System.Names.size();
-        RunSystem(System.RightSides, Settings.Method, Settings.X0, System.Initial, Points,
-                  Settings.Eps, Settings.HMin, Watch,
-                  [&](std::size_t, Extended X, const Extended* State, const IntervalStats& Stats) {
-                      Write(SystemTableRow(X, State, N, Columns, nullptr, Stats));
-                  });
+        std::vector<ValueAccuracy> Accuracy(N);
+        RunSystem(
+            System.RightSides, Settings.Method, Settings.X0, System.Initial, Points, Settings.Eps,
+            Settings.HMin, Watch,
+            [&](std::size_t K, Extended X, const Extended* State, const IntervalStats& Stats) {
+                if (Options.Errors)
+                    for (std::size_t C = 0; C < N; ++C)
+                        Accuracy[C] = K < Reference.Reached
+                                          ? JudgeValue(State[C], Reference.Values[K][C],
+                                                       Reference.Spread[K][C])
+                                          : ValueAccuracy{};
+                Write(SystemTableRow(X, State, N, Columns, Accuracy.data(), Stats));
+            });
     } catch (const std::exception& E) {
         if (const std::string Text = ShownErrorText(E); !Text.empty()) PrintMessage(Errors, Text);
         return 1;

@@ -12,6 +12,7 @@
 #include "Errors.h"
 #include "GoRun.h"
 #include "ProgramMessages.h"
+#include "ProgressPacer.h"
 #include "ProgressText.h"
 #include "ResultLines.h"
 #include "RunLimits.h"
@@ -34,8 +35,9 @@ extern "C" void EndProgressLineAndDie(int Signal) {
 
 constexpr int EndingSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 
-// A progress line on a terminal: the x reached, at most ten times a second. When the rows go to
-// the same terminal, the line is wiped before each row.
+// A progress line on a terminal: the x reached, at the windows' pace but from the first pass on
+// (a line costs the terminal nothing to show). When the rows go to the same terminal, the line
+// is wiped before each row.
 class Progress {
 public:
     Progress(std::FILE* Stream, std::FILE* Rows)
@@ -59,10 +61,9 @@ public:
     }
     void Show(Extended X) {
         if (!Stream_) return;
-        const auto Now = std::chrono::steady_clock::now();
-        if (Started_ && Now - Last_ < std::chrono::milliseconds(100)) return;
-        Started_ = true;
-        Last_ = Now;
+        const std::chrono::duration<double, std::milli> Now =
+            std::chrono::steady_clock::now() - Start_;
+        if (!Pacer_.Due(Now.count())) return;
         std::fprintf(Stream_, "\r%s%s\033[K", MessagePrefix, TableProgressText(X).c_str());
         std::fflush(Stream_);
         ProgressLineOpen = 1;
@@ -80,8 +81,8 @@ public:
 private:
     std::FILE* Stream_;
     bool Shared_;
-    bool Started_ = false;
-    std::chrono::steady_clock::time_point Last_{};
+    const std::chrono::steady_clock::time_point Start_ = std::chrono::steady_clock::now();
+    ProgressPacer Pacer_{0};
     struct sigaction Before_[std::size(EndingSignals)]{};
 };
 

@@ -29,9 +29,6 @@ inline Checked operator-(Checked A, Checked B) {
 inline Checked operator*(Checked A, Checked B) {
     return Check(A.V * B.V);
 }
-inline Checked operator/(Checked A, Checked B) {
-    return Check(A.V / B.V);
-}
 inline Checked operator*(Checked A, int B) {
     return Check(A.V * B);
 }
@@ -262,8 +259,8 @@ void SolveOfSize(std::size_t N, std::index_sequence<Sizes...>, const RightHandSi
 void SolveSystemInterval(const RightHandSides& F, Scheme Method, Extended X0, Extended X1,
                          Extended* State, Extended HMin, Extended Eps, PassWatch& Watch,
                          IntervalStats& Stats, const SystemObserver& Observer) {
-    SolveOfSize(F.Size(), std::make_index_sequence<MaxComponents>{}, F, Method, X0, X1, State,
-                HMin, Eps, Watch, Stats, Observer);
+    SolveOfSize(F.Size(), std::make_index_sequence<MaxComponents>{}, F, Method, X0, X1, State, HMin,
+                Eps, Watch, Stats, Observer);
 }
 
 QUORVANE_EXTENDED_NAMESPACE_END

@@ -9,11 +9,6 @@
 // The progress window's title.
 inline constexpr const char* ProgressCaption = "Расчёт";
 
-// A run still going after ProgressShowAfterMs shows its progress window, whose texts are then
-// refreshed at most every ProgressRefreshEveryMs.
-inline constexpr int ProgressShowAfterMs = 500;
-inline constexpr int ProgressRefreshEveryMs = 100;
-
 // "0:05", "1:05", "1:02:03", "24:00:00", then "около 3 дн." and "больше года".
 std::string DurationText(double Seconds);
 

@@ -15,3 +15,7 @@ inline std::string DesignTextWithSeparator(const char* DesignText, char Separato
         if (C == ',') C = Separator;
     return Text;
 }
+
+// The phase portrait window's tooltip.
+inline constexpr const char* PortraitHint =
+    "Щелчок — нарисовать портрет, двойной щелчок — закрыть окно.";

@@ -15,7 +15,7 @@ std::string SystemTableHeader(const std::vector<std::string>& Names, SystemTable
 }
 
 std::string SystemTableRow(Extended X, const Extended* Values, std::size_t N,
-                           SystemTableColumns Columns, const ShownAccuracy* Accuracy,
+                           SystemTableColumns Columns, const ValueAccuracy* Accuracy,
                            const IntervalStats& Stats) {
     std::string Text = RealToText(X);
     for (std::size_t C = 0; C < N; ++C) Text += ";" + RealToText(Values[C]);
@@ -29,7 +29,7 @@ std::string SystemTableRow(Extended X, const Extended* Values, std::size_t N,
     return Text + "\n";
 }
 
-std::string ErrorFigureText(const ShownAccuracy& Accuracy) {
+std::string ErrorFigureText(const ValueAccuracy& Accuracy) {
     if (!Accuracy.Reliable) return "?";
     const Extended E = Abs(Accuracy.Error);
     if (E == 0) return "0";
@@ -57,8 +57,9 @@ std::string ErrorFigureText(const ShownAccuracy& Accuracy) {
     std::string D = Digits.substr(First);
     D.resize(std::max<std::size_t>(D.size(), 4), '0');
     int Three = (D[0] - '0') * 100 + (D[1] - '0') * 10 + (D[2] - '0');
-    const bool Up = D[3] > '5' || (D[3] == '5' && (D.find_first_not_of('0', 4) != std::string::npos ||
-                                                  Three % 2 == 1));
+    const bool Up =
+        D[3] > '5' ||
+        (D[3] == '5' && (D.find_first_not_of('0', 4) != std::string::npos || Three % 2 == 1));
     if (Up && ++Three == 1000) {
         Three = 100;
         ++N;
@@ -67,7 +68,7 @@ std::string ErrorFigureText(const ShownAccuracy& Accuracy) {
     return std::string(1, T[0]) + DecimalSeparator() + T.substr(1) + "E" + std::to_string(N);
 }
 
-std::string DigitsText(const ShownAccuracy& Accuracy) {
+std::string DigitsText(const ValueAccuracy& Accuracy) {
     if (!Accuracy.Reliable) return "?";
     return std::to_string(Accuracy.Digits);
 }

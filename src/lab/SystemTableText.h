@@ -6,15 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "Accuracy.h"
 #include "Extended.h"
 #include "SystemSolve.h"
-
-// The accuracy of one printed value, as the reference judged it.
-struct ShownAccuracy {
-    bool Reliable = false;
-    Extended Error = 0;
-    int Digits = 0;
-};
 
 struct SystemTableColumns {
     bool Errors = false;  // err_NAME ... then digits_NAME ...
@@ -25,11 +19,11 @@ std::string SystemTableHeader(const std::vector<std::string>& Names, SystemTable
 
 // Accuracy: one for each value when Columns.Errors, else ignored.
 std::string SystemTableRow(Extended X, const Extended* Values, std::size_t N,
-                           SystemTableColumns Columns, const ShownAccuracy* Accuracy,
+                           SystemTableColumns Columns, const ValueAccuracy* Accuracy,
                            const IntervalStats& Stats);
 
 // An error in 3 significant digits in the scientific form, "1,23E-7" ("0" for none); "?" for
 // an unreliable one.
-std::string ErrorFigureText(const ShownAccuracy& Accuracy);
+std::string ErrorFigureText(const ValueAccuracy& Accuracy);
 // "0" ... "15", or "?".
-std::string DigitsText(const ShownAccuracy& Accuracy);
+std::string DigitsText(const ValueAccuracy& Accuracy);

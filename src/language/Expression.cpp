@@ -69,8 +69,9 @@ private:
         ~Deeper() { --R.Depth_; }
     };
 
+    // Every way back into Sum passes a level that counts (a parenthesis, a function's argument,
+    // a unary sign, an exponent).
     std::uint32_t Sum() {
-        Deeper D(*this, P_);
         std::uint32_t L = Product();
         for (;;) {
             const char C = Peek();
@@ -130,8 +131,8 @@ private:
             const std::size_t First = Digits.find_first_not_of('0');
             const std::string_view Significant =
                 First == std::string_view::npos ? std::string_view{} : Digits.substr(First);
-            if (Significant.size() > 5 || (!Significant.empty() &&
-                                           std::stol(std::string(Significant)) > MaxIntegerExponent))
+            if (Significant.size() > 5 ||
+                (!Significant.empty() && std::stol(std::string(Significant)) > MaxIntegerExponent))
                 Fail(Q, "показатель степени больше " + std::to_string(MaxIntegerExponent) +
                             " (для дробной степени напишите его как число с точкой)");
             const long N = Significant.empty() ? 0 : std::stol(std::string(Significant));
@@ -141,7 +142,7 @@ private:
             Node.Exponent = Negative ? -N : N;
             return Add(std::move(Node));
         }
-        Fail(P_, "показатель степени должен быть целым числом");
+        return Binary(Kind::Power, Col, Base, Unary());
     }
     std::uint32_t Primary() {
         const char C = Peek();
@@ -224,8 +225,7 @@ private:
             if (Exponent > 100'000 || Exponent < -100'000)
                 Fail(Start, "число вне диапазона расширенной точности");
             Value = DecimalToReal(false, Digits, Exponent + Scale);
-            if (IsInf(Value) || Value == 0)
-                Fail(Start, "число вне диапазона расширенной точности");
+            if (IsInf(Value) || Value == 0) Fail(Start, "число вне диапазона расширенной точности");
         }
         ExpressionTree::Node N{Kind::Number, Column(Start)};
         N.Value = Value;
@@ -254,8 +254,8 @@ void PostOrder(const ExpressionTree& Tree, const Visit& OnNode) {
         const bool Two = N.What == Kind::Add || N.What == Kind::Subtract ||
                          N.What == Kind::Multiply || N.What == Kind::Divide ||
                          N.What == Kind::Power;
-        const bool One = N.What == Kind::Negate || N.What == Kind::Call ||
-                         N.What == Kind::IntegerPower;
+        const bool One =
+            N.What == Kind::Negate || N.What == Kind::Call || N.What == Kind::IntegerPower;
         if (Top.State == 0 && (One || Two)) {
             Top.State = 1;
             Stack.push_back({N.Left, 0});
@@ -337,6 +337,7 @@ std::uint32_t Compile(const ExpressionTree& Tree, Program& P,
                 Slot[I] = P.Add(Operation::Call, Slot[N.Left], 0, N.Function);
                 break;
             case Kind::Power:
+                Slot[I] = P.Add(Operation::Power, Slot[N.Left], Slot[N.Right]);
                 break;
             case Kind::IntegerPower: {
                 // ((a * a) * a) ..., n - 1 products; a^0 is 1 and a^-n is 1 / a^n.

@@ -24,17 +24,28 @@ inline constexpr std::size_t MaxNumberCharacters = 1000;
 
 // An expression read but not compiled: its variables are names until every equation is known.
 struct ExpressionTree {
-    enum class Kind : std::uint8_t { Number, X, Name, Negate, Add, Subtract, Multiply, Divide,
-                                     IntegerPower, Power, Call };
+    enum class Kind : std::uint8_t {
+        Number,
+        X,
+        Name,
+        Negate,
+        Add,
+        Subtract,
+        Multiply,
+        Divide,
+        IntegerPower,
+        Power,
+        Call
+    };
     struct Node {
         Node(Kind Of, int At) : What(Of), Column(At) {}
         Kind What;
-        int Column;             // where it starts on its line
-        std::uint32_t Left = 0;   // the operand(s): indices of nodes
+        int Column;              // where it starts on its line
+        std::uint32_t Left = 0;  // the operand(s): indices of nodes
         std::uint32_t Right = 0;
-        long Exponent = 0;       // IntegerPower
-        Extended Value = 0;      // Number
-        std::string Name;        // Name
+        long Exponent = 0;                // IntegerPower
+        Extended Value = 0;               // Number
+        std::string Name;                 // Name
         RealFunction Function = nullptr;  // Call
     };
     std::vector<Node> Nodes;
@@ -56,7 +67,8 @@ std::vector<NameUse> NamesRead(const ExpressionTree& Tree);
 
 // Compiles Tree into P, variable Names[c] being component c (every name of Tree is one of
 // them). Returns the slot of the expression's value.
-std::uint32_t Compile(const ExpressionTree& Tree, Program& P, const std::vector<std::string>& Names);
+std::uint32_t Compile(const ExpressionTree& Tree, Program& P,
+                      const std::vector<std::string>& Names);
 
 // The value of an expression that reads no variable, evaluated as written with x = X; raises
 // ELanguageError at the expression's place for a variable or a fault (with the fault's name).

@@ -16,8 +16,9 @@ struct NamedFunction {
 };
 
 constexpr NamedFunction Functions[] = {
-    {"abs", AbsOf},
-    {"sqrt", Sqrt},
+    {"abs", AbsOf},        {"sqrt", Sqrt},        {"exp", RoundedExp},   {"ln", RoundedLn},
+    {"sin", RoundedSin},   {"cos", RoundedCos},   {"tan", RoundedTan},   {"atan", RoundedAtan},
+    {"sinh", RoundedSinh}, {"cosh", RoundedCosh}, {"tanh", RoundedTanh},
 };
 
 }  // namespace

@@ -54,10 +54,21 @@ void Program::Run(Extended X, const Extended* State, Extended* Out) const {
             case Operation::Call:
                 V[I.Target] = I.Function(V[I.A]);
                 break;
+            case Operation::Power:
+                V[I.Target] = GeneralPower(V[I.A], V[I.B]);
+                break;
         }
         if constexpr (Raising) RaisePendingFault();
     }
     for (std::size_t C = 0; C < N; ++C) Out[C] = V[Results_[C]];
+}
+
+Extended GeneralPower(Extended A, Extended B) {
+    if (A < 0) {
+        const Extended Zero = A - A;
+        return Zero / Zero;  // the invalid operation, with the unit's default NaN
+    }
+    return RoundedExp(B * RoundedLn(A));
 }
 
 void Program::Evaluate(Extended X, const Extended* State, Extended* Out) const {

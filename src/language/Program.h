@@ -13,14 +13,14 @@
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
-enum class Operation : std::uint8_t { Add, Subtract, Multiply, Divide, Negate, Call };
+enum class Operation : std::uint8_t { Add, Subtract, Multiply, Divide, Negate, Call, Power };
 
 struct Instruction {
     Operation Code;
     std::uint32_t Target;
     std::uint32_t A;
-    std::uint32_t B;          // unused by Negate and Call
-    RealFunction Function;    // Call only
+    std::uint32_t B;        // unused by Negate and Call
+    RealFunction Function;  // Call only
 };
 
 class Program final : public RightHandSides {
@@ -55,5 +55,9 @@ private:
     mutable std::vector<Extended> Slots_;
     bool ReadsX_ = false;
 };
+
+// a^b for a b that is not an integer literal: exp(b * ln a), each of ln, the product and exp
+// rounded once; a < 0 is an invalid operation, and a = 0 the division by zero of ln 0.
+Extended GeneralPower(Extended A, Extended B);
 
 QUORVANE_EXTENDED_NAMESPACE_END

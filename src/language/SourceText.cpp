@@ -62,13 +62,11 @@ std::vector<SourceLine> SplitSourceLines(std::string_view Text) {
             if (N == 0)
                 throw ELanguageError(Number, ColumnOf(Line, P),
                                      "текст не в кодировке UTF-8 (байт " +
-                                         std::to_string(static_cast<unsigned char>(Line[P])) +
-                                         ")");
+                                         std::to_string(static_cast<unsigned char>(Line[P])) + ")");
             if (Line[P] == '#' && Comment == std::string_view::npos) Comment = P;
             if (++Characters > MaxLineCharacters)
-                throw ELanguageError(Number, 1,
-                                     "строка длиннее " + std::to_string(MaxLineCharacters) +
-                                         " символов");
+                throw ELanguageError(
+                    Number, 1, "строка длиннее " + std::to_string(MaxLineCharacters) + " символов");
             P += N;
         }
         Lines.push_back({Number, std::string(Line.substr(0, Comment))});

@@ -13,18 +13,19 @@ std::string ReadSystemFile(const std::string& Path) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> File(
         Standard ? stdin : std::fopen(Path.c_str(), "rb"),
         Standard ? [](std::FILE*) { return 0; } : std::fclose);
-    if (!File) throw ELanguageError(0, 0, std::string("не удаётся открыть файл: ") + std::strerror(errno));
+    if (!File)
+        throw ELanguageError(0, 0, std::string("не удаётся открыть файл: ") + std::strerror(errno));
     std::string Text;
     char Buffer[65536];
     for (;;) {
         const std::size_t Got = std::fread(Buffer, 1, sizeof Buffer, File.get());
         Text.append(Buffer, Got);
         if (Text.size() > MaxTextBytes)
-            throw ELanguageError(0, 0,
-                                 "файл длиннее " + std::to_string(MaxTextBytes) + " байт");
+            throw ELanguageError(0, 0, "файл длиннее " + std::to_string(MaxTextBytes) + " байт");
         if (Got < sizeof Buffer) break;
     }
     if (std::ferror(File.get()))
-        throw ELanguageError(0, 0, std::string("не удаётся прочитать файл: ") + std::strerror(errno));
+        throw ELanguageError(0, 0,
+                             std::string("не удаётся прочитать файл: ") + std::strerror(errno));
     return Text;
 }

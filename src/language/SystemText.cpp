@@ -52,7 +52,8 @@ private:
     }
     void Expect(const SourceLine& L, std::size_t& P, char C) {
         SkipSpaces(L.Text, P);
-        if (P >= L.Text.size() || L.Text[P] != C) Fail(L.Number, L.Text, P, std::string("ожидается '") + C + "'");
+        if (P >= L.Text.size() || L.Text[P] != C)
+            Fail(L.Number, L.Text, P, std::string("ожидается '") + C + "'");
         ++P;
     }
     void AtEnd(const SourceLine& L, std::size_t P) {
@@ -97,8 +98,7 @@ private:
                             [&](const Equation& Other) { return Other.Name == Name; }))
                 Fail(L.Number, T, Start, "уравнение для '" + E.Name + "' задано дважды");
             if (Equations_.size() == MaxEquations)
-                Fail(L.Number, T, Start,
-                     "уравнений больше " + std::to_string(MaxEquations));
+                Fail(L.Number, T, Start, "уравнений больше " + std::to_string(MaxEquations));
             E.Right = ReadExpression(T, L.Number, P);
             AtEnd(L, P);
             Equations_.push_back(std::move(E));
@@ -142,9 +142,9 @@ private:
             const std::string_view Value = T.substr(P, End - P);
             const std::optional<Scheme> S = SchemeNamed(Value);
             if (!S)
-                Fail(L.Number, T, P,
-                     "неизвестная схема '" + std::string(Value) +
-                         "' (есть from-half и from-start)");
+                Fail(
+                    L.Number, T, P,
+                    "неизвестная схема '" + std::string(Value) + "' (есть from-half и from-start)");
             System_.Method = S;
             return;
         }
@@ -244,9 +244,8 @@ std::vector<Extended> OutputPoints(const RunSettings& S) {
     const Extended Length = S.To - S.X0;
     const Extended Ratio = Length / S.Every;
     if (!(Ratio < Extended(MaxOutputPoints) + Extended(0.5L)))
-        throw ELanguageError(0, 0,
-                             "точек вывода больше " + std::to_string(MaxOutputPoints) +
-                                 ": увеличьте every");
+        throw ELanguageError(
+            0, 0, "точек вывода больше " + std::to_string(MaxOutputPoints) + ": увеличьте every");
     const long K = static_cast<long>(RoundToInt64(Ratio));
     const Extended Whole = Extended(K);
     const Extended Off = Abs(Whole * S.Every - Length);

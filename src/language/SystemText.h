@@ -31,7 +31,7 @@ struct SystemDefaults {
 struct TypedSystem {
     std::vector<std::string> Names;  // in the order of their equations
     Program RightSides{1};
-    std::vector<Extended> Initial;   // in the same order
+    std::vector<Extended> Initial;  // in the same order
     Extended X0 = 0;
     // The settings the text gives; those it leaves out stay empty.
     std::optional<Extended> To, Every, Eps, HMin;

@@ -28,4 +28,8 @@ Extended RoundedSinh(Extended X);
 Extended RoundedCosh(Extended X);
 Extended RoundedTanh(Extended X);
 
+// How many calls in this thread went to the exact evaluation: the fast one could not decide
+// the rounding, or has none for the argument (for the benchmarks and their figures).
+unsigned long ElementarySlowPaths();
+
 QUORVANE_EXTENDED_NAMESPACE_END

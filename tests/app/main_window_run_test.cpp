@@ -9,6 +9,7 @@
 
 #include "Application.h"
 #include "ErrorText.h"
+#include "GoldenValues.h"
 #include "MainWindowFixture.h"
 #include "RunLimits.h"
 #include "TextToReal.h"
@@ -34,15 +35,15 @@ TEST_F(MainWindow, GoFillsEachListWithOneLinePerPoint) {
     ExpectCompleteList(Form1->Memo2, "z");
     ExpectCompleteList(Form1->Memo3, "w");
 
-    EXPECT_EQ(Form1->Memo1->Line(0), "y(1)=0,0264769727841993");
-    EXPECT_EQ(Form1->Memo2->Line(0), "z(1)=0,344778574932769");
-    EXPECT_EQ(Form1->Memo3->Line(0), "w(1)=0,688027789468426");
-    EXPECT_EQ(Form1->Memo1->Line(1), "y(2)=-0,344204058636577");
-    EXPECT_EQ(Form1->Memo2->Line(1), "z(2)=0,260371434073359");
-    EXPECT_EQ(Form1->Memo3->Line(1), "w(2)=0,739668887408542");
+    EXPECT_EQ(Form1->Memo1->Line(0), GoldenListLine("go.row.1", 'y'));
+    EXPECT_EQ(Form1->Memo2->Line(0), GoldenListLine("go.row.1", 'z'));
+    EXPECT_EQ(Form1->Memo3->Line(0), GoldenListLine("go.row.1", 'w'));
+    EXPECT_EQ(Form1->Memo1->Line(1), GoldenListLine("go.row.2", 'y'));
+    EXPECT_EQ(Form1->Memo2->Line(1), GoldenListLine("go.row.2", 'z'));
+    EXPECT_EQ(Form1->Memo3->Line(1), GoldenListLine("go.row.2", 'w'));
     // Every line ends in a line break, the last one included.
     const std::string Text = Form1->Memo1->Text();
-    EXPECT_EQ(Text.substr(0, 25), "y(1)=0,0264769727841993\r\n");
+    EXPECT_EQ(Text.substr(0, 25), GoldenListLine("go.row.1", 'y') + "\r\n");
     EXPECT_EQ(Text.substr(Text.size() - 2), "\r\n");
 }
 
@@ -53,8 +54,8 @@ TEST_F(MainWindow, NumbersTypedWithThePointConvertUnderAPointSeparator) {
     Go();
     EXPECT_TRUE(ErrorBoxes().empty());
     ASSERT_EQ(Form1->Memo1->LineCount(), 102);
-    EXPECT_EQ(Form1->Memo1->Line(0), "y(1)=0.0264769727841993");
-    EXPECT_EQ(Form1->Memo2->Line(1), "z(2)=0.260371434073359");
+    EXPECT_EQ(Form1->Memo1->Line(0), WithPoint(GoldenListLine("go.row.1", 'y')));
+    EXPECT_EQ(Form1->Memo2->Line(1), WithPoint(GoldenListLine("go.row.2", 'z')));
 }
 
 TEST_F(MainWindow, TwoRunsInARowLeaveIdenticalLists) {

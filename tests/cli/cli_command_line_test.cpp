@@ -15,6 +15,7 @@
 #include "ArgumentText.h"
 #include "CommandLine.h"
 #include "DecimalSeparator.h"
+#include "GoldenValues.h"
 #include "PortraitImage.h"
 #include "TableRun.h"
 
@@ -119,27 +120,46 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   "Unexpected argument: t\xe4"
                   "ble"},
+        ParseCase{"SystemWithItsOptions",
+                  {"--system", "s.txt", "--errors", "--stats", "--method", "from-start"},
+                  M::System},
+        ParseCase{"Eval", {"--eval", "sin(x)", "--x", "1"}, M::Eval},
+        ParseCase{"MethodWithoutSystem",
+                  {"--table", "--method", "from-half"},
+                  M::UsageError,
+                  {},
+                  {},
+                  "",
+                  "--method, --errors, --stats and --study go with --system."},
+        ParseCase{"StudyWithErrorColumns",
+                  {"--system", "s.txt", "--study", "--errors"},
+                  M::UsageError,
+                  {},
+                  {},
+                  "",
+                  "--study prints a table of its own: no --errors or --stats with it."},
+        ParseCase{"XWithoutEval", {"--x", "1"}, M::UsageError, {}, {}, "", "--x goes with --eval."},
         ParseCase{"AccuracyWithoutTable",
                   {"--eps", "0,001"},
                   M::UsageError,
                   {},
                   {},
                   "",
-                  "--eps and --hmin go with --table."},
+                  "--eps and --hmin go with --table or --system."},
         ParseCase{"MinimumStepWithoutTable",
                   {"--hmin", "0,001"},
                   M::UsageError,
                   {},
                   {},
                   "",
-                  "--eps and --hmin go with --table."},
+                  "--eps and --hmin go with --table or --system."},
         ParseCase{"TableAndPortrait",
                   {"--table", "--portrait", "out.png"},
                   M::UsageError,
                   {},
                   {},
                   "",
-                  "--table and --portrait cannot be used together."},
+                  "--table, --portrait, --system and --eval cannot be used together."},
         ParseCase{"MissingValue",
                   {"--table", "--eps"},
                   M::UsageError,
@@ -262,8 +282,8 @@ struct TableCase {
     const char* Name;
     const char* HMin;
     int Status;
-    int Rows;  // after the header
-    const char* FirstRow;
+    int Rows;              // after the header
+    const char* FirstRow;  // names of golden rows
     const char* LastRow;
     const char* Error;  // on the error stream
 };
@@ -290,21 +310,17 @@ TEST_P(Table, PrintsTheRowsAndEndsWithTheError) {
     const std::string Rows = Contents(Out), Message = Contents(Errors);
     std::fclose(Out);
     std::fclose(Errors);
-    ASSERT_EQ(Rows.rfind(std::string("x;y;z;w\n") + C.FirstRow, 0), 0u) << Rows;
+    ASSERT_EQ(Rows.rfind("x;y;z;w\n" + Golden(C.FirstRow) + "\n", 0), 0u) << Rows;
     EXPECT_EQ(std::count(Rows.begin(), Rows.end(), '\n'), C.Rows + 1);
     const std::size_t Last = Rows.rfind('\n', Rows.size() - 2);
-    EXPECT_EQ(Rows.substr(Last + 1), C.LastRow);
+    EXPECT_EQ(Rows.substr(Last + 1), Golden(C.LastRow) + "\n");
     EXPECT_EQ(Message, C.Error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, Table,
-    ::testing::Values(TableCase{"Design", "0,001", 0, 101,
-                                "1;0,0264769727841993;0,344778574932769;0,688027789468426\n",
-                                "101;0,274796559773939;0,394967156106326;0,745526843706237\n", ""},
-                      TableCase{"Overflow", "0,05", 1, 21,
-                                "1;0,0295968441785438;0,351702692729152;0,687487288318602\n",
-                                "21;-0,00875794527356031;0,0025335951046867;-8,6765258451131\n",
+    ::testing::Values(TableCase{"Design", "0,001", 0, 101, "go.row.1", "go.row.101", ""},
+                      TableCase{"Overflow", "0,05", 1, 21, "overflow.row.1", "overflow.row.21",
                                 "quorvane: Floating point overflow.\n"}),
     [](const ::testing::TestParamInfo<TableCase>& Info) { return std::string(Info.param.Name); });
 

@@ -26,6 +26,8 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 step() { echo "-- $*"; }
+# A value of tests/golden/go-run.txt by name.
+golden() { sed -n "s/^$1 //p" "$(dirname "${BASH_SOURCE[0]}")/../golden/go-run.txt"; }
 
 # The program with no display to open, no toolkit platform chosen for it and no session's
 # runtime folder (as under root or over SSH); the toolkit's warnings would show on stderr.
@@ -116,7 +118,7 @@ run ru_RU.UTF-8 --table
 expect_rc 0 "--table"
 [ ! -s "$WORK/err" ] || fail "--table wrote to stderr: $(head -c 300 "$WORK/err")"
 [ "$(wc -l <"$WORK/out")" -eq 102 ] || fail "--table printed $(wc -l <"$WORK/out") lines"
-[ "$(sed -n 2p "$WORK/out")" = "1;0,0264769727841993;0,344778574932769;0,688027789468426" ] ||
+[ -n "$(golden go.row.1)" ] && [ "$(sed -n 2p "$WORK/out")" = "$(golden go.row.1)" ] ||
     fail "first row: $(sed -n 2p "$WORK/out")"
 diff "$WORK/core-comma.txt" "$WORK/out" >"$WORK/diff" || fail "--table differs: $(head -n 6 "$WORK/diff")"
 
@@ -268,12 +270,31 @@ cmp -s "$WORK/portrait.png" "$WORK/pictures/old.png" || fail "the old file was n
 [ "$(ls -A "$WORK/pictures" | tr '\n' ' ')" = "new.png old.png p.png " ] ||
     fail "left in the folder: $(ls -A "$WORK/pictures")"
 # A user who may not write the file, or the folder: the file stays byte for byte.
+OTHERS_APP=
 if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+    # Through env, which is not setpriv: setpriv still holds root's rights when it starts the
+    # command, and would reach a program that the user cannot.
+    nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups env -u DISPLAY LC_ALL=C \
+        timeout 60 "$@"; }
+    chmod 0777 "$WORK"
+    # The program may lie where that user cannot reach it (a clone in root's home, or in any
+    # folder made by mktemp -d); then a copy of it is run, which needs nothing beside it.
+    OTHERS_APP=$APP
+    if ! nobody "$OTHERS_APP" --version >/dev/null 2>&1; then
+        OTHERS_APP=$WORK/quorvane
+        install -m 0755 "$APP" "$OTHERS_APP"
+    fi
+    if ! nobody "$OTHERS_APP" --version >/dev/null 2>&1; then
+        step "(the user nobody cannot run $OTHERS_APP: the steps of another user are left out)"
+        OTHERS_APP=
+        chmod 0700 "$WORK"
+    fi
+fi
+if [ -n "$OTHERS_APP" ]; then
     printf 'old picture' >"$WORK/pictures/old.png"
     chmod 0444 "$WORK/pictures/old.png"
-    chmod 0777 "$WORK/pictures" "$WORK"
-    as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups env -u DISPLAY \
-        LC_ALL=C timeout 60 "$APP" --portrait "$1" >"$WORK/out" 2>"$WORK/err"; }
+    chmod 0777 "$WORK/pictures"
+    as_nobody() { nobody "$OTHERS_APP" --portrait "$1" >"$WORK/out" 2>"$WORK/err"; }
     as_nobody "$WORK/pictures/old.png"
     [ $? -eq 1 ] || fail "a read-only file was replaced"
     [ "$(cat "$WORK/err")" = "quorvane: Cannot write $WORK/pictures/old.png: Permission denied." ] ||

@@ -37,6 +37,10 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 step() { echo "-- $*"; }
+# Field N of a row of tests/golden/go-run.txt, by the row's name.
+golden_field() {
+    sed -n "s/^$1 //p" "$(dirname "${BASH_SOURCE[0]}")/../golden/go-run.txt" | cut -d';' -f"$2"
+}
 
 # shellcheck source=xvfb-lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb-lib.sh"
@@ -98,15 +102,15 @@ list_lines() { tr -d '\r' <"$1" | grep -v '^$' >"$2"; [ "$(wc -l <"$2")" -eq "$3
 
 step "the y list holds y(1) ... y(101) with a comma"
 filled() {
-    copy_list "$MAIN" 88 232 "$WORK/memo1.txt"
+    copy_list "$MAIN" "$Y_LIST_X" 232 "$WORK/memo1.txt"
     list_lines "$WORK/memo1.txt" "$WORK/lines.txt" 101
 }
 wait_for 20 filled
 lines=$(wc -l <"$WORK/lines.txt")
 [ "$lines" -eq 101 ] || fail "the y list has $lines lines, not 101: $(head -c 300 "$WORK/memo1.txt")"
-[ "$(sed -n 1p "$WORK/lines.txt")" = "y(1)=0,0264769727841993" ] ||
+[ "$(sed -n 1p "$WORK/lines.txt")" = "y(1)=$(golden_field go.row.1 2)" ] ||
     fail "first line: $(sed -n 1p "$WORK/lines.txt")"
-[ "$(sed -n 2p "$WORK/lines.txt")" = "y(2)=-0,344204058636577" ] ||
+[ "$(sed -n 2p "$WORK/lines.txt")" = "y(2)=$(golden_field go.row.2 2)" ] ||
     fail "second line: $(sed -n 2p "$WORK/lines.txt")"
 grep -q '^y(101)=' <(sed -n 101p "$WORK/lines.txt") || fail "last line: $(tail -n1 "$WORK/lines.txt")"
 
@@ -141,7 +145,7 @@ first_wrapped_line() {
 step "a line wider than its list wraps onto a second row, the others take one row each"
 # In the dialog face at 11 px every negative value below 0,1 in magnitude is wider than the
 # y and z lists, and the last two of the w list (the narrower list) are wider than it.
-for list in "y 88 20" "z 256 12" "w 421 100"; do
+for list in "y $Y_LIST_X 20" "z $Z_LIST_X 12" "w $W_LIST_X 100"; do
     set -- $list
     copy_list "$MAIN" "$2" 250 "$WORK/list_$1.txt"
     last=$(tr -d '\r' <"$WORK/list_$1.txt" | grep -v '^$' | sed -n 101p)
@@ -152,15 +156,15 @@ for list in "y 88 20" "z 256 12" "w 421 100"; do
 done
 
 step "Help shows the example window; its Close button hides it"
-click "$MAIN" 558 104 || fail "cannot click Help"
+click "$MAIN" "${HELP_BUTTON[@]}" || fail "cannot click Help"
 wait_for 10 shown "$EXAMPLE_TITLE" || fail "Help showed no example window"
 EXAMPLE=$(window "$EXAMPLE_TITLE")
 [ "$(position "$EXAMPLE")" = "598,195" ] || fail "the example window opened at $(position "$EXAMPLE")"
-copy_list "$EXAMPLE" 92 144 "$WORK/example.txt"
+copy_list "$EXAMPLE" "${EXAMPLE_LIST[@]}" "$WORK/example.txt"
 [ "$(tr -d '\r' <"$WORK/example.txt" | head -n1)" = "exp(1)=2,71828182845905" ] ||
     fail "the example list begins: $(head -c 100 "$WORK/example.txt")"
-first_wrapped_line "$EXAMPLE" 92 10 "$WORK/example.txt"
-click "$EXAMPLE" 92 276 || fail "cannot click Close"
+first_wrapped_line "$EXAMPLE" "${EXAMPLE_LIST[0]}" 10 "$WORK/example.txt"
+click "$EXAMPLE" "${EXAMPLE_CLOSE[@]}" || fail "cannot click Close"
 wait_for 10 hidden "$EXAMPLE_TITLE" || fail "Close left the example window open"
 
 step "F1 shows the help window; Escape hides it"
@@ -174,14 +178,14 @@ X xdotool key Escape
 wait_for 10 hidden "$HELP_TITLE" || fail "Escape left the help window open"
 
 step "Portrait brings the portrait window to the front; a click draws the three projections"
-click "$MAIN" 558 64 || fail "cannot click Portrait"
+click "$MAIN" "${PORTRAIT_BUTTON[@]}" || fail "cannot click Portrait"
 # In front and not yet drawn on, the window shows its background alone.
 blank() {
     X import -window "$PORTRAIT" "$WORK/blank.png" &&
         [ "$(X convert "$WORK/blank.png" -format '%k' info:)" -eq 1 ]
 }
 wait_for 10 blank || fail "the portrait window is not in front, or not blank, before any click"
-click "$PORTRAIT" 315 200 || fail "cannot click into the portrait window"
+click "$PORTRAIT" "${PORTRAIT_AREA[@]}" || fail "cannot click into the portrait window"
 # The handler draws the whole trajectory before the window repaints once.
 drawn() {
     X import -window "$PORTRAIT" "$WORK/portrait.png" &&
@@ -213,10 +217,10 @@ step "a long run shows its progress window and ends with every line as the core 
 "$CORE_TABLE" , 0,000001 0,000005 >"$WORK/core_long.txt" 2>&1 &
 CORE_PID=$!
 X xdotool windowraise "$MAIN"
-click "$MAIN" 557 250 || fail "cannot click into the minimum-step box"
+click "$MAIN" "${HMIN_BOX[@]}" || fail "cannot click into the minimum-step box"
 X xdotool key ctrl+a
 X xdotool type --delay 0 "0,000005"
-click "$MAIN" 558 24 || fail "cannot click Go!"
+click "$MAIN" "${GO_BUTTON[@]}" || fail "cannot click Go!"
 PROGRESS_TITLE='^Расчёт$'
 wait_for 10 shown "$PROGRESS_TITLE" || fail "no progress window during the long run"
 started=$SECONDS
@@ -225,7 +229,7 @@ echo "   the progress window closed after $((SECONDS - started)) s more"
 wait "$CORE_PID" || fail "the core's table failed: $(cat "$WORK/core_long.txt")"
 IFS=';' read -r n y z w < <(tail -n1 "$WORK/core_long.txt")
 [ "$n" = 101 ] || fail "the core's table ends: $(tail -n1 "$WORK/core_long.txt")"
-for list in "y 88 $y" "z 256 $z" "w 421 $w"; do
+for list in "y $Y_LIST_X $y" "z $Z_LIST_X $z" "w $W_LIST_X $w"; do
     set -- $list
     copy_list "$MAIN" "$2" 250 "$WORK/long_$1.txt"
     list_lines "$WORK/long_$1.txt" "$WORK/long_$1_lines.txt" 101 ||
@@ -237,7 +241,7 @@ done
 step "Exit ends the program with the portrait window open"
 # The server handles the raise before the click that follows it.
 X xdotool windowraise "$MAIN"
-click "$MAIN" 558 312 || fail "cannot click Exit"
+click "$MAIN" "${EXIT_BUTTON[@]}" || fail "cannot click Exit"
 ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
 wait_for 10 ended || fail "the program is still running"
 wait "$APP_PID"
@@ -252,13 +256,13 @@ wait_for 20 shown "$MAIN_TITLE" || fail "no main window; log: $(cat "$WORK/app_c
 MAIN=$(window "$MAIN_TITLE")
 X xdotool windowraise "$MAIN"
 # Accuracy 1 with minimum step 0 creeps on with steps near 1E-13: it would take years.
-click "$MAIN" 557 202 || fail "cannot click into the accuracy box"
+click "$MAIN" "${EPS_BOX[@]}" || fail "cannot click into the accuracy box"
 X xdotool key ctrl+a
 X xdotool type --delay 0 "1"
-click "$MAIN" 557 250 || fail "cannot click into the minimum-step box"
+click "$MAIN" "${HMIN_BOX[@]}" || fail "cannot click into the minimum-step box"
 X xdotool key ctrl+a
 X xdotool type --delay 0 "0"
-click "$MAIN" 558 24 || fail "cannot click Go!"
+click "$MAIN" "${GO_BUTTON[@]}" || fail "cannot click Go!"
 wait_for 10 shown "$PROGRESS_TITLE" || fail "no progress window during the endless run"
 # The close box, Alt+F4 and a window manager's "Close" all send the main window this request.
 X "$CLOSE_WINDOW" "$MAIN" || fail "cannot ask the main window to close"
@@ -275,7 +279,7 @@ wait_for 20 shown "$MAIN_TITLE" || fail "no main window at scale 2; log: $(cat "
 MAIN=$(window "$MAIN_TITLE")
 X xdotool windowraise "$MAIN"
 sleep 0.3
-click "$MAIN" $((558 * 2)) $((104 * 2)) || fail "cannot click Help at scale 2"
+click_at_scale 2 "$MAIN" "${HELP_BUTTON[@]}" || fail "cannot click Help at scale 2"
 wait_for 10 shown "$EXAMPLE_TITLE" || fail "Help showed no example window at scale 2"
 EXAMPLE=$(window "$EXAMPLE_TITLE")
 geometry=$(X xdotool getwindowgeometry --shell "$EXAMPLE")
@@ -285,9 +289,9 @@ echo "   example window at $left,$top size ${width}x$height"
 ((left >= 0 && top >= 0 && left + width <= 1280 && top + height <= 1024)) ||
     fail "the example window lies outside the screen: $left,$top ${width}x$height"
 X import -window root "$WORK/scale2.png" 2>/dev/null
-click "$EXAMPLE" $((92 * 2)) $((276 * 2)) || fail "cannot click Close at scale 2"
+click_at_scale 2 "$EXAMPLE" "${EXAMPLE_CLOSE[@]}" || fail "cannot click Close at scale 2"
 wait_for 10 hidden "$EXAMPLE_TITLE" || fail "Close left the example window open at scale 2"
-click "$MAIN" $((558 * 2)) $((312 * 2)) || fail "cannot click Exit at scale 2"
+click_at_scale 2 "$MAIN" "${EXIT_BUTTON[@]}" || fail "cannot click Exit at scale 2"
 wait_for 10 ended || fail "the program at scale 2 is still running"
 wait "$APP_PID"
 code=$?

@@ -1,6 +1,6 @@
 # Helpers for working the real program on a virtual X display as a user would, sourced by
 # tests/e2e/quorvane_e2e.sh and scripts/screenshots.sh. Needs Xvfb, xdotool and timeout.
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034  # what it sets is for the scripts that source it
 
 # Waits up to $1 seconds for the command after it to succeed; says what it gave up on.
 wait_for() {
@@ -29,3 +29,22 @@ shown() { [ -n "$(window "$1")" ]; }
 hidden() { [ -z "$(window "$1")" ]; }
 # Left click at client coordinates of a window.
 click() { X xdotool mousemove --sync --window "$1" "$2" "$3" click 1; }
+# The same at scale $1: click_at_scale 2 WINDOW X Y clicks at (2X, 2Y).
+click_at_scale() { click "$2" $(($1 * $3)) $(($1 * $4)); }
+
+# Points inside the controls that the scripts work, in client coordinates at scale 1, where the
+# windows' design places the controls. The main window: its buttons, its two boxes, and the x of
+# each of its three lists (a list is clicked at any row of its own).
+GO_BUTTON=(558 24)
+PORTRAIT_BUTTON=(558 64)
+HELP_BUTTON=(558 104)
+EXIT_BUTTON=(558 312)
+EPS_BOX=(557 202)
+HMIN_BOX=(557 250)
+Y_LIST_X=88
+Z_LIST_X=256
+W_LIST_X=421
+# The portrait window's drawing area; the example window's list and its Close button.
+PORTRAIT_AREA=(315 200)
+EXAMPLE_LIST=(92 144)
+EXAMPLE_CLOSE=(92 276)

@@ -8,14 +8,14 @@
 
 #include "Extended.h"
 
-struct ExtendedBits {
+struct ExtendedPattern {
     std::uint16_t SignExponent = 0;
     std::uint64_t Significand = 0;
-    bool operator==(const ExtendedBits&) const = default;
+    bool operator==(const ExtendedPattern&) const = default;
 };
 
-inline ExtendedBits BitsOf(Extended Value) {
-    ExtendedBits B;
+inline ExtendedPattern PatternOf(Extended Value) {
+    ExtendedPattern B;
     unsigned char Bytes[sizeof(Extended)];
     std::memcpy(Bytes, &Value, sizeof Value);
     std::memcpy(&B.Significand, Bytes, 8);
@@ -34,7 +34,7 @@ inline Extended FromBits(std::uint16_t SignExponent, std::uint64_t Significand) 
 
 // The 20 hexadecimal digits of the pattern: sign and exponent, then the significand.
 inline std::string HexOf(Extended Value) {
-    const ExtendedBits B = BitsOf(Value);
+    const ExtendedPattern B = PatternOf(Value);
     char Text[24];
     std::snprintf(Text, sizeof Text, "%04X%016llX", static_cast<unsigned>(B.SignExponent),
                   static_cast<unsigned long long>(B.Significand));

@@ -11,6 +11,7 @@
 #include "Errors.h"
 #include "ExtendedTesting.h"
 #include "FloatingPointFaults.h"
+#include "GoldenValues.h"
 #include "RealToText.h"
 #include "RunLimits.h"
 #include "Unit2.h"
@@ -45,13 +46,13 @@ const Extended DefaultHMin = 0.001L;
 TEST(MainWindowRun, FirstTwoIntervalsGiveTheExactDigits) {
     SystemState s = InitialState;
     SolveInterval(0, 1, s, DefaultHMin, DefaultEps);
-    EXPECT_EQ(RealToText(s.Y, ','), "0,0264769727841993");
-    EXPECT_EQ(RealToText(s.Z, ','), "0,344778574932769");
-    EXPECT_EQ(RealToText(s.W, ','), "0,688027789468426");
+    EXPECT_EQ(RealToText(s.Y, ','), GoldenField("go.row.1", 1));
+    EXPECT_EQ(RealToText(s.Z, ','), GoldenField("go.row.1", 2));
+    EXPECT_EQ(RealToText(s.W, ','), GoldenField("go.row.1", 3));
     SolveInterval(1, 2, s, DefaultHMin, DefaultEps);
-    EXPECT_EQ(RealToText(s.Y, ','), "-0,344204058636577");
-    EXPECT_EQ(RealToText(s.Z, ','), "0,260371434073359");
-    EXPECT_EQ(RealToText(s.W, ','), "0,739668887408542");
+    EXPECT_EQ(RealToText(s.Y, ','), GoldenField("go.row.2", 1));
+    EXPECT_EQ(RealToText(s.Z, ','), GoldenField("go.row.2", 2));
+    EXPECT_EQ(RealToText(s.W, ','), GoldenField("go.row.2", 3));
 }
 
 TEST(MainWindowRun, FirstIntervalStepsAsTheHalvingRuleSays) {

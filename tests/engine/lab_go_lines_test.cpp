@@ -10,6 +10,7 @@
 #include "ErrorText.h"
 #include "Errors.h"
 #include "GoLines.h"
+#include "GoldenValues.h"
 #include "ResultLines.h"
 #include "ShownTexts.h"
 
@@ -42,26 +43,13 @@ TEST_F(GoLines, TheDesignInputsGiveTheGoldenLinesOfAllIntervals) {
     const Seen S = RunLines(DefaultEpsText, DefaultHMinText);
     EXPECT_EQ(S.Error, "");
     ASSERT_EQ(S.Lines.size(), 101u);
-    const struct {
-        int N;
-        const char *Y, *Z, *W, *Row;
-    } Golden[] = {
-        {1, "y(1)=0,0264769727841993\r\n", "z(1)=0,344778574932769\r\n",
-         "w(1)=0,688027789468426\r\n",
-         "1;0,0264769727841993;0,344778574932769;0,688027789468426\n"},
-        {2, "y(2)=-0,344204058636577\r\n", "z(2)=0,260371434073359\r\n",
-         "w(2)=0,739668887408542\r\n",
-         "2;-0,344204058636577;0,260371434073359;0,739668887408542\n"},
-        {101, "y(101)=0,274796559773939\r\n", "z(101)=0,394967156106326\r\n",
-         "w(101)=0,745526843706237\r\n",
-         "101;0,274796559773939;0,394967156106326;0,745526843706237\n"},
-    };
-    for (const auto& G : Golden) {
-        const IntervalLines& L = S.Lines[G.N - 1];
-        EXPECT_EQ(L.Y, G.Y);
-        EXPECT_EQ(L.Z, G.Z);
-        EXPECT_EQ(L.W, G.W);
-        EXPECT_EQ(S.Rows[G.N - 1], G.Row);
+    for (const int N : {1, 2, 101}) {
+        const std::string Row = "go.row." + std::to_string(N);
+        const IntervalLines& L = S.Lines[N - 1];
+        EXPECT_EQ(L.Y, GoldenListLine(Row, 'y') + "\r\n");
+        EXPECT_EQ(L.Z, GoldenListLine(Row, 'z') + "\r\n");
+        EXPECT_EQ(L.W, GoldenListLine(Row, 'w') + "\r\n");
+        EXPECT_EQ(S.Rows[N - 1], Golden(Row) + "\n");
     }
     EXPECT_EQ(TableHeader(), "x;y;z;w\n");
 }
@@ -70,20 +58,20 @@ TEST_F(GoLines, ThePointSeparatorGoesIntoEveryNumber) {
     const SeparatorInForce Point('.');
     const Seen S = RunLines("0.000001", "0.001");
     ASSERT_EQ(S.Lines.size(), 101u);
-    EXPECT_EQ(S.Lines[0].Y, "y(1)=0.0264769727841993\r\n");
-    EXPECT_EQ(S.Lines[1].Z, "z(2)=0.260371434073359\r\n");
-    EXPECT_EQ(S.Rows[100], "101;0.274796559773939;0.394967156106326;0.745526843706237\n");
+    EXPECT_EQ(S.Lines[0].Y, WithPoint(GoldenListLine("go.row.1", 'y')) + "\r\n");
+    EXPECT_EQ(S.Lines[1].Z, WithPoint(GoldenListLine("go.row.2", 'z')) + "\r\n");
+    EXPECT_EQ(S.Rows[100], WithPoint(Golden("go.row.101")) + "\n");
 }
 
 TEST_F(GoLines, AnOverflowEndsTheRunAfterTheLinesOfTheIntervalsDone) {
     const Seen S = RunLines(DefaultEpsText, "0,05");
     EXPECT_EQ(S.Error, "Floating point overflow.");
-    ASSERT_EQ(S.Lines.size(), 21u);
+    ASSERT_EQ(std::to_string(S.Lines.size()), Golden("overflow.intervals"));
     EXPECT_EQ(S.Lines[19].W, "w(20)=-0,56884954513678\r\n");
-    EXPECT_EQ(S.Lines[20].Y, "y(21)=-0,00875794527356031\r\n");
-    EXPECT_EQ(S.Lines[20].Z, "z(21)=0,0025335951046867\r\n");
-    EXPECT_EQ(S.Lines[20].W, "w(21)=-8,6765258451131\r\n");
-    EXPECT_EQ(S.Rows[20], "21;-0,00875794527356031;0,0025335951046867;-8,6765258451131\n");
+    EXPECT_EQ(S.Lines[20].Y, GoldenListLine("overflow.row.21", 'y') + "\r\n");
+    EXPECT_EQ(S.Lines[20].Z, GoldenListLine("overflow.row.21", 'z') + "\r\n");
+    EXPECT_EQ(S.Lines[20].W, GoldenListLine("overflow.row.21", 'w') + "\r\n");
+    EXPECT_EQ(S.Rows[20], Golden("overflow.row.21") + "\n");
 }
 
 TEST_F(GoLines, AnInputThatIsNoNumberGivesNoLines) {

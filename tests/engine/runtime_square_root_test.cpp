@@ -62,7 +62,7 @@ TEST_F(SquareRoot, ExactRootsOfSquares) {
         const std::uint64_t R = (Random() >> 32) | (std::uint64_t{1} << 31);  // 32 bits
         const Extended Root = Extended(R);
         const Extended Square = Root * Root;  // exact: 64 bits
-        EXPECT_EQ(BitsOf(Sqrt(Square)), BitsOf(Root));
+        EXPECT_EQ(PatternOf(Sqrt(Square)), PatternOf(Root));
     }
 }
 

@@ -1,7 +1,7 @@
 // What the page's workers call: the Go! run, interval by interval, under a watch that reports
 // its progress; the portrait's pixels; the example lines; the decimal separator; the progress
-// window's text. The lines, texts and pixels are the shown layer's; texts cross as UTF-8
-// strings, pixels as RGBA bytes.
+// window's text; the help page. The lines, texts and pixels are the shown layer's; texts cross
+// as UTF-8 strings, pixels as RGBA bytes.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -18,11 +18,14 @@
 #include "ExampleLines.h"
 #include "GoLines.h"
 #include "GoRun.h"
+#include "HelpText.h"
+#include "ProgressPacer.h"
 #include "ProgressText.h"
 #include "PortraitDrawing.h"
 #include "ResultLines.h"
 #include "RunLimits.h"
 #include "ShownTexts.h"
+#include "WindowDesigns.h"
 
 using emscripten::val;
 
@@ -32,6 +35,11 @@ namespace {
 std::string SetSeparator(const std::string& Text) {
     SetDecimalSeparator(DecimalSeparatorFromText(Text.c_str()));
     return std::string(1, DecimalSeparator());
+}
+
+// The help page, its numbers with the separator in force.
+std::string Help() {
+    return HelpPage(DecimalSeparator());
 }
 
 // The example window's lines, each ending in CR LF.
@@ -48,16 +56,13 @@ std::string ExampleText() {
 std::string Go(const std::string& EpsText, const std::string& HMinText, val OnInterval, val Clock,
                val OnProgress) {
     const double Start = Clock().as<double>();
-    double LastRefresh = -1;
+    ProgressPacer Pacer;
     int Done = 0;
     TimeLeftEstimate Estimate(0, GoIntervals);
     PassWatch Watch;
     Watch.Poll = [&](Extended X, Extended H) {
         const double Now = Clock().as<double>() - Start;
-        if (Now < ProgressShowAfterMs ||
-            (LastRefresh >= 0 && Now - LastRefresh < ProgressRefreshEveryMs))
-            return;
-        LastRefresh = Now;
+        if (!Pacer.Due(Now)) return;
         const double Seconds = Now / 1000;
         Estimate.Observe(Seconds, double(X));
         OnProgress(ProgressText(Done, X, H, Seconds, Estimate.SecondsLeft()), Done);
@@ -119,11 +124,46 @@ void WarmUp() {
     }
 }
 
+// The three windows' design, for the build of the page and its tests: [{name, caption,
+// outerWidth, outerHeight, clientWidth, clientHeight, centred, left, top, controls: [{name,
+// left, top, width, height, text}]}], a text absent where a control has none.
+val WindowDesignsValue() {
+    val Windows = val::array();
+    for (const WindowDesign* Window : WindowDesigns) {
+        val W = val::object();
+        W.set("name", std::string(Window->Name));
+        W.set("caption", std::string(Window->Caption));
+        W.set("outerWidth", Window->OuterWidth);
+        W.set("outerHeight", Window->OuterHeight);
+        W.set("clientWidth", Window->ClientWidth);
+        W.set("clientHeight", Window->ClientHeight);
+        W.set("centred", Window->Centred);
+        W.set("left", Window->Left);
+        W.set("top", Window->Top);
+        val Controls = val::array();
+        for (const ControlDesign& Control : Window->Controls) {
+            val C = val::object();
+            C.set("name", std::string(Control.Name));
+            C.set("left", Control.Left);
+            C.set("top", Control.Top);
+            C.set("width", Control.Width);
+            C.set("height", Control.Height);
+            if (Control.Text) C.set("text", std::string(Control.Text));
+            Controls.call<void>("push", C);
+        }
+        W.set("controls", Controls);
+        Windows.call<void>("push", W);
+    }
+    return Windows;
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(quorvane_engine) {
     emscripten::function("setSeparator", &SetSeparator);
     emscripten::function("exampleText", &ExampleText);
+    emscripten::function("helpPage", &Help);
+    emscripten::constant("helpCaption", std::string(HelpCaption));
     emscripten::function("go", &Go);
     emscripten::constant("progressCaption", std::string(ProgressCaption));
     emscripten::function("portrait", &Portrait);
@@ -132,6 +172,8 @@ EMSCRIPTEN_BINDINGS(quorvane_engine) {
     emscripten::constant("portraitHeight", PortraitClientHeight);
     emscripten::constant("defaultEpsText", std::string(DefaultEpsText));
     emscripten::constant("defaultHMinText", std::string(DefaultHMinText));
+    emscripten::constant("portraitHint", std::string(PortraitHint));
     emscripten::function("tableHeader", &TableHeader);
+    emscripten::function("windowDesigns", &WindowDesignsValue);
     emscripten::constant("goIntervals", GoIntervals);
 }

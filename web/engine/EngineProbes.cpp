@@ -1,55 +1,21 @@
-// The engine's results bit for bit, for the tests under Node: fingerprints (FNV-1a over the
-// ten bytes of each value, as the x87 unit stores it) of the runs whose bits are pinned.
+// The engine's results bit for bit, for the tests under Node: the fingerprints and the bits
+// (tests/support/ExtendedFingerprint.h, as the engine's own golden test has them) of the runs
+// whose values tests/golden/go-run.txt pins.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "Errors.h"
 #include "Exponential.h"
+#include "ExtendedFingerprint.h"
 #include "TextToReal.h"
 #include "Unit2.h"
 
 using emscripten::val;
 
 namespace {
-
-class Fingerprint {
-public:
-    void Add(Extended V) {
-        std::uint64_t S = V.Significand;
-        for (int I = 0; I < 8; ++I, S >>= 8) Mix(static_cast<unsigned char>(S));
-        Mix(static_cast<unsigned char>(V.SignExponent));
-        Mix(static_cast<unsigned char>(V.SignExponent >> 8));
-    }
-    void Add(const SystemState& S) {
-        Add(S.Y);
-        Add(S.Z);
-        Add(S.W);
-    }
-    std::string Text() const {
-        char Out[20];
-        std::snprintf(Out, sizeof Out, "%016llx", static_cast<unsigned long long>(Hash));
-        return Out;
-    }
-
-private:
-    void Mix(unsigned char Byte) { Hash = (Hash ^ Byte) * 0x100000001b3u; }
-    std::uint64_t Hash = 0xcbf29ce484222325u;
-};
-
-std::string Bits(Extended V) {
-    char Out[40];
-    std::snprintf(Out, sizeof Out, "%04x:%016llx", unsigned(V.SignExponent),
-                  static_cast<unsigned long long>(V.Significand));
-    return Out;
-}
-
-std::string StateBits(const SystemState& S) {
-    return Bits(S.Y) + " " + Bits(S.Z) + " " + Bits(S.W);
-}
 
 // The main window's integration, interval by interval from InitialState, with a comma.
 val ProbeIntervals(const std::string& EpsText, const std::string& HMinText) {
@@ -74,7 +40,7 @@ val ProbeIntervals(const std::string& EpsText, const std::string& HMinText) {
     R.set("fingerprint", States.Text());
     R.set("passes", double(Passes));
     R.set("finished", Finished);
-    R.set("end", StateBits(S));
+    R.set("end", BitsText(S));
     R.set("error", Error);
     return R;
 }
@@ -92,13 +58,13 @@ val ProbePortraitCall() {
     val R = val::object();
     R.set("fingerprint", Trajectory.Text());
     R.set("passes", double(Passes));
-    R.set("end", StateBits(S));
+    R.set("end", BitsText(S));
     return R;
 }
 
 std::string ProbeExponentials() {
     std::string All;
-    for (int N = 1; N <= 10; ++N) All += Bits(Exp(N)) + (N < 10 ? " " : "");
+    for (int N = 1; N <= 10; ++N) All += BitsText(Exp(N)) + (N < 10 ? " " : "");
     return All;
 }
 

@@ -1,6 +1,6 @@
 // The engine in WebAssembly under Node: the bits pinned from the x87 unit
-// (tests/engine/core_golden_test.cpp) and the texts the page gets, against the desktop
-// program's `quorvane --table`.
+// (tests/golden/go-run.txt, which the engine's own golden test reads too) and the texts the
+// page gets, against the desktop program's `quorvane --table`.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -8,6 +8,7 @@ import path from "node:path";
 import { createRequire } from "node:module";
 import { root, site } from "./paths.mjs";
 import { reference, tableLines, message } from "./reference.mjs";
+import { golden } from "./golden.mjs";
 
 const require = createRequire(import.meta.url);
 async function load(dir, name) {
@@ -36,25 +37,24 @@ function goRun(eps, hmin, tick = 0) {
 test("the bits pinned from the x87 unit", async (t) => {
   await t.test("the main window's 101 states", () => {
     const r = probes.probeIntervals("0,000001", "0,001");
-    assert.deepEqual([r.fingerprint, r.passes, r.finished, r.error], ["5c8a043328d1f462", 65272, 101, ""]);
+    assert.deepEqual([r.fingerprint, r.passes, r.finished, r.error],
+      [golden("go.fingerprint"), Number(golden("go.passes")), 101, ""]);
   });
   await t.test("the run that overflows in [21, 22]", () => {
     const r = probes.probeIntervals("0,000001", "0,05");
     assert.deepEqual([r.finished, r.passes, r.fingerprint, r.error],
-      [21, 221, "1099063c91e84445", "Floating point overflow"]);
-    assert.equal(r.end, "c844:d0d8517870c62034 c842:88b557e57520451c c856:dca81f4e8af4cc28");
+      [Number(golden("overflow.intervals")), Number(golden("overflow.passes")),
+        golden("overflow.fingerprint"), "Floating point overflow"]);
+    assert.equal(r.end, golden("overflow.end"));
   });
   await t.test("the portrait's call", () => {
     const r = probes.probePortraitCall();
-    assert.deepEqual([r.passes, r.fingerprint], [264973, "a70b642175ccc783"]);
-    assert.equal(r.end, "bffc:aa35f3c09d7040f4 bffc:f1841fc5414de7eb 3ffc:c283f1c57f55475e");
+    assert.deepEqual([r.passes, r.fingerprint],
+      [Number(golden("portrait.passes")), golden("portrait.fingerprint")]);
+    assert.equal(r.end, golden("portrait.end"));
   });
   await t.test("exp(1) ... exp(10)", () => {
-    assert.equal(probes.probeExponentials(),
-      "4000:adf85458a2bb4a9b 4001:ec7325c6a6ed6e62 4003:a0af2dfb7d882f97 " +
-      "4004:da64817139d2c33c 4006:9469c4cb819c78fb 4007:c9b6e2b4860479bd " +
-      "4009:891442d576ed5379 400a:ba4f53ea38636f86 400b:fd38abe2387c0e1b " +
-      "400d:ac14ee7ca82afcf8");
+    assert.equal(probes.probeExponentials(), golden("example.exponentials"));
   });
 });
 
@@ -127,4 +127,17 @@ test("the page's texts, as the desktop program writes them", async (t) => {
     }
     assert.deepEqual([...colours.keys()].sort(), ["0,0,0,0", "0,0,255,255", "0,128,0,255", "255,0,0,255"]);
   });
+});
+
+test("the README, the screenshots' script and the manifest name the windows by the design's captions", () => {
+  const captions = engine.windowDesigns().map((w) => w.caption);
+  const readme = fs.readFileSync(path.join(root, "README.md"), "utf8");
+  const script = fs.readFileSync(path.join(root, "scripts/screenshots.sh"), "utf8");
+  for (const caption of captions) {
+    assert.ok(readme.includes(`"${caption}"`), caption);
+    // The script finds each window by its title, as a regular expression.
+    assert.ok(script.includes(`'^${caption.replace(/\./g, "\\.")}$'`), caption);
+  }
+  const manifest = JSON.parse(fs.readFileSync(path.join(site, "manifest.webmanifest"), "utf8"));
+  assert.equal(manifest.name, captions[0]);
 });

@@ -59,8 +59,9 @@ export async function launch() {
 }
 
 // A fresh page of the site under a locale (ru-RU: the comma), waiting until Go! can run.
-export async function openPage(browser, url, { locale = "ru-RU", viewport = { width: 1280, height: 800 } } = {}) {
-  const context = await browser.newContext({ locale, viewport });
+// Other options of the browser context (a phone's, a colour scheme) are passed on.
+export async function openPage(browser, url, { locale = "ru-RU", viewport = { width: 1280, height: 800 }, ...options } = {}) {
+  const context = await browser.newContext({ locale, viewport, ...options });
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(String(e)));

@@ -6,6 +6,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { serveSite, launch, openPage } from "./harness.mjs";
 import { referenceDir, tableLines, message } from "./reference.mjs";
+import { compareWithReference } from "./portrait-pixels.mjs";
 import { desktopListWidths, desktopRoom, desktopTextWidth, desktopWrapped } from "./desktop-lists.mjs";
 
 let server;
@@ -213,27 +214,6 @@ test("the lists wrap exactly the lines the desktop program's lists wrap", () =>
     assert.equal(desktopTextWidth("w(100)=0,740235821831315"), 140.796875);
   }));
 
-// The portrait canvas's pixels against the reference picture, in the page: the count of
-// differing pixels and the count of drawn (non-background) pixels.
-async function compareWithReference(page) {
-  const png = fs.readFileSync(path.join(referenceDir, "portrait.png")).toString("base64");
-  return page.evaluate(async (data) => {
-    const image = await createImageBitmap(await (await fetch(`data:image/png;base64,${data}`)).blob(),
-      { colorSpaceConversion: "none", premultiplyAlpha: "none" });
-    const reference = new OffscreenCanvas(630, 423).getContext("2d");
-    reference.drawImage(image, 0, 0);
-    const want = reference.getImageData(0, 0, 630, 423).data;
-    const have = document.getElementById("canvas5").getContext("2d").getImageData(0, 0, 630, 423).data;
-    let differing = 0;
-    let drawn = 0;
-    for (let i = 0; i < want.length; i += 4) {
-      if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) differing++;
-      if (have[i] !== want[0] || have[i + 1] !== want[1] || have[i + 2] !== want[2]) drawn++;
-    }
-    return { differing, drawn };
-  }, png);
-}
-
 test("the phase portrait: a click draws the pixels of quorvane --portrait", () =>
   withPage({}, async (page) => {
     const canvas = page.locator("#canvas5");
@@ -276,10 +256,22 @@ test("Tab order, Enter in the boxes and the controls' accessible names", () =>
       await page.keyboard.press("Tab");
       order.push(await page.evaluate(() => document.activeElement.id));
     }
+    // The desktop's order, then out of the window to the line under it: the portrait's canvas,
+    // behind the main window, is not in the way, and no control has a positive tabindex.
     assert.deepEqual(order, ["memo1", "memo2", "bitbtn2", "bitbtn3", "bitbtn4", "bitbtn5",
-      "edit1", "edit2", "memo3", "bitbtn1"]);
+      "edit1", "edit2", "memo3", "intro-help"]);
+    assert.equal(await page.$$eval("[tabindex]", (all) => all.filter((e) => e.tabIndex > 0).length), 0);
     await page.keyboard.press("Shift+Tab");
     assert.equal(await page.evaluate(() => document.activeElement.id), "memo3");
+    // The portrait in front: its canvas takes the focus, and the main window's controls are out
+    // of the order until it is active again.
+    await page.click("#bitbtn2");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "canvas5");
+    assert.equal(await page.$eval("#bitbtn1", (b) => b.tabIndex), -1);
+    await page.keyboard.press("Escape");
+    await page.waitForSelector("#form5", { state: "hidden" });
+    assert.equal(await page.evaluate(() => document.activeElement.id), "bitbtn2");
+    assert.equal(await page.$eval("#bitbtn1", (b) => b.tabIndex), 0);
 
     for (const [role, name] of [["button", "Go!"], ["button", "Портрет"], ["button", "Помошь"],
       ["button", "Очистить"], ["button", "Выход"], ["textbox", "Точность:"], ["textbox", "Мин. шаг:"],
@@ -299,13 +291,16 @@ test("Tab order, Enter in the boxes and the controls' accessible names", () =>
     assert.equal((await listLines(page, "#memo3"))[0], tableLines("table.txt").w[0]);
   }));
 
-test("the decimal separator follows the browser's locale", () =>
+test("the decimal separator follows the browser's locale, the boxes' first texts too", () =>
   withPage({ locale: "en-US" }, async (page) => {
+    assert.equal(await page.inputValue("#edit1"), "0.000001");
+    assert.equal(await page.inputValue("#edit2"), "0.001");
     await page.click("#bitbtn1");
-    assert.equal(await errorBoxText(page), "'0,000001' is not a valid floating point value.");
-    await runGo(page, "0.000001", "0.001");
+    await page.waitForSelector("body[data-state='idle']");
     const expected = tableLines("table.txt").y.map((line) => line.replace(",", "."));
     assert.deepEqual(await listLines(page, "#memo1"), [...expected, ""]);
+    await runGo(page, "0,000001", "0.001");
+    assert.equal(await errorBoxText(page), "'0,000001' is not a valid floating point value.");
   }));
 
 test("Выход ends the program: the windows go and the page says so", () =>
@@ -343,3 +338,49 @@ test("after one visit the page loads and runs with no network", async () => {
     await context.close();
   }
 });
+
+// The windows' design as the engine holds it (src/lab/WindowDesigns.h), which the page's HTML
+// and CSS are written from.
+async function windowDesigns() {
+  const { createRequire } = await import("node:module");
+  const { site } = await import("./paths.mjs");
+  const factory = createRequire(import.meta.url)(path.join(site, "engine.js"));
+  const engine = await factory({ wasmBinary: fs.readFileSync(path.join(site, "engine.wasm")) });
+  return engine.windowDesigns();
+}
+
+test("every window's client size, caption and control box and text are the design's", () =>
+  withPage({}, async (page) => {
+    const { pageId, clientSize } = await import("../tools/page-design.mjs");
+    const designs = await windowDesigns();
+    assert.deepEqual(designs.map((w) => w.name), ["Form1", "Form3", "Form5"]);
+    await page.click("#bitbtn4");  // the example window shows
+    for (const win of designs) {
+      const id = pageId(win.name);
+      const client = await page.$eval(`#${id} .client`, (c) => [c.offsetWidth, c.offsetHeight]);
+      const size = clientSize(win);
+      assert.deepEqual(client, [size.width, size.height], id);
+      assert.equal(await page.textContent(`#${id}-caption`), win.caption, id);
+      for (const control of win.controls) {
+        const cid = pageId(win.name, control.name);
+        const box = await page.$eval(`#${cid}`, (e) => {
+          const r = e.getBoundingClientRect();
+          const c = e.closest(".client").getBoundingClientRect();
+          return { left: r.left - c.left, top: r.top - c.top, width: r.width, height: r.height,
+            text: e.matches("input, textarea") ? e.value : e.textContent };
+        });
+        const want = { left: control.left, top: control.top, width: control.width, height: control.height };
+        // A heading grows to the right to hold its longer row, as on the desktop.
+        if (/^label[263]$/.test(cid)) {
+          assert.ok(box.width >= control.width, cid);
+          want.width = box.width;
+        }
+        assert.deepEqual({ left: box.left, top: box.top, width: box.width, height: box.height }, want, cid);
+        // The example's list holds its lines by now, in place of its design text.
+        if (control.text !== undefined && cid !== "form3-memo1") assert.equal(box.text, control.text, cid);
+      }
+    }
+    assert.deepEqual(await page.$eval("#canvas5", (c) => [c.width, c.height]),
+      Object.values(clientSize(designs[2])));
+    assert.equal(await page.title(), designs[0].caption);
+  }));

@@ -1,0 +1,17 @@
+#pragma once
+// --eval EXPR: the value of an expression of the system language, as "TEXT<TAB>BITS": the
+// program's number text (the locale's separator) and the 20 hexadecimal digits of the 80-bit
+// pattern (sign and exponent, then the significand). With "-" one expression a line is read
+// from the standard input and each is answered on its line.
+#include <cstdio>
+#include <optional>
+#include <string>
+
+struct EvalOptions {
+    std::string Expression;            // "-": the lines of In
+    std::optional<std::string> XText;  // --x: the value of x (default 0)
+};
+
+// 0 when every expression gave a value; 1 when any failed (its message on Errors, the other
+// lines still answered) or the output could not be written.
+int RunEvalCommand(const EvalOptions& Options, std::FILE* In, std::FILE* Out, std::FILE* Errors);

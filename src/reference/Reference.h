@@ -1,0 +1,42 @@
+#pragma once
+// The reference solution of a system: the values a high-order integrator with a very tight
+// tolerance gives at the output points, against which the printed values are judged, and how
+// far that reference can itself be trusted.
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "Extended.h"
+#include "RightHandSides.h"
+
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
+struct ReferenceSolution {
+    std::vector<std::vector<Extended>>
+        Values;  // [point k][component c]: the reference at Points[k]
+    std::vector<std::vector<Extended>> Spread;  // |tight - loose| for the same value: its own check
+    std::size_t Reached = 0;  // points computed; the rest (a fault, a stall, the budget) have none
+};
+
+// Steps (accepted and rejected) each of the two runs may take before it stops: some seconds of
+// work for a small system, enough for a million output points.
+inline constexpr std::size_t DefaultReferenceStepBudget = 4'000'000;
+
+// The tight run's relative and absolute tolerance, 10^-17, some hundred units of the last place
+// above the format's rounding; 3 ... 27 are accepted.
+inline constexpr int DefaultReferenceToleranceDigits = 17;
+
+// Integrates from (X0, Y0) through every point of Points (increasing, beyond X0) continuously,
+// twice (tight and looser tolerance), and gives the points both runs reached. A run stops at a
+// stall (the step lost below the spacing of x), at StepBudget trial steps, or when Points is not
+// increasing; a trial step that faults or leaves a non-finite value is only rejected, as the
+// step may have been too long. Poll, when given, is called now and then and may throw (EAbort)
+// to cancel; the exception passes through. Uses and clears the fault flags.
+ReferenceSolution SolveReference(const RightHandSides& F, Extended X0,
+                                 const std::vector<Extended>& Y0,
+                                 const std::vector<Extended>& Points,
+                                 const std::function<void()>& Poll = {},
+                                 std::size_t StepBudget = DefaultReferenceStepBudget,
+                                 int ToleranceDigits = DefaultReferenceToleranceDigits);
+
+QUORVANE_EXTENDED_NAMESPACE_END

@@ -1,0 +1,105 @@
+#include "Study.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
+
+#include "FloatingPointFaults.h"
+#include "SystemRun.h"
+#include "TextToReal.h"
+
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
+namespace {
+
+class EOverBudget : public Exception {
+public:
+    explicit EOverBudget(std::uint64_t Budget)
+        : Exception("больше " + std::to_string(Budget) + " шагов") {}
+};
+
+}  // namespace
+
+std::vector<StudyCase> StudyCases() {
+    std::vector<StudyCase> Cases;
+    for (const Scheme M : {Scheme::FromHalf, Scheme::FromStart}) {
+        Extended H = 0.1L;
+        for (int K = 0; K <= 10; ++K, H = H / 2) Cases.push_back({Sweep::Step, M, 0, H / 2});
+    }
+    const Extended Floor = DecimalToReal(false, "1", -StudyEpsMinimumStepPower);
+    for (const Scheme M : {Scheme::FromHalf, Scheme::FromStart})
+        for (long K = 1; K <= 12; ++K)
+            Cases.push_back({Sweep::Eps, M, DecimalToReal(false, "1", -K), Floor});
+    return Cases;
+}
+
+StudyResult RunStudyCase(const Program& F, Extended X0, const std::vector<Extended>& Initial,
+                         const std::vector<Extended>& Points, const ReferenceSolution& Reference,
+                         const StudyCase& Case, std::uint64_t PassBudget) {
+    StudyResult R;
+    R.Case = Case;
+    PassWatch Watch;
+    Watch.PollEvery = std::min<std::uint64_t>(65536, PassBudget);
+    Watch.Poll = [&Watch, PassBudget](Extended, Extended) {
+        if (Watch.Passes >= PassBudget) throw EOverBudget(PassBudget);
+    };
+    Extended Largest = 0;
+    bool Judged = true, LargestJudged = true;
+    try {
+        RunSystem(F, Case.Method, X0, Initial, Points, Case.Eps, Case.HMin, Watch,
+                  [&](std::size_t K, Extended, const Extended* State, const IntervalStats& S) {
+                      R.Rejected += S.Rejected;
+                      if (K >= Reference.Reached) {
+                          Judged = false;
+                          return;
+                      }
+                      for (std::size_t C = 0; C < F.Size(); ++C) {
+                          const Extended E = Abs(State[C] - Reference.Values[K][C]);
+                          if (E > Largest) {
+                              Largest = E;
+                              // The reference's own uncertainty must lie well below it.
+                              LargestJudged = !(Reference.Spread[K][C] * 10 > E);
+                          }
+                      }
+                  });
+        R.Finished = true;
+    } catch (const std::exception& E) {
+        R.Failure = E.what();
+    }
+    ClearFaults();
+    R.Passes = Watch.Passes;
+    R.MaxError = Largest;
+    R.ErrorKnown = R.Finished && Judged && LargestJudged && IsFinite(Largest);
+    return R;
+}
+
+std::vector<StudyResult> RunStudy(const Program& F, Extended X0,
+                                  const std::vector<Extended>& Initial,
+                                  const std::vector<Extended>& Points,
+                                  const ReferenceSolution& Reference, unsigned Threads,
+                                  std::uint64_t PassBudget) {
+    const std::vector<StudyCase> Cases = StudyCases();
+    std::vector<StudyResult> Results(Cases.size());
+    if (Threads == 0) Threads = std::max(1u, std::thread::hardware_concurrency());
+    Threads = std::min<unsigned>(Threads, static_cast<unsigned>(Cases.size()));
+    // The longest runs (small steps, small accuracies) come last in each sweep: taking cases
+    // from the end first keeps the threads busy to the end.
+    std::atomic<std::size_t> Next{0};
+    const auto Work = [&] {
+        InitFloatingPoint();
+        Program Own = F;  // its slots are its own: one copy a thread
+        for (std::size_t I; (I = Next++) < Cases.size();) {
+            const std::size_t Index = Cases.size() - 1 - I;
+            Results[Index] =
+                RunStudyCase(Own, X0, Initial, Points, Reference, Cases[Index], PassBudget);
+        }
+    };
+    std::vector<std::thread> Pool;
+    for (unsigned T = 1; T < Threads; ++T) Pool.emplace_back(Work);
+    Work();
+    for (std::thread& T : Pool) T.join();
+    return Results;
+}
+
+QUORVANE_EXTENDED_NAMESPACE_END

@@ -1,0 +1,61 @@
+#pragma once
+// The convergence study of a typed system over its output points:
+//  - step: fixed steps h = 0.1, 0.05, ..., 0.1 / 2^10 (accuracy 0, minimum step h / 2, so that
+//    every pass of full step h is accepted and none larger);
+//  - eps: accuracies 1E-1 ... 1E-12 with a minimum step of 1E-12, far below the steps those
+//    accuracies take: with none, the short closing pass of an interval stalls the run once the
+//    tolerance falls below the rounding noise (about 1E-4 and smaller);
+// each with both schemes; for each run the passes, the rejected passes and the largest error
+// over all output points and components against the reference solution.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Program.h"
+#include "Reference.h"
+#include "SystemSolve.h"
+
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
+enum class Sweep { Step, Eps };
+
+struct StudyCase {
+    Sweep Kind;
+    Scheme Method;
+    Extended Eps;
+    Extended HMin;
+};
+
+inline constexpr long StudyEpsMinimumStepPower = 12;
+
+// The 46 runs, in the order printed: the step sweep, then the accuracy sweep; within each,
+// from-half then from-start.
+std::vector<StudyCase> StudyCases();
+
+// A run that would need more passes than this is stopped: at the smaller accuracies the
+// first-order scheme needs billions.
+inline constexpr std::uint64_t StudyPassBudget = 4'000'000;
+
+struct StudyResult {
+    StudyCase Case;
+    bool Finished = false;  // false: stopped by the budget, a stall or a fault (Failure)
+    std::string Failure;
+    std::uint64_t Passes = 0;
+    std::uint64_t Rejected = 0;
+    bool ErrorKnown = false;  // the reference could judge the largest error
+    Extended MaxError = 0;
+};
+
+// One study run of the system F from (X0, Initial) over Points, against Reference.
+StudyResult RunStudyCase(const Program& F, Extended X0, const std::vector<Extended>& Initial,
+                         const std::vector<Extended>& Points, const ReferenceSolution& Reference,
+                         const StudyCase& Case, std::uint64_t PassBudget = StudyPassBudget);
+
+// Every case, on Threads threads (0: as many as the machine has), in the order of StudyCases.
+std::vector<StudyResult> RunStudy(const Program& F, Extended X0,
+                                  const std::vector<Extended>& Initial,
+                                  const std::vector<Extended>& Points,
+                                  const ReferenceSolution& Reference, unsigned Threads = 0,
+                                  std::uint64_t PassBudget = StudyPassBudget);
+
+QUORVANE_EXTENDED_NAMESPACE_END

@@ -1,0 +1,204 @@
+// The system language: what a text gives (names, initial values, settings, the operations in
+// written order) and every kind of error with its place.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "LanguageError.h"
+#include "SystemText.h"
+#include "TextToReal.h"
+#include "Unit2.h"
+
+namespace {
+
+const char* const BuiltIn =
+    "y' = (w - 0.5)*y - z\n"
+    "z' = (w - 0.5)*z + y\n"
+    "w' = w - (y^2 + z^2 + w^2)\n"
+    "y(0) = 0.2676\n"
+    "z(0) = 0.1442\n"
+    "w(0) = 0.5591\n";
+
+bool SameBits(Extended A, Extended B) {
+    return std::memcmp(&A, &B, 10) == 0;
+}
+
+TEST(SystemText, BuiltInSystemGivesTheFixedRightHandSidesBitForBit) {
+    const TypedSystem S = ReadSystem(BuiltIn);
+    ASSERT_EQ(S.Names, (std::vector<std::string>{"y", "z", "w"}));
+    EXPECT_TRUE(SameBits(S.Initial[0], InitialState.Y));
+    EXPECT_TRUE(SameBits(S.Initial[1], InitialState.Z));
+    EXPECT_TRUE(SameBits(S.Initial[2], InitialState.W));
+    EXPECT_FALSE(S.RightSides.ReadsX());
+    // States where a reordered or fused evaluation would round differently.
+    const Extended States[][3] = {{0.2676L, 0.1442L, 0.5591L},
+                                  {1e-3L, -7.25L, 3.0000000000000000001L},
+                                  {123456.789L, 1e-300L, -0.4999999999999L}};
+    for (const auto& St : States) {
+        Extended Out[3];
+        S.RightSides.Evaluate(0, St, Out);
+        EXPECT_TRUE(SameBits(Out[0], DerivY(0, St[0], St[1], St[2])));
+        EXPECT_TRUE(SameBits(Out[1], DerivZ(0, St[0], St[1], St[2])));
+        EXPECT_TRUE(SameBits(Out[2], DerivW(0, St[0], St[1], St[2])));
+    }
+}
+
+TEST(SystemText, SettingsCommentsSeparatorsAndDefaults) {
+    const TypedSystem S = ReadSystem(
+        "# a comment line\n"
+        "  q' = -q   # decay\r\n"
+        "q(1,5) = 2,5E0\n"
+        "to = 3.5\n"
+        "every = 0,5\n"
+        "eps = 1e-8\n"
+        "method = from-start\n");
+    EXPECT_EQ(S.Names, std::vector<std::string>{"q"});
+    EXPECT_TRUE(SameBits(S.X0, 1.5L));
+    EXPECT_TRUE(SameBits(S.Initial[0], 2.5L));
+    const RunSettings R = SettingsOf(S);
+    EXPECT_TRUE(SameBits(R.To, 3.5L));
+    EXPECT_TRUE(SameBits(R.Eps, DecimalToReal(false, "1", -8)));
+    EXPECT_TRUE(SameBits(R.HMin, DecimalToReal(false, "1", -6)));  // the default
+    EXPECT_EQ(R.Method, Scheme::FromStart);
+    const std::vector<Extended> Points = OutputPoints(R);
+    ASSERT_EQ(Points.size(), 4u);
+    EXPECT_TRUE(SameBits(Points[3], 3.5L));
+
+    const RunSettings D = SettingsOf(ReadSystem("a' = 1\na(-2) = 0\n"));
+    EXPECT_TRUE(SameBits(D.To, 8.0L));
+    EXPECT_EQ(D.Method, Scheme::FromHalf);
+    EXPECT_EQ(OutputPoints(D).size(), 10u);
+}
+
+TEST(SystemText, OperationsFollowTheWrittenOrder) {
+    // Each case: an expression in y and the same operations written in C++ on the extended real.
+    const TypedSystem S = ReadSystem(
+        "y' = 1 - y + 3*y^3 - y^-2 + y^0 - -y\n"
+        "z' = 1e20 + y - 1e20 + y/3/7*2\n"
+        "y(0) = 0.1\n"
+        "z(0) = 0\n");
+    const Extended y = 0.3L, State[2] = {y, 0};
+    Extended Out[2];
+    S.RightSides.Evaluate(0, State, Out);
+    const Extended Pow3 = (y * y) * y;
+    const Extended Expected0 = (((1 - y) + 3 * Pow3) - 1 / (y * y)) + 1 - (-y);
+    EXPECT_TRUE(SameBits(Out[0], Expected0));
+    // Left to right: y is lost in 1e20 + y, as the unit loses it; no reassociation gets it back.
+    const Extended Big = 1e20L;
+    EXPECT_TRUE(SameBits(Out[1], ((Big + y) - Big) + ((y / 3) / 7) * 2));
+    EXPECT_TRUE(SameBits(Out[1], ((y / 3) / 7) * 2));
+}
+
+struct ErrorCase {
+    const char* Text;
+    int Line, Column;
+    const char* Message;
+};
+
+class SystemTextErrors : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(SystemTextErrors, NameTheirPlace) {
+    const ErrorCase& C = GetParam();
+    try {
+        ReadSystem(C.Text);
+        FAIL() << "no error for: " << C.Text;
+    } catch (const ELanguageError& E) {
+        EXPECT_EQ(E.Text(), C.Message);
+        EXPECT_EQ(E.Line(), C.Line);
+        EXPECT_EQ(E.Column(), C.Column);
+        EXPECT_EQ(E.WithPlace("f.txt"), C.Line ? "f.txt:" + std::to_string(C.Line) + ":" +
+                                                     std::to_string(C.Column) + ": " + C.Message
+                                               : std::string("f.txt: ") + C.Message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SystemTextErrors,
+    testing::Values(
+        ErrorCase{"y' = (y + 1\ny(0) = 1\n", 1, 12, "ожидается ')'"},
+        ErrorCase{"y' = q\ny(0) = 1\n", 1, 6, "неизвестная переменная 'q'"},
+        ErrorCase{"y' = z\nz' = y\ny(0) = 1\n", 2, 1, "нет начального значения для 'z'"},
+        ErrorCase{"y' = 1\ny' = 2\ny(0) = 1\n", 2, 1, "уравнение для 'y' задано дважды"},
+        ErrorCase{"y' = 1\ny(0) = 1\ny(0) = 2\n", 3, 1, "начальное значение для 'y' задано дважды"},
+        ErrorCase{"y' = 1\ny(0) = 1\nz(0) = 1\n", 3, 1, "нет уравнения для 'z'"},
+        ErrorCase{"y' = z\nz' = y\ny(0) = 1\nz(1) = 1\n", 4, 3,
+                  "начальные значения заданы в разных точках"},
+        ErrorCase{"y' = foo(y)\ny(0) = 1\n", 1, 6, "неизвестная функция 'foo'"},
+        ErrorCase{"y' = sin y\ny(0) = 1\n", 1, 10, "ожидается '(' после имени функции 'sin'"},
+        ErrorCase{"x' = 1\nx(0) = 1\n", 1, 1, "'x' — независимая переменная: у неё нет уравнения"},
+        ErrorCase{"eps' = 1\n", 1, 1, "'eps' — имя параметра, а не переменной"},
+        ErrorCase{"y' = 1e99999\ny(0) = 1\n", 1, 6, "число вне диапазона расширенной точности"},
+        ErrorCase{"y' = 1e-99999\ny(0) = 1\n", 1, 6, "число вне диапазона расширенной точности"},
+        ErrorCase{"y' = 2y\ny(0) = 1\n", 1, 7, "после числа ожидается знак действия"},
+        ErrorCase{"y' = y^100001\ny(0) = 1\n", 1, 8,
+                  "показатель степени больше 10000 (для дробной степени напишите его как "
+                  "число с точкой)"},
+        ErrorCase{"y' = 1\ny(0) = 1/0\n", 2, 8, "Floating point division by zero"},
+        ErrorCase{"y' = 1\ny(0) = 1\nfoo = 3\n", 3, 1,
+                  "неизвестный параметр 'foo' (есть to, every, eps, hmin, method)"},
+        ErrorCase{"y' = 1\ny(0) = 1\nmethod = rk4\n", 3, 10,
+                  "неизвестная схема 'rk4' (есть from-half и from-start)"},
+        ErrorCase{"y' = 1\ny(0) = y\n", 2, 8, "здесь нужно число, а не переменная 'y'"},
+        ErrorCase{"y' = 1 +\ny(0) = 1\n", 1, 9, "ожидается выражение"},
+        ErrorCase{"y' = 1 )\ny(0) = 1\n", 1, 8, "лишние символы в конце строки"},
+        ErrorCase{"y' = \xD0\xB6\ny(0) = 1\n", 1, 6,
+                  "ожидается число, переменная, функция или '('"},
+        ErrorCase{"y' = 1\xFF\ny(0) = 1\n", 1, 7, "текст не в кодировке UTF-8 (байт 255)"},
+        ErrorCase{"# nothing\n", 0, 0, "в тексте нет ни одного уравнения (вида y' = ...)"},
+        ErrorCase{"a'=1\nb'=1\nc'=1\nd'=1\ne1'=1\nf'=1\ng'=1\nh'=1\ni'=1\nj'=1\n", 10, 1,
+                  "уравнений больше 9"}));
+
+TEST(SystemTextLimits, DeepNestingLongLinesAndHugeExponentsEndWithAMessage) {
+    const std::string Deep =
+        "y' = " + std::string(5000, '(') + "y" + std::string(5000, ')') + "\ny(0) = 1\n";
+    try {
+        ReadSystem(Deep);
+        FAIL();
+    } catch (const ELanguageError& E) {
+        EXPECT_EQ(E.Text(), "слишком глубокая вложенность (больше 1000 уровней)");
+    }
+    const std::string Minus = "y' = " + std::string(5000, '-') + "y\ny(0) = 1\n";
+    EXPECT_THROW(ReadSystem(Minus), ELanguageError);
+    const std::string Long = "y' = " + std::string(100'001, '1') + "\ny(0) = 1\n";
+    try {
+        ReadSystem(Long);
+        FAIL();
+    } catch (const ELanguageError& E) {
+        EXPECT_EQ(E.Text(), "строка длиннее 100000 символов");
+    }
+    // 999 levels and a long flat sum are fine.
+    const std::string Fine =
+        "y' = " + std::string(998, '(') + "y" + std::string(998, ')') + "\ny(0) = 1\n";
+    EXPECT_NO_THROW(ReadSystem(Fine));
+    std::string Flat = "y' = y";
+    for (int I = 0; I < 10000; ++I) Flat += " + y";
+    EXPECT_NO_THROW(ReadSystem(Flat + "\ny(0) = 1\n"));
+}
+
+struct GridCase {
+    const char* Settings;
+    std::size_t Points;  // 0: an error
+};
+
+TEST(OutputPointsGrid, WholeMultiplesOnly) {
+    const GridCase Cases[] = {
+        {"to = 1\nevery = 0.1\n", 10},
+        {"to = 1\nevery = 0.3\n", 0},
+        {"to = 0\n", 0},
+        {"every = -1\n", 0},
+        {"to = 1000000\n", 1000000},
+        {"to = 1000001\n", 0},
+        {"to = 101\nevery = 1\n", 101},
+    };
+    for (const GridCase& C : Cases) {
+        const TypedSystem S = ReadSystem(std::string("y' = 1\ny(0) = 0\n") + C.Settings);
+        if (C.Points == 0) {
+            EXPECT_THROW(OutputPoints(SettingsOf(S)), ELanguageError) << C.Settings;
+        } else {
+            EXPECT_EQ(OutputPoints(SettingsOf(S)).size(), C.Points) << C.Settings;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// The correctly rounded functions against MPFR: random arguments over each function's domain
+// and the arguments that are hardest to round or to reduce.
+#if QUORVANE_HAVE_MPFR
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "Elementary.h"
+#include "ElementaryHardCases.h"
+#include "ElementaryTesting.h"
+#include "FloatingPointFaults.h"
+#include "MpfrOracle.h"
+
+namespace {
+
+struct Function {
+    const char* Name;
+    Extended (*Ours)(Extended);
+    MpfrFunction Reference;
+    // Biased exponents of the random arguments: most within the first range, the rest anywhere
+    // in the second; negative ones as well when Signed.
+    unsigned Low, High, WideLow, WideHigh;
+    bool Signed;
+};
+
+constexpr unsigned One = 16383;
+
+const Function Functions[] = {
+    {"exp", RoundedExp, mpfr_exp, One - 40, One + 13, 0, One + 14, true},
+    {"ln", RoundedLn, mpfr_log, One - 2, One + 2, 0, 0x7FFE, false},
+    {"sin", RoundedSin, mpfr_sin, One - 40, One + 40, 0, 0x7FFE, true},
+    {"cos", RoundedCos, mpfr_cos, One - 40, One + 40, 0, 0x7FFE, true},
+    {"tan", RoundedTan, mpfr_tan, One - 40, One + 40, 0, 0x7FFE, true},
+    {"atan", RoundedAtan, mpfr_atan, One - 40, One + 40, 0, 0x7FFE, true},
+    {"sinh", RoundedSinh, mpfr_sinh, One - 40, One + 13, 0, One + 14, true},
+    {"cosh", RoundedCosh, mpfr_cosh, One - 40, One + 13, 0, One + 14, true},
+    {"tanh", RoundedTanh, mpfr_tanh, One - 40, One + 5, 0, One + 7, true},
+};
+
+// QUORVANE_ELEMENTARY_ARGUMENTS random arguments per function (the fuzz stage runs 10^7).
+long ArgumentCount() {
+    const char* Text = std::getenv("QUORVANE_ELEMENTARY_ARGUMENTS");
+    return Text ? std::atol(Text) : 3000;
+}
+
+Extended RandomArgument(const Function& F, std::mt19937_64& Random) {
+    const bool Wide = Random() % 4 == 0;
+    const unsigned Low = Wide ? F.WideLow : F.Low, High = Wide ? F.WideHigh : F.High;
+    const unsigned Exponent = Low + static_cast<unsigned>(Random() % (High - Low + 1));
+    std::uint64_t Significand = Random();
+    if (Exponent != 0) Significand |= std::uint64_t{1} << 63;
+    const bool Negative = F.Signed && (Random() & 1);
+    return FromBits(static_cast<std::uint16_t>(Exponent | (Negative ? 0x8000u : 0)), Significand);
+}
+
+class ElementaryAgainstMpfr : public testing::TestWithParam<Function> {
+protected:
+    void SetUp() override { InitFloatingPoint(); }
+};
+
+TEST_P(ElementaryAgainstMpfr, RandomArgumentsRoundAsMpfrDoes) {
+    const Function& F = GetParam();
+    std::mt19937_64 Random(std::hash<std::string>{}(F.Name));
+    const long Count = ArgumentCount();
+    for (long I = 0; I < Count; ++I) {
+        const Extended X = RandomArgument(F, Random);
+        ASSERT_EQ(HexOf(F.Ours(X)), HexOf(MpfrRounded(F.Reference, X)))
+            << F.Name << " of " << HexOf(X);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFunction, ElementaryAgainstMpfr, testing::ValuesIn(Functions),
+                         [](const testing::TestParamInfo<Function>& Info) {
+                             return std::string(Info.param.Name);
+                         });
+
+// The table that every platform checks (ElementaryHardCases.h) holds what MPFR gives.
+TEST(ElementaryHardCases, HoldMpfrResults) {
+    for (const HardCase& Case : HardCases) {
+        const Function* F = nullptr;
+        for (const Function& Each : Functions)
+            if (std::string(Each.Name) == Case.Function) F = &Each;
+        ASSERT_NE(F, nullptr) << Case.Function;
+        const std::string Text(Case.X);
+        const Extended X =
+            FromBits(static_cast<std::uint16_t>(std::stoul(Text.substr(0, 4), nullptr, 16)),
+                     std::stoull(Text.substr(4), nullptr, 16));
+        EXPECT_EQ(HexOf(MpfrRounded(F->Reference, X)), Case.Expected)
+            << Case.Function << " of " << Case.X;
+    }
+}
+
+}  // namespace
+#endif

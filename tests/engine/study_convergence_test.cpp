@@ -1,0 +1,40 @@
+// The convergence study: its runs, and the orders its fitted slopes show for a smooth system.
+#include <gtest/gtest.h>
+
+#include "Reference.h"
+#include "Study.h"
+#include "StudyFit.h"
+#include "SystemText.h"
+
+namespace {
+
+TEST(Study, FixedStepsShowTheOrdersOfBothSchemes) {
+    const TypedSystem S = ReadSystem("y' = z\nz' = -y\ny(0) = 0\nz(0) = 1\nto = 2\n");
+    const RunSettings R = SettingsOf(S);
+    const std::vector<Extended> Points = OutputPoints(R);
+    const ReferenceSolution Reference = SolveReference(S.RightSides, R.X0, S.Initial, Points);
+    ASSERT_EQ(Reference.Reached, Points.size());
+    const std::vector<StudyResult> Results =
+        RunStudy(S.RightSides, R.X0, S.Initial, Points, Reference, 0, 200'000);
+    ASSERT_EQ(Results.size(), StudyCases().size());
+    for (std::size_t I = 0; I < Results.size(); ++I) {
+        EXPECT_EQ(Results[I].Case.Kind, StudyCases()[I].Kind);
+        if (Results[I].Case.Kind == Sweep::Step) {
+            EXPECT_TRUE(Results[I].Finished) << I;
+            EXPECT_GT(Results[I].Passes, 0u);
+        }
+    }
+    const std::optional<Extended> Half = FittedSlope(Results, Sweep::Step, Scheme::FromHalf);
+    const std::optional<Extended> Start = FittedSlope(Results, Sweep::Step, Scheme::FromStart);
+    ASSERT_TRUE(Half && Start);
+    EXPECT_NEAR(static_cast<double>(*Half), -3.0, 0.15);
+    EXPECT_NEAR(static_cast<double>(*Start), -1.0, 0.1);
+    // The first-order scheme cannot reach the smallest accuracies within the budget: those runs
+    // stop, and say so, rather than run for hours.
+    const StudyResult& Last = Results.back();
+    EXPECT_EQ(Last.Case.Method, Scheme::FromStart);
+    EXPECT_FALSE(Last.Finished);
+    EXPECT_FALSE(Last.Failure.empty());
+}
+
+}  // namespace

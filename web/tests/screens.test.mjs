@@ -1,0 +1,207 @@
+// The page on three screens, a desktop (1280 x 800, mouse), a phone (390 x 844, touch) and the
+// narrowest (320 x 640, touch), used as a user would: nothing wider than the screen, every
+// control of the main window on it, Go!, the portrait, the example, the help and an error box
+// on each, every dialog on the screen and closable, and axe-core finding no violation in any of
+// these states (in the dark colour scheme too).
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import { createRequire } from "node:module";
+import { serveSite, launch, openPage } from "./harness.mjs";
+import { tableLines } from "./reference.mjs";
+import { compareWithReference } from "./portrait-pixels.mjs";
+
+const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+
+const screens = [
+  { name: "desktop", viewport: { width: 1280, height: 800 } },
+  { name: "phone", viewport: { width: 390, height: 844 }, touch: true },
+  { name: "narrowest", viewport: { width: 320, height: 640 }, touch: true },
+];
+
+let server;
+let browser;
+before(async () => {
+  server = await serveSite();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+async function withScreen(screen, body, { colorScheme = "light" } = {}) {
+  const options = { viewport: screen.viewport, colorScheme,
+    ...(screen.touch ? { deviceScaleFactor: 3, isMobile: true, hasTouch: true } : {}) };
+  const opened = await openPage(browser, server.url, options);
+  try {
+    await body(opened.page);
+    assert.deepEqual(opened.errors, []);
+  } finally {
+    await opened.context.close();
+  }
+}
+
+// A tap on a touch screen (at the element's centre, once it is scrolled into view), a click
+// with the mouse elsewhere.
+async function press(page, screen, selector) {
+  const target = page.locator(selector);
+  if (!screen.touch) return target.click();
+  await target.scrollIntoViewIfNeeded();
+  const box = await target.boundingBox();
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+// The element's box against the screen's, in CSS pixels of the layout viewport, which a page
+// wider than the screen would widen: so the device's width is what is compared.
+async function onScreen(page, screen, selector) {
+  const box = await page.$eval(selector, (e) => {
+    const r = e.getBoundingClientRect();
+    return { left: r.left, right: r.right, top: r.top, bottom: r.bottom, width: r.width };
+  });
+  const inside = box.width > 0 && box.left >= 0 && box.right <= screen.viewport.width + 1 &&
+    box.top >= 0 && box.bottom <= screen.viewport.height + 1;
+  assert.ok(inside, `${selector} at ${JSON.stringify(box)} on ${screen.name}`);
+}
+
+async function noSidewaysPanning(page, screen) {
+  const widths = await page.evaluate(() => ({ inner: window.innerWidth,
+    scroll: document.documentElement.scrollWidth }));
+  assert.equal(widths.inner, screen.viewport.width, screen.name);
+  assert.ok(widths.scroll <= screen.viewport.width, `${JSON.stringify(widths)} on ${screen.name}`);
+}
+
+async function axeViolations(page, state) {
+  if (!(await page.evaluate(() => Boolean(window.axe)))) await page.addScriptTag({ content: axeSource });
+  const found = await page.evaluate(async () => {
+    const result = await window.axe.run(document);
+    return result.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
+  });
+  assert.deepEqual(found, [], state);
+}
+
+for (const screen of screens) {
+  test(`${screen.name}: the windows fit, Go! and the portrait run, the controls are on the screen`, () =>
+    withScreen(screen, async (page) => {
+      await noSidewaysPanning(page, screen);
+      await axeViolations(page, `${screen.name}, at start`);
+      for (const id of ["bitbtn1", "bitbtn2", "bitbtn3", "bitbtn4", "bitbtn5", "edit1", "edit2",
+        "memo1", "memo2", "memo3", "form1-help", "form1-close"]) {
+        await page.locator(`#${id}`).scrollIntoViewIfNeeded();
+        await onScreen(page, screen, `#${id}`);
+      }
+      await press(page, screen, "#bitbtn1");
+      await page.waitForSelector("body[data-state='idle']");
+      const expected = tableLines("table.txt");
+      assert.deepEqual((await page.inputValue("#memo3")).split("\n"), [...expected.w, ""]);
+      await noSidewaysPanning(page, screen);
+
+      await press(page, screen, "#bitbtn2");
+      await onScreen(page, screen, "#form5-close");
+      await press(page, screen, "#canvas5");
+      await page.waitForSelector("body[data-portrait='1']");
+      const pixels = await compareWithReference(page);
+      assert.equal(pixels.differing, 0, screen.name);
+      // The canvas keeps its pixels, whatever its size on the screen.
+      assert.deepEqual(await page.$eval("#canvas5", (c) => [c.width, c.height]), [630, 423]);
+      await axeViolations(page, `${screen.name}, after Go! and a portrait`);
+      await noSidewaysPanning(page, screen);
+    }));
+
+  test(`${screen.name}: the example, the help and an error box lie on the screen and close`, () =>
+    withScreen(screen, async (page) => {
+      // The example: its close box and its button on the screen; both close it.
+      for (const closer of ["#form3-bitbtn1", "#form3-close"]) {
+        await press(page, screen, "#bitbtn4");
+        await page.locator("#form3").waitFor();
+        for (const part of ["#form3", "#form3-close", "#form3-bitbtn1"]) await onScreen(page, screen, part);
+        await axeViolations(page, `${screen.name}, the example`);
+        await press(page, screen, closer);
+        await page.locator("#form3").waitFor({ state: "hidden" });
+      }
+
+      // The help, from the "?" of the main window's caption (F1 on a keyboard): on the screen,
+      // the page of the desktop's help; Escape and the close box close it.
+      for (const [open, close] of [["#form1-help", "Escape"], ["F1", "#help-close"]]) {
+        if (open === "F1") await page.keyboard.press("F1");
+        else await press(page, screen, open);
+        await page.locator("#help").waitFor();
+        for (const part of ["#help", "#help-close"]) await onScreen(page, screen, part);
+        assert.match(await page.textContent("#help-page"), /метод первого порядка/);
+        await axeViolations(page, `${screen.name}, the help`);
+        if (close === "Escape") await page.keyboard.press("Escape");
+        else await press(page, screen, close);
+        await page.locator("#help").waitFor({ state: "hidden" });
+      }
+
+      // An error box, its text not cut.
+      await page.fill("#edit1", "a text that is not a number and is long enough to wrap");
+      await press(page, screen, "#bitbtn1");
+      await page.locator("#errorbox").waitFor();
+      for (const part of ["#errorbox", "#errorbox-ok", "#errorbox-text"]) await onScreen(page, screen, part);
+      assert.equal(await page.$eval("#errorbox-text", (p) => p.scrollWidth <= p.clientWidth), true);
+      await axeViolations(page, `${screen.name}, an error box`);
+      await press(page, screen, "#errorbox-ok");
+      await page.locator("#errorbox").waitFor({ state: "hidden" });
+      await noSidewaysPanning(page, screen);
+    }));
+}
+
+test("the example window at its design place where it fits, moved onto a smaller screen", async () => {
+  // Where it fits, at 598, 195; otherwise against the right and bottom edges of what the page
+  // shows (less its scroll bar).
+  for (const [width, height, fits] of [[1280, 800, true], [700, 500, false]]) {
+    await withScreen({ name: `${width}x${height}`, viewport: { width, height } }, async (page) => {
+      await page.click("#bitbtn4");
+      const box = await page.$eval("#form3", (d) => [d.offsetLeft, d.offsetTop, d.offsetWidth, d.offsetHeight]);
+      assert.deepEqual(box.slice(2), [190, 330]);
+      const [shownWidth, shownHeight] = await page.evaluate(() =>
+        [document.documentElement.clientWidth, document.documentElement.clientHeight]);
+      const want = fits ? [598, 195] : [shownWidth - 190, shownHeight - 330];
+      assert.ok(fits || (want[0] < 598 && want[1] < 195));
+      assert.deepEqual(box.slice(0, 2), want, `${width}x${height}`);
+    });
+  }
+});
+
+test("the portrait by the keyboard: its tooltip, Enter draws, Escape closes", () =>
+  withScreen(screens[0], async (page) => {
+    assert.equal(await page.getAttribute("#canvas5", "title"),
+      "Щелчок — нарисовать портрет, двойной щелчок — закрыть окно.");
+    await page.click("#bitbtn2");
+    await page.keyboard.press("Enter");
+    await page.waitForSelector("body[data-portrait='1']");
+    assert.equal((await compareWithReference(page)).differing, 0);
+    await page.keyboard.press(" ");
+    await page.waitForSelector("body[data-portrait='2']");
+    await page.keyboard.press("Escape");
+    await page.waitForSelector("#form5", { state: "hidden" });
+  }));
+
+test("the dark colour scheme: no violation, the portrait on its own light face", () =>
+  withScreen(screens[0], async (page) => {
+    await axeViolations(page, "dark, at start");
+    assert.equal(await page.$eval("#form5 .client", (c) => getComputedStyle(c).backgroundColor), "rgb(239, 239, 239)");
+    assert.notEqual(await page.$eval("#form1", (w) => getComputedStyle(w).backgroundColor), "rgb(239, 239, 239)");
+    await page.click("#bitbtn2");
+    await page.click("#canvas5");
+    await page.waitForSelector("body[data-portrait='1']");
+    assert.equal((await compareWithReference(page)).differing, 0);
+    await page.keyboard.press("F1");
+    await page.locator("#help").waitFor();
+    await axeViolations(page, "dark, the help");
+  }, { colorScheme: "dark" }));
+
+test("a larger default font size scales the windows", async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  try {
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await page.waitForSelector("body[data-ready='true']");
+    const at16 = await page.$eval("#bitbtn1", (b) => b.offsetWidth);
+    await page.addStyleTag({ content: "html { font-size: 20px; }" });
+    assert.deepEqual([at16, await page.$eval("#bitbtn1", (b) => b.offsetWidth)], [89, 111]);
+  } finally {
+    await context.close();
+  }
+});
