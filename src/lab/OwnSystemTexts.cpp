@@ -5,9 +5,11 @@
 #include "DecimalSeparator.h"
 
 const char* const OwnStartText =
-    "# Система программы. Замените правые части, начальные значения и настройки своими:\n"
-    "# одно уравнение вида  имя' = выражение  и одно начальное значение  имя(x0) = число\n"
-    "# на каждую переменную (от 1 до 9), # начинает комментарий.\n"
+    "# Система главного окна. Замените уравнения,\n"
+    "# начальные значения и настройки своими.\n"
+    "# Для каждой переменной (их от 1 до 9):\n"
+    "#   имя' = выражение   и   имя(x0) = число\n"
+    "# Всё после # — комментарий.\n"
     "y' = (w - 0.5)*y - z\n"
     "z' = (w - 0.5)*z + y\n"
     "w' = w - (y^2 + z^2 + w^2)\n"
@@ -38,7 +40,7 @@ std::string OwnDigitsHeader(const std::string& Name) {
     return "цифр " + Name;
 }
 
-std::string OwnErrorTooltip(const ShownAccuracy& Accuracy, bool Estimated) {
+std::string OwnErrorTooltip(const ValueAccuracy& Accuracy, bool Estimated) {
     if (!Estimated) return "Погрешность не оценивалась";
     if (!Accuracy.Reliable) return "Оценка погрешности ненадёжна";
     return "Оценка погрешности: " + ErrorFigureText(Accuracy);
@@ -55,6 +57,15 @@ std::string OwnRunSummary(long Points, unsigned long long Passes, double Seconds
 
 std::string OwnRunStopped(const std::string& XText, const std::string& Message) {
     return "Расчёт остановлен на x = " + XText + ": " + Message;
+}
+
+std::string OwnSlopeText(bool Known, double Slope) {
+    if (!Known) return "?";
+    char Text[32];
+    std::snprintf(Text, sizeof Text, "%.2f", Slope);
+    for (char& C : Text)
+        if (C == '.') C = DecimalSeparator();
+    return Text;
 }
 
 std::string OwnStudyLineName(const char* SchemeLabel, const std::string& Sweep,

@@ -59,7 +59,7 @@ inline constexpr const char* OwnRejectedHeader = "отвергнуто";
 inline constexpr const char* OwnSmallestStepHeader = "мин. шаг";
 inline constexpr const char* OwnLargestStepHeader = "макс. шаг";
 // The digits cell's tooltip: "Оценка погрешности: 1,23E-7", or why there is no figure.
-std::string OwnErrorTooltip(const ShownAccuracy& Accuracy, bool Estimated);
+std::string OwnErrorTooltip(const ValueAccuracy& Accuracy, bool Estimated);
 inline constexpr const char* OwnCopyButton = "Копировать таблицу";
 inline constexpr const char* OwnSaveTableButton = "Сохранить таблицу…";
 inline constexpr const char* OwnTableFilter = "Таблица CSV (*.csv)";
@@ -88,6 +88,11 @@ inline constexpr const char* OwnStudyXAxis = "проходов";
 inline constexpr const char* OwnStudyYAxis = "наибольшая погрешность";
 inline constexpr const char* OwnStudyMissing =
     "Исследование сходимости пока недоступно в этой сборке.";
+inline constexpr const char* OwnStudyHint =
+    "Расчёт повторяется с постоянными шагами и с разной точностью, обеими схемами, на всех "
+    "ядрах; погрешность — наибольшая по всем точкам, против эталонного решения.";
+// A fitted slope with two decimals and the decimal separator in force: "-2,98"; "?" for none.
+std::string OwnSlopeText(bool Known, double Slope);
 // A line of the log–log plot: "учебная, постоянный шаг: наклон −2,98"; Sweep is "step" or
 // "eps" as the study's table names it, Slope the fitted slope as text.
 std::string OwnStudyLineName(const char* SchemeLabel, const std::string& Sweep,
@@ -111,6 +116,7 @@ inline constexpr const char* OwnUnsavedQuestion = "Текст системы и�
 // A file that could not be read or written: "Не удалось открыть файл lorenz.txt: ...".
 std::string OwnOpenFailed(const std::string& FileName, const std::string& Reason);
 std::string OwnSaveFailed(const std::string& FileName, const std::string& Reason);
+inline constexpr const char* OwnWriteFailed = "запись не удалась";
 
 // The link in the help window and the shortcut of every window.
 inline constexpr const char* OwnHelpLink = "Своя система уравнений (Ctrl+L)";
