@@ -1,6 +1,7 @@
 // Cost of the reference solution of the built-in system: its time and its evaluations of the
 // right-hand sides (each of the whole system), per unit of x, to set against the passes of a run
-// (8 evaluations each, 7 when x is not read).
+// (8 evaluations each, 7 when x is not read). The argument is the tight run's tolerance in
+// digits (17 by default): fewer serve where the errors to be judged are larger.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>

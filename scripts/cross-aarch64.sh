@@ -20,8 +20,13 @@ if [ ! -f "$out/gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
     cmake --install "$out/gtest-build" >/dev/null
 fi
 
+# Boost's headers are the same for every target, but /usr/include holds the host's C library:
+# the reference solution sees a folder with only a link to them.
+mkdir -p "$out/boost-only"
+ln -sfn /usr/include/boost "$out/boost-only/boost"
 cmake -S . -B "$out/project" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUORVANE_GUI=OFF -DQUORVANE_BENCHMARKS=OFF -DGTest_DIR="$PWD/$out/gtest/lib/cmake/GTest" >/dev/null
+    -DQUORVANE_GUI=OFF -DQUORVANE_BENCHMARKS=OFF -DGTest_DIR="$PWD/$out/gtest/lib/cmake/GTest" \
+    -DQUORVANE_BOOST_INCLUDE_DIR="$PWD/$out/boost-only" >/dev/null
 cmake --build "$out/project" -j"$jobs"
 cd "$out/project"
 # The 16.5-million-pass run is left to the native builds, and the random pairs run fewer pairs:

@@ -18,6 +18,7 @@
 #include "SystemRun.h"
 #include "SystemTableText.h"
 #include "SystemText.h"
+#include "TerminalProgress.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
         std::fflush(Errors);
         return 1;
     }
+    TerminalProgress Shown(Errors, Out);
     try {
         // The reference comes first: each row is written with its errors as soon as it is
         // computed.
@@ -83,6 +85,7 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
         const SystemTableColumns Columns{Options.Errors, Options.Stats};
         Write(SystemTableHeader(System.Names, Columns));
         PassWatch Watch;
+        Watch.Poll = [&Shown](Extended X, Extended) { Shown.Show(X); };
         const std::size_t N = System.Names.size();
         std::vector<ValueAccuracy> Accuracy(N);
         RunSystem(
@@ -98,6 +101,7 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
                 Write(SystemTableRow(X, State, N, Columns, Accuracy.data(), Stats));
             });
     } catch (const std::exception& E) {
+        Shown.Wipe();
         if (const std::string Text = ShownErrorText(E); !Text.empty()) PrintMessage(Errors, Text);
         return 1;
     }

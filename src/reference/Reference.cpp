@@ -21,11 +21,15 @@ using State = std::vector<Extended>;
 using Stepper = boost::numeric::odeint::runge_kutta_fehlberg78<State, Extended, State, Extended>;
 
 // Both runs control each component's local error against Tol + Tol * |y|, the tight run with
-// 10^-Digits, the loose one with a tolerance a hundred times wider. The loose run's global error
-// (which grows about as the tolerance) is then some hundred times the tight run's and stays
-// above the tight run's accumulated rounding, so |tight - loose| is dominated by the loose
-// run's error and bounds the tight one's (the tests hold the spread against the true error of
-// the tight run: typically 20 to 100 times the error, never below it).
+// 10^-Digits, the loose one with a tolerance a hundred times wider. Where their steps differ,
+// the loose run's global error (which grows about as the tolerance to the power 8/9) is some 50
+// times the tight run's and stays above the tight run's accumulated rounding, so
+// |tight - loose| is the loose run's error and bounds the tight one's. But both runs may take
+// the same steps, where the output points lie closer than either run's step (a smooth solution
+// with a point every unit of x, each interval taken in one step): then they agree to the last
+// bits whatever their error. So the spread adds twice the sum of the tight run's local error
+// estimates, the error it would have if none of them were damped or amplified. The tests hold
+// the spread against the true error of the tight run.
 Extended PowerOfTen(int Digits) {  // exact up to 10^27
     Extended P = 1;
     for (int I = 0; I < Digits; ++I) P = P * Extended(10);
@@ -88,15 +92,17 @@ bool AllFinite(const State& Values) {
 
 constexpr std::size_t PollEvery = 256;
 
-// One run at tolerance Tol: the state at each point reached, in Out.
+// One run at tolerance Tol: the state at each point reached, in Out, and in Estimates (when
+// given) the sum of the magnitudes of its local error estimates so far.
 void Integrate(const RightHandSides& F, Extended X0, const State& Y0,
                const std::vector<Extended>& Points, Extended Tol, std::size_t Budget,
-               const std::function<void()>& Poll, std::vector<State>& Out) {
+               const std::function<void()>& Poll, std::vector<State>& Out,
+               std::vector<State>* Estimates) {
     static const FactorTable Table;
     const std::size_t N = Y0.size();
     auto System = [&F](const State& Y, State& D, Extended X) { F.Evaluate(X, Y.data(), D.data()); };
     Stepper Kutta;
-    State Y = Y0, Next(N), Error(N), D(N), NextD(N), Whole(N), Mid(N), MidD(N);
+    State Y = Y0, Next(N), Error(N), D(N), NextD(N), Whole(N), Mid(N), MidD(N), Sum(N);
     Extended X = X0;
     ClearFaults();
     System(Y, D, X);
@@ -139,6 +145,7 @@ void Integrate(const RightHandSides& F, Extended X0, const State& Y0,
             }
             X = NextX;
             std::swap(Y, Next);
+            for (std::size_t C = 0; C < N; ++C) Sum[C] = Sum[C] + Abs(Error[C]);
             std::swap(D, NextD);
             const Extended Proposed = Step * Factor;
             // After a cut step the length it was cut from still holds, unless the error asks
@@ -146,6 +153,7 @@ void Integrate(const RightHandSides& F, Extended X0, const State& Y0,
             if (!Lands || Factor < Extended(1) || Proposed > H) H = Proposed;
         }
         Out.push_back(Y);
+        if (Estimates) Estimates->push_back(Sum);
     }
 }
 
@@ -158,15 +166,19 @@ ReferenceSolution SolveReference(const RightHandSides& F, Extended X0,
                                  int ToleranceDigits) {
     ReferenceSolution Result;
     if (Points.empty() || Y0.size() != F.Size() || !IsFinite(X0) || !AllFinite(Y0)) return Result;
-    std::vector<State> Tight, Loose;
-    Integrate(F, X0, Y0, Points, Tolerance(ToleranceDigits), StepBudget, Poll, Tight);
-    Integrate(F, X0, Y0, Points, Tolerance(ToleranceDigits - 2), StepBudget, Poll, Loose);
+    if (ToleranceDigits < 3) ToleranceDigits = 3;
+    if (ToleranceDigits > 27) ToleranceDigits = 27;
+    std::vector<State> Tight, Loose, TightEstimates;
+    Integrate(F, X0, Y0, Points, Tolerance(ToleranceDigits), StepBudget, Poll, Tight,
+              &TightEstimates);
+    Integrate(F, X0, Y0, Points, Tolerance(ToleranceDigits - 2), StepBudget, Poll, Loose, nullptr);
     ClearFaults();
     Result.Reached = Tight.size() < Loose.size() ? Tight.size() : Loose.size();
     Tight.resize(Result.Reached);
     for (std::size_t K = 0; K < Result.Reached; ++K) {
         State Spread(Y0.size());
-        for (std::size_t C = 0; C < Spread.size(); ++C) Spread[C] = Abs(Tight[K][C] - Loose[K][C]);
+        for (std::size_t C = 0; C < Spread.size(); ++C)
+            Spread[C] = Abs(Tight[K][C] - Loose[K][C]) + TightEstimates[K][C] * Extended(2);
         Result.Spread.push_back(std::move(Spread));
     }
     Result.Values = std::move(Tight);

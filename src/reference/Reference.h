@@ -14,16 +14,20 @@ QUORVANE_EXTENDED_NAMESPACE_BEGIN
 struct ReferenceSolution {
     std::vector<std::vector<Extended>>
         Values;  // [point k][component c]: the reference at Points[k]
-    std::vector<std::vector<Extended>> Spread;  // |tight - loose| for the same value: its own check
+    // |tight - loose| for the same value, plus twice the tight run's local error estimates summed
+    // up to that point: the reference's own check, a bound of its error.
+    std::vector<std::vector<Extended>> Spread;
     std::size_t Reached = 0;  // points computed; the rest (a fault, a stall, the budget) have none
 };
 
-// Steps (accepted and rejected) each of the two runs may take before it stops: some seconds of
-// work for a small system, enough for a million output points.
+// Trial steps (accepted and rejected) each of the two runs may take before it stops: about 3 us
+// each for three equations with the unit, some ten times that with the software real; enough
+// for a million output points.
 inline constexpr std::size_t DefaultReferenceStepBudget = 4'000'000;
 
 // The tight run's relative and absolute tolerance, 10^-17, some hundred units of the last place
-// above the format's rounding; 3 ... 27 are accepted.
+// above the format's rounding. A caller may pass fewer digits when the errors to be judged are
+// far larger (3 ... 27, others are taken as the nearest of these); the loose run has 2 fewer.
 inline constexpr int DefaultReferenceToleranceDigits = 17;
 
 // Integrates from (X0, Y0) through every point of Points (increasing, beyond X0) continuously,

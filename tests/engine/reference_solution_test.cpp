@@ -51,6 +51,16 @@ std::vector<ClosedForm> ClosedForms() {
              mpfr_exp(R.V, R.V, MPFR_RNDN);
              return R;
          }},
+        // Errors that grow with the solution.
+        {"growth y' = y",
+         Shared(1, false, [](Extended, const Extended* S, Extended* O) { O[0] = S[0]; }),
+         {1},
+         Whole(1, 20),
+         [](const Exact& X, std::size_t) {
+             Exact R;
+             mpfr_exp(R.V, X.V, MPFR_RNDN);
+             return R;
+         }},
         {"oscillator y' = z, z' = -y",
          Shared(2, false,
                 [](Extended, const Extended* S, Extended* O) {
@@ -100,26 +110,31 @@ std::vector<ClosedForm> ClosedForms() {
 }
 
 // The error of the tight run, relative to max(|y|, 1), stays within a few units of its
-// tolerance (1e-17) per unit of x integrated; the spread within a few units of the loose
-// tolerance (1e-15), and it is honest: never below the true error of the values it checks.
+// tolerance (10^-17 by default, 10^-13 when asked) per unit of x integrated; the spread within
+// a few units of the loose tolerance (100 times wider), and it is honest: never below the true
+// error of the values it checks.
 TEST(ReferenceSolution, ClosedFormsWithinTheTightToleranceAndTheSpreadBoundsTheError) {
-    for (const ClosedForm& Case : ClosedForms()) {
-        SCOPED_TRACE(Case.Name);
-        const ReferenceSolution R = SolveReference(*Case.System, 0, Case.Y0, Case.Points);
-        ASSERT_EQ(R.Reached, Case.Points.size());
-        ASSERT_EQ(R.Values.size(), R.Reached);
-        ASSERT_EQ(R.Spread.size(), R.Reached);
-        for (std::size_t K = 0; K < R.Reached; ++K) {
-            const double Length = std::max(1.0, static_cast<double>(Case.Points[K]));
-            for (std::size_t C = 0; C < Case.Y0.size(); ++C) {
-                SCOPED_TRACE("x = " + std::to_string(static_cast<double>(Case.Points[K])) +
-                             ", component " + std::to_string(C));
-                const Exact Expected = Case.Solution(Exact(Case.Points[K]), C);
-                const double Error = ScaledError(Exact(R.Values[K][C]), Expected);
-                const double Spread = Scaled(Exact(R.Spread[K][C]), Expected);
-                EXPECT_LE(Error, 4e-17 * Length);
-                EXPECT_LE(Spread, 4e-15 * Length);
-                EXPECT_LE(Error, Spread);
+    for (const int Digits : {DefaultReferenceToleranceDigits, 13}) {
+        const double Tolerance = std::pow(10.0, -Digits);
+        for (const ClosedForm& Case : ClosedForms()) {
+            SCOPED_TRACE(Case.Name + ", tolerance 1e-" + std::to_string(Digits));
+            const ReferenceSolution R = SolveReference(*Case.System, 0, Case.Y0, Case.Points, {},
+                                                       DefaultReferenceStepBudget, Digits);
+            ASSERT_EQ(R.Reached, Case.Points.size());
+            ASSERT_EQ(R.Values.size(), R.Reached);
+            ASSERT_EQ(R.Spread.size(), R.Reached);
+            for (std::size_t K = 0; K < R.Reached; ++K) {
+                const double Length = std::max(1.0, static_cast<double>(Case.Points[K]));
+                for (std::size_t C = 0; C < Case.Y0.size(); ++C) {
+                    SCOPED_TRACE("x = " + std::to_string(static_cast<double>(Case.Points[K])) +
+                                 ", component " + std::to_string(C));
+                    const Exact Expected = Case.Solution(Exact(Case.Points[K]), C);
+                    const double Error = ScaledError(Exact(R.Values[K][C]), Expected);
+                    const double Spread = Scaled(Exact(R.Spread[K][C]), Expected);
+                    EXPECT_LE(Error, 4 * Tolerance * Length);
+                    EXPECT_LE(Spread, 400 * Tolerance * Length);
+                    EXPECT_LE(Error, Spread);
+                }
             }
         }
     }
@@ -223,9 +238,9 @@ TEST(ReferenceSolution, BuiltInSystemGivesTheSameBitsEverywhere) {
     ASSERT_EQ(R.Reached, 10u);
     // y, z, w at x = 10 and their spreads, sign and exponent first.
     const std::vector<std::pair<std::string, std::string>> Expected = {
-        {"BFFC98203309179E420D", "3FCEC089400000000000"},
-        {"BFFD8ACBCC8C855C5BCC", "3FCED109800000000000"},
-        {"3FFE97A40301D67896F4", "3FD1AC2C200000000000"}};
+        {"BFFC98203309179E420D", "3FCED4EACFB7B7B7B7B8"},
+        {"BFFD8ACBCC8C855C5BCC", "3FCEF1C691C2C2C2C2C2"},
+        {"3FFE97A40301D67896F4", "3FD1AFBCD91919191919"}};
     for (std::size_t C = 0; C < 3; ++C) {
         EXPECT_EQ(Bits(R.Values[9][C]), Expected[C].first) << "component " << C;
         EXPECT_EQ(Bits(R.Spread[9][C]), Expected[C].second) << "component " << C;
