@@ -31,10 +31,10 @@ table table 0,000001 0,001
 table overflow 0,000001 0,05
 table refusal 0 0
 table stall 0,01 0
-system() {  # NAME FILE OPTION...: quorvane --system FILE --stats under a comma locale
+system() {  # NAME FILE OPTION...: quorvane --system FILE --errors --stats, comma locale
     local name=$1 file=$2
     shift 2
-    LC_ALL=ru_RU.UTF-8 "$program" --system "$file" --stats "$@" >"$ref/system-$name.csv" \
+    LC_ALL=ru_RU.UTF-8 "$program" --system "$file" --errors --stats "$@" >"$ref/system-$name.csv" \
         2>"$ref/system-$name.err" || true
 }
 system builtin-half data/systems/builtin.txt --method from-half

@@ -1,6 +1,6 @@
-// The engine off the own-system page's thread: reads the text as it is typed, and solves it.
-// A run is cancelled by ending the worker. Rows go out in batches, so that a run of many
-// points does not send a message per point.
+// The engine off the own-system page's thread: reads the text as it is typed, writes the
+// boxes into it, and solves it. A run is cancelled by ending the worker. Rows go out in
+// batches, so that a run of many points does not send a message per point.
 "use strict";
 importScripts("engine.js");
 
@@ -10,20 +10,23 @@ function solve(engine, m) {
   const started = performance.now();
   let rows = [];
   let values = [];
-  let sent = performance.now();
+  let tips = [];
+  let sent = started;
   const flush = () => {
     if (!rows.length) return;
-    postMessage({ type: "rows", rows, values });
+    postMessage({ type: "rows", rows, values, tips });
     rows = [];
     values = [];
+    tips = [];
     sent = performance.now();
   };
-  const result = engine.solveSystem(m.text, m.to, m.every, m.eps, m.hmin, m.method,
+  const result = engine.solveOwn(m.text, m.boxes,
     (header, names) => postMessage({ type: "header", header, names,
       digitsHeaders: names.map((n) => engine.ownDigitsHeader(n)) }),
-    (k, row, v) => {
+    (k, row, v, t) => {
       rows.push(row);
       values.push(v);
+      tips.push(t);
       if (performance.now() - sent > 100) flush();
     },
     () => performance.now(),
@@ -38,37 +41,29 @@ function endTexts(engine, result, seconds) {
   const e = result.error;
   const summary = engine.ownRunSummary(result.points, result.passes, seconds);
   if (!e) return { summary };
-  if (e.line !== undefined && e.field) {
-    const label = engine.ownTexts()[boxLabels[e.field]];
-    return { boxError: engine.ownBoxError(label, e.message), field: e.field };
-  }
-  if (e.line !== undefined) {
-    return { textError: engine.ownErrorMessage(e.line, e.column, e.message),
-      line: e.line, column: e.column, place: engine.ownPlaceText(e.line, e.column) };
-  }
+  if (e.box) return { boxError: e.message, box: e.box };
+  if (e.line !== undefined) return { textError: e };
   if (e.message === "") return { cancelled: true, summary };
   return { stopped: engine.ownRunStopped(e.reached, e.message), summary };
 }
-
-const boxLabels = { to: "OwnToLabel", every: "OwnEveryLabel", eps: "OwnEpsLabel", hmin: "OwnHMinLabel" };
 
 onmessage = async (event) => {
   const engine = await engineReady;
   const m = event.data;
   switch (m.type) {
     case "init":
-      postMessage({ type: "ready", separator: engine.setSeparator(m.separator),
-        texts: engine.ownTexts(), tooltip: engine.ownErrorTooltip(),
-        digits: engine.unknownDigitsText() });
+      postMessage({ type: "ready", separator: engine.setSeparator(m.separator), texts: engine.ownTexts() });
       break;
     case "check": {
-      const r = engine.systemSettings(m.text);
-      const e = r.error;
-      postMessage({ type: "checked", serial: m.serial, names: e ? null : r.names,
-        settings: e ? null : { to: r.to, every: r.every, eps: r.eps, hmin: r.hmin, method: r.method },
-        error: e && { line: e.line, column: e.column,
-          message: engine.ownErrorMessage(e.line, e.column, e.message),
-          place: engine.ownPlaceText(e.line, e.column) } });
+      const r = engine.checkOwnText(m.text);
+      postMessage({ type: "checked", serial: m.serial, names: r.names, boxes: r.boxes, error: r.error });
+      break;
+    }
+    case "withBoxes": {
+      // A box that does not read is left out of the text: Решить names the box instead.
+      const text = engine.ownTextWithBoxes(m.text, m.boxes);
+      const spoils = engine.checkOwnText(text).error && !engine.checkOwnText(m.text).error;
+      postMessage({ type: "withBoxes", serial: m.serial, text: spoils ? m.text : text });
       break;
     }
     case "solve":

@@ -123,19 +123,27 @@ function onWorkerMessage(m) {
       break;
     case "checked":
       if (m.serial !== checkSerial) break;
+      // The boxes follow the settings the text gives.
+      fillBoxes(m.boxes);
       if (m.error) showTextMessage(m.error.message, m.error.place, m.error.line, m.error.column);
       else {
         showTextMessage(workerTexts.texts.OwnTextReads);
         setPhaseChoices(m.names);
-        if (fillBoxesFromText) fillBoxes(m.settings);
       }
-      fillBoxesFromText = false;
+      break;
+    case "withBoxes":
+      if (m.serial !== boxesSerial || editor.value !== boxesTextSent) break;
+      if (m.text !== editor.value) {
+        editor.value = m.text;
+        keepText();
+        paintEditor();
+      }
       break;
     case "header":
       startTable(m.names, m.digitsHeaders, m.header);
       break;
     case "rows":
-      addRows(m.rows, m.values);
+      addRows(m.rows, m.values, m.tips);
       break;
     case "progress":
       showProgress(m.text);
@@ -153,17 +161,39 @@ function check() {
   if (running) { checkQueued = true; return; }
   worker.postMessage({ type: "check", serial: ++checkSerial, text: editor.value });
 }
+function keepText() {
+  try { localStorage.setItem(storageKey, editor.value); } catch { /* storage off: nothing kept */ }
+}
 editor.addEventListener("input", () => {
   errorPlace = null;
-  fillBoxesFromText = false;
   paintEditor();
   clearTimeout(checkTimer);
   checkTimer = setTimeout(check, 150);
-  try { localStorage.setItem(storageKey, editor.value); } catch { /* storage off: nothing kept */ }
+  keepText();
 });
 
 // ---- A run.
 const boxes = { to: $("box-to"), every: $("box-every"), eps: $("box-eps"), hmin: $("box-hmin") };
+function boxTexts() {
+  const texts = { method: $("box-method").value };
+  for (const [name, box] of Object.entries(boxes)) texts[name] = box.value.trim();
+  return texts;
+}
+function fillBoxes(texts) {
+  for (const [name, box] of Object.entries(boxes)) if (document.activeElement !== box) box.value = texts[name];
+  $("box-method").value = texts.method;
+}
+
+// A box changed is written into the text, as the window does, so that the text (and its link)
+// carries every setting of the run.
+let boxesSerial = 0;
+let boxesTextSent = "";
+function writeBoxesIntoText() {
+  if (!ready || running) return;
+  boxesTextSent = editor.value;
+  worker.postMessage({ type: "withBoxes", serial: ++boxesSerial, text: editor.value, boxes: boxTexts() });
+}
+for (const box of [...Object.values(boxes), $("box-method")]) box.addEventListener("change", writeBoxesIntoText);
 
 function solve() {
   if (!ready || running) return;
@@ -175,9 +205,7 @@ function solve() {
   $("run-status").textContent = "";
   $("run-status").classList.remove("error");
   for (const box of Object.values(boxes)) box.removeAttribute("aria-invalid");
-  worker.postMessage({ type: "solve", text: editor.value, to: boxes.to.value.trim(),
-    every: boxes.every.value.trim(), eps: boxes.eps.value.trim(), hmin: boxes.hmin.value.trim(),
-    method: $("box-method").value });
+  worker.postMessage({ type: "solve", text: editor.value, boxes: boxTexts() });
 }
 $("solve").addEventListener("click", solve);
 
@@ -197,22 +225,22 @@ function startTable(names, digitsHeaders, header) {
   setPhaseChoices(names);
 }
 
-function addRows(rows, values) {
+// A row of the file: x; the values; their errors; their digits; passes;rejected;hmin;hmax. On
+// screen each value has its digits beside it and its error in the digits cell's tooltip.
+function addRows(rows, values, tips) {
   running.rows.push(...rows);
   running.values.push(...values);
   const n = running.names.length;
-  const tip = escapeHtml(workerTexts.tooltip);
-  const digits = escapeHtml(workerTexts.digits);
   let html = "";
-  for (const row of rows) {
+  for (const [i, row] of rows.entries()) {
     if (running.shown >= shownRowsAtMost) { $("table-note").hidden = false; break; }
     running.shown++;
     const f = row.trimEnd().split(";");
     let cells = `<th scope="row">${escapeHtml(f[0])}</th>`;
     for (let c = 1; c <= n; c++) {
-      cells += `<td>${escapeHtml(f[c])}</td><td class="digits" title="${tip}">${digits}</td>`;
+      cells += `<td>${escapeHtml(f[c])}</td><td class="digits" title="${escapeHtml(tips[i][c - 1])}">${escapeHtml(f[2 * n + c])}</td>`;
     }
-    for (let c = n + 1; c < f.length; c++) cells += `<td class="stat">${escapeHtml(f[c])}</td>`;
+    for (let c = 3 * n + 1; c < f.length; c++) cells += `<td class="stat">${escapeHtml(f[c])}</td>`;
     html += `<tr>${cells}</tr>`;
   }
   if (html) document.querySelector("#table tbody").insertAdjacentHTML("beforeend", html);
@@ -229,13 +257,14 @@ function endRun(m) {
   if ($("progress").open) $("progress").close();
   const status = $("run-status");
   if (m.textError) {
-    showTextMessage(m.textError, m.place, m.line, m.column);
-    status.textContent = m.textError;
+    const e = m.textError;
+    showTextMessage(e.message, e.place, e.line, e.column);
+    status.textContent = e.message;
     status.classList.add("error");
   } else if (m.boxError) {
     status.textContent = m.boxError;
     status.classList.add("error");
-    boxes[m.field].setAttribute("aria-invalid", "true");
+    boxes[m.box].setAttribute("aria-invalid", "true");
   } else {
     status.textContent = m.stopped || m.summary;
     status.classList.toggle("error", Boolean(m.stopped));
@@ -354,18 +383,9 @@ $("share").addEventListener("click", async () => {
   } catch { /* the link stays selected in its box */ }
 });
 
-// A text opened from a link or the examples brings its settings into the boxes; one typed
-// leaves the boxes as they are.
-let fillBoxesFromText = false;
-function fillBoxes(settings) {
-  for (const [name, box] of Object.entries(boxes)) box.value = settings[name];
-  $("box-method").value = settings.method;
-}
-
 function loadText(text) {
-  fillBoxesFromText = true;
   editor.value = text;
-  try { localStorage.setItem(storageKey, text); } catch { /* nothing kept */ }
+  keepText();
   errorPlace = null;
   paintEditor();
   check();

@@ -1,6 +1,7 @@
-// What the own-system page's workers call: a typed system read (its settings, or the place of
-// its first error) and solved over its output points, row by row in the table text the
-// command line prints. The boxes of the page replace the text's settings when not empty.
+// What the own-system page's workers call, the window's own plan (OwnSystemPlan.h): the boxes
+// taken from the text and written back into it, the text read (its names, or the place of its
+// first error), and the run with the reference's estimates, row by row in the table text of
+// `quorvane --system --errors --stats`.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -9,12 +10,13 @@
 #include <vector>
 
 #include "ErrorText.h"
-#include "Expression.h"
 #include "LanguageError.h"
+#include "OwnSystemPlan.h"
+#include "OwnSystemTexts.h"
+#include "ProgressPacer.h"
 #include "ProgressText.h"
 #include "RealToText.h"
 #include "RunLimits.h"
-#include "SystemRun.h"
 #include "SystemTableText.h"
 #include "SystemText.h"
 
@@ -22,15 +24,14 @@ using emscripten::val;
 
 namespace {
 
-// The table's columns on the page and in its CSV file.
-constexpr SystemTableColumns PageColumns{false, true};
+constexpr SystemTableColumns PageColumns{true, true};
 
-val LanguageErrorValue(const ELanguageError& E, const std::string& Field) {
+val LanguageErrorValue(const ELanguageError& E) {
     val Error = val::object();
     Error.set("line", E.Line());
     Error.set("column", E.Column());
-    Error.set("message", E.Text());
-    Error.set("field", Field);  // "" for the text, else the box whose text is wrong
+    Error.set("message", OwnErrorMessage(E.Line(), E.Column(), E.Text()));
+    Error.set("place", OwnPlaceText(E.Line(), E.Column()));
     return Error;
 }
 
@@ -40,116 +41,133 @@ val NamesValue(const std::vector<std::string>& Names) {
     return List;
 }
 
-// The text's settings as the boxes would show them, or its first error.
-val SystemSettings(const std::string& Text) {
+val BoxesValue(const OwnBoxes& B) {
+    val Boxes = val::object();
+    Boxes.set("eps", B.Eps);
+    Boxes.set("hmin", B.HMin);
+    Boxes.set("to", B.To);
+    Boxes.set("every", B.Every);
+    Boxes.set("method", std::string(SchemeName(B.Method)));
+    return Boxes;
+}
+
+OwnBoxes BoxesOf(val Boxes) {
+    OwnBoxes B;
+    B.Eps = Boxes["eps"].as<std::string>();
+    B.HMin = Boxes["hmin"].as<std::string>();
+    B.To = Boxes["to"].as<std::string>();
+    B.Every = Boxes["every"].as<std::string>();
+    B.Method = SchemeNamed(Boxes["method"].as<std::string>()).value_or(Scheme::FromHalf);
+    return B;
+}
+
+const char* BoxName(OwnBox Box) {
+    switch (Box) {
+        case OwnBox::Eps:
+            return "eps";
+        case OwnBox::HMin:
+            return "hmin";
+        case OwnBox::To:
+            return "to";
+        case OwnBox::Every:
+            return "every";
+    }
+    return "";
+}
+
+// The text read: { names, boxes } or { error } with its place.
+val CheckText(const std::string& Text) {
     val Result = val::object();
     try {
-        const TypedSystem System = ReadSystem(Text);
-        const RunSettings S = SettingsOf(System);
-        Result.set("names", NamesValue(System.Names));
-        Result.set("x0", RealToText(S.X0));
-        Result.set("to", RealToText(S.To));
-        Result.set("every", RealToText(S.Every));
-        Result.set("eps", RealToText(S.Eps));
-        Result.set("hmin", RealToText(S.HMin));
-        Result.set("method", std::string(SchemeName(S.Method)));
+        Result.set("names", NamesValue(ReadSystem(Text).Names));
+        Result.set("boxes", BoxesValue(BoxesOfText(Text)));
         Result.set("error", val::null());
     } catch (const ELanguageError& E) {
-        Result.set("error", LanguageErrorValue(E, ""));
+        Result.set("error", LanguageErrorValue(E));
+        Result.set("boxes", BoxesValue(BoxesOfText(Text)));
     }
     return Result;
 }
 
-// The run. OnHeader(CsvHeader, Names) once the text has been read; OnRow(K, CsvRow, Values)
-// after each interval, Values being x and the state as numbers for the plots; OnProgress(Text)
-// with the progress window's text by the desktop's rules. Returns { error } (null when the
-// run ended well), the error a language error with its place or { message } of the run.
-val SolveSystem(const std::string& Text, const std::string& ToText, const std::string& EveryText,
-                const std::string& EpsText, const std::string& HMinText,
-                const std::string& MethodName, val OnHeader, val OnRow, val Clock, val OnProgress) {
+std::string TextWithBoxesValue(const std::string& Text, val Boxes) {
+    return TextWithBoxes(Text, BoxesOf(Boxes));
+}
+
+// The run. OnHeader(CsvHeader, Names) once planned; OnRow(K, CsvRow, Values, Tooltips) after
+// each point, Values being x and the state as numbers for the plots, Tooltips the digits
+// cells'; OnProgress(Text) with the progress window's text at the desktop's pace. Returns
+// { error, passes, points }: error null when the run ended well, else { line, column,
+// message, place } for the text, { box, message } for a box, { message, reached } for the run
+// ("" for a cancel).
+val SolveOwn(const std::string& Text, val Boxes, val OnHeader, val OnRow, val Clock,
+             val OnProgress) {
     val Result = val::object();
     Result.set("error", val::null());
-    TypedSystem System;
-    RunSettings Settings;
-    std::vector<Extended> Points;
-    const char* Field = "";
+    OwnPlan Plan;
     try {
-        System = ReadSystem(Text);
-        Settings = SettingsOf(System);
-        const std::pair<Extended*, std::pair<const std::string*, const char*>> Boxes[] = {
-            {&Settings.To, {&ToText, "to"}},
-            {&Settings.Every, {&EveryText, "every"}},
-            {&Settings.Eps, {&EpsText, "eps"}},
-            {&Settings.HMin, {&HMinText, "hmin"}}};
-        for (const auto& [Setting, Box] : Boxes) {
-            Field = Box.second;
-            if (!Box.first->empty()) *Setting = ReadConstantText(*Box.first);
-        }
-        Field = "";
-        if (!MethodName.empty()) {
-            if (const std::optional<Scheme> M = SchemeNamed(MethodName)) Settings.Method = *M;
-        }
-        Points = OutputPoints(Settings);
+        Plan = PlanOwnRun(Text, BoxesOf(Boxes));
     } catch (const ELanguageError& E) {
-        Result.set("error", LanguageErrorValue(E, Field));
+        Result.set("error", LanguageErrorValue(E));
+        return Result;
+    } catch (const EOwnBoxError& E) {
+        val Error = val::object();
+        Error.set("box", std::string(BoxName(E.Box())));
+        Error.set("message", WholeMessage(E));
+        Result.set("error", Error);
         return Result;
     }
-    const std::size_t N = System.Names.size();
-    OnHeader(SystemTableHeader(System.Names, PageColumns), NamesValue(System.Names));
+    const std::size_t N = Plan.System.Names.size();
+    OnHeader(SystemTableHeader(Plan.System.Names, PageColumns), NamesValue(Plan.System.Names));
 
     const double Start = Clock().as<double>();
-    double LastRefresh = -1;
+    ProgressPacer Pacer;
     long Done = 0;
-    const long Intervals = static_cast<long>(Points.size());
-    TimeLeftEstimate Estimate(double(Settings.X0), double(Points.back()));
+    const long Intervals = static_cast<long>(Plan.Points.size());
+    TimeLeftEstimate Estimate(double(Plan.Settings.X0), double(Plan.Points.back()));
     PassWatch Watch;
     Watch.Poll = [&](Extended X, Extended H) {
         const double Now = Clock().as<double>() - Start;
-        if (Now < ProgressShowAfterMs ||
-            (LastRefresh >= 0 && Now - LastRefresh < ProgressRefreshEveryMs))
-            return;
-        LastRefresh = Now;
+        if (!Pacer.Due(Now)) return;
         const double Seconds = Now / 1000;
         Estimate.Observe(Seconds, double(X));
         OnProgress(
             ProgressText(static_cast<int>(Done), Intervals, X, H, Seconds, Estimate.SecondsLeft()));
     };
+    OwnResults Results;
     std::vector<double> Values(N + 1);
-    Extended Reached = Settings.X0;
     try {
-        RunSystem(
-            System.RightSides, Settings.Method, Settings.X0, System.Initial, Points, Settings.Eps,
-            Settings.HMin, Watch,
-            [&](std::size_t K, Extended X, const Extended* State, const IntervalStats& Stats) {
-                Done = static_cast<long>(K) + 1;
-                Reached = X;
-                Values[0] = double(X);
-                for (std::size_t C = 0; C < N; ++C) Values[C + 1] = double(State[C]);
-                OnRow(static_cast<double>(K),
-                      SystemTableRow(X, State, N, PageColumns, nullptr, Stats),
-                      val::global("Float64Array")
-                          .new_(emscripten::typed_memory_view(Values.size(), Values.data())));
-            });
+        RunOwnPlan(Plan, Watch, Results, [&](std::size_t K) {
+            Done = static_cast<long>(K) + 1;
+            const Extended* Row = Results.Row(K);
+            const ValueAccuracy* Accuracy = Results.Accuracy.data() + K * N;
+            Values[0] = double(Results.X[K]);
+            val Tooltips = val::array();
+            for (std::size_t C = 0; C < N; ++C) {
+                Values[C + 1] = double(Row[C]);
+                Tooltips.call<void>("push", OwnErrorTooltip(Accuracy[C], Results.Estimated));
+            }
+            OnRow(static_cast<double>(K),
+                  SystemTableRow(Results.X[K], Row, N, PageColumns, Accuracy, Results.Stats[K]),
+                  val::global("Float64Array")
+                      .new_(emscripten::typed_memory_view(Values.size(), Values.data())),
+                  Tooltips);
+        });
     } catch (const std::exception& E) {
         val Error = val::object();
         Error.set("message", ShownErrorText(E));
-        Error.set("reached", RealToText(Reached));  // the last point written
+        Error.set("reached",
+                  Results.Count() ? RealToText(Results.X.back()) : RealToText(Plan.Settings.X0));
         Result.set("error", Error);
     }
     Result.set("passes", static_cast<double>(Watch.Passes));
-    Result.set("points", static_cast<double>(Done));
+    Result.set("points", static_cast<double>(Results.Count()));
     return Result;
-}
-
-// "?" until the reference solution judges the values.
-std::string UnknownDigitsText() {
-    return DigitsText(ShownAccuracy{});
 }
 
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(quorvane_own_system) {
-    emscripten::function("systemSettings", &SystemSettings);
-    emscripten::function("solveSystem", &SolveSystem);
-    emscripten::function("unknownDigitsText", &UnknownDigitsText);
+    emscripten::function("checkOwnText", &CheckText);
+    emscripten::function("ownTextWithBoxes", &TextWithBoxesValue);
+    emscripten::function("solveOwn", &SolveOwn);
 }

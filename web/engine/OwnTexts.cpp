@@ -63,6 +63,10 @@ val OwnTexts() {
     QUORVANE_TEXT(OwnPhaseXLabel);
     QUORVANE_TEXT(OwnPhaseYLabel);
     QUORVANE_TEXT(OwnStudyMissing);
+    QUORVANE_TEXT(OwnStudyHint);
+    QUORVANE_TEXT(OwnStudyButton);
+    QUORVANE_TEXT(OwnStudyXAxis);
+    QUORVANE_TEXT(OwnStudyYAxis);
     QUORVANE_TEXT(DefaultEpsText);
     QUORVANE_TEXT(DefaultHMinText);
     QUORVANE_TEXT(ProgressCaption);
@@ -79,23 +83,11 @@ val OwnTexts() {
     return T;
 }
 
-std::string ErrorTooltip() {
-    return OwnErrorTooltip(ShownAccuracy{}, false);
-}
-
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(quorvane_own_texts) {
     emscripten::function("ownTexts", &OwnTexts);
-    emscripten::function("ownErrorMessage", &OwnErrorMessage);
-    emscripten::function("ownPlaceText", &OwnPlaceText);
-    emscripten::function(
-        "ownBoxError",
-        emscripten::optional_override([](const std::string& Label, const std::string& Message) {
-            return OwnBoxError(Label.c_str(), Message);
-        }));
     emscripten::function("ownDigitsHeader", &OwnDigitsHeader);
-    emscripten::function("ownErrorTooltip", &ErrorTooltip);
     emscripten::function(
         "ownRunSummary",
         emscripten::optional_override([](double Points, double Passes, double Seconds) {

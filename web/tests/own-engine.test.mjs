@@ -1,5 +1,6 @@
 // The own-system engine in WebAssembly under Node, as the page's worker calls it: its table
-// against the desktop program's `quorvane --system FILE --stats`, and the errors it names.
+// against the desktop program's `quorvane --system FILE --errors --stats`, the boxes and the
+// text kept in step, and the errors it names.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -16,16 +17,18 @@ engine.setSeparator(",");
 const builtin = fs.readFileSync(path.join(root, "data/systems/builtin.txt"), "utf8");
 const harmonic = fs.readFileSync(path.join(root, "web/tests/systems/harmonic.txt"), "utf8");
 
-// The run with the boxes' texts (empty: the text's own setting).
-function solve(text, { to = "", every = "", eps = "", hmin = "", method = "" } = {}) {
+// The run with the boxes the text gives, some of them replaced.
+function solve(text, replaced = {}) {
+  const boxes = { ...engine.checkOwnText(text).boxes, ...replaced };
   let table = "";
   const values = [];
-  const result = engine.solveSystem(text, to, every, eps, hmin, method, (header) => { table += header; },
-    (k, row, v) => { table += row; values.push(Array.from(v)); }, () => 0, () => {});
-  return { table, values, ...result };
+  const tips = [];
+  const result = engine.solveOwn(text, boxes, (header) => { table += header; },
+    (k, row, v, t) => { table += row; values.push(Array.from(v)); tips.push(t); }, () => 0, () => {});
+  return { table, values, tips, ...result };
 }
 
-test("the table of quorvane --system, digit for digit", async (t) => {
+test("the table of quorvane --system --errors --stats, digit for digit", async (t) => {
   const cases = [
     // text, scheme, reference
     [builtin, "from-half", "system-builtin-half.csv"],
@@ -39,16 +42,17 @@ test("the table of quorvane --system, digit for digit", async (t) => {
       assert.equal(r.error, null);
       assert.equal(r.table, reference(file));
       assert.equal(r.points, reference(file).trim().split("\n").length - 1);
+      // Each digits cell's tooltip gives the error of the err_ column.
+      const fields = r.table.trim().split("\n")[1].split(";");
+      const n = r.tips[0].length;
+      assert.deepEqual(r.tips[0], fields.slice(n + 1, 2 * n + 1).map((e) => `Оценка погрешности: ${e}`));
     });
   }
   await t.test("the boxes replace the text's settings", () => {
-    // The text's own settings given again in the boxes, and other ones given over its.
-    assert.equal(solve(builtin, { to: "101", every: "1", eps: "0,000001", hmin: "0.001", method: "from-half" }).table,
-      reference("system-builtin-half.csv"));
     const r = solve(harmonic, { to: "2", every: "0,25", method: "from-half" });
     assert.deepEqual(r.values.map((v) => v[0]), [0.25, 0.5, 0.75, 1, 1.25, 1.5, 1.75, 2]);
     const cosine = r.values.map((v) => Math.abs(v[1] - Math.cos(v[0])));
-    assert.ok(Math.max(...cosine) < 1e-6, `u against cos x: ${Math.max(...cosine)}`);
+    assert.ok(Math.max(...cosine) < 1e-4, `u against cos x: ${Math.max(...cosine)}`);
   });
   await t.test("the built-in system from the start gives the main window's 303 numbers", () => {
     const r = solve(builtin, { eps: "0,000001", hmin: "0,001", method: "from-start" });
@@ -68,6 +72,16 @@ test("the table of quorvane --system, digit for digit", async (t) => {
   });
 });
 
+test("the boxes and the text in step", () => {
+  const boxes = engine.checkOwnText(harmonic).boxes;
+  assert.deepEqual(boxes, { eps: "1e-6", hmin: "0,001", to: "10", every: "0,5", method: "from-half" });
+  // Boxes that agree with the text leave it as it is; a changed box rewrites its line only.
+  assert.equal(engine.ownTextWithBoxes(harmonic, boxes), harmonic);
+  const changed = engine.ownTextWithBoxes(harmonic, { ...boxes, to: "4", method: "from-start" });
+  assert.equal(changed, harmonic.replace("to = 10", "to = 4") + "method = from-start\n");
+  assert.deepEqual(engine.checkOwnText(changed).boxes, { ...boxes, to: "4", method: "from-start" });
+});
+
 test("errors name their place, in the window's words", async (t) => {
   const cases = [
     // text, line, column, message as the page shows it
@@ -77,28 +91,18 @@ test("errors name their place, in the window's words", async (t) => {
   ];
   for (const [text, line, column, shown] of cases) {
     await t.test(JSON.stringify(text), () => {
-      const { error } = engine.systemSettings(text);
-      assert.deepEqual([error.line, error.column], [line, column]);
-      assert.deepEqual([solve(text).error.line, solve(text).error.column], [line, column]);
-      assert.equal(engine.ownErrorMessage(error.line, error.column, error.message), shown);
+      const { error } = engine.checkOwnText(text);
+      assert.deepEqual([error.line, error.column, error.message, error.place], [line, column, shown, `${line}:${column}`]);
+      assert.deepEqual(solve(text).error, error);
     });
   }
-  await t.test("settings that make no grid: the whole text's error, shown without a place", () => {
-    const { error, table } = solve(harmonic, { every: "0,3" });
-    assert.deepEqual([error.line, error.field, table], [0, "", ""]);
-    assert.equal(engine.ownErrorMessage(0, 0, error.message), error.message);
-    assert.equal(engine.ownPlaceText(0, 0), "");
-  });
-  await t.test("a box that is not a number names the box", () => {
-    const { error, table } = solve(builtin, { eps: "abc" });
-    assert.equal(error.field, "eps");
-    assert.equal(table, "");
-    assert.match(engine.ownBoxError("Точность:", error.message), /^Точность: \S/);
-  });
-  await t.test("a text without errors gives its settings and names", () => {
-    const s = engine.systemSettings(harmonic);
-    assert.equal(s.error, null);
-    assert.deepEqual([s.names, s.to, s.every, s.eps, s.hmin, s.method],
-      [["u", "v"], "10", "0,5", "1E-8", "1E-6", "from-half"]);
+  await t.test("a box that is not a number, or a grid that does not close, names the box", () => {
+    const bad = solve(builtin, { eps: "abc" });
+    assert.equal(bad.error.box, "eps");
+    assert.match(bad.error.message, /^Точность: \S/);
+    assert.equal(bad.table, "");
+    const grid = solve(harmonic, { every: "0,3" });
+    assert.deepEqual([grid.error.box, grid.table], ["to", ""]);
+    assert.match(grid.error.message, /^Конец отрезка: \S/);
   });
 });

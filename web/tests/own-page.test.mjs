@@ -86,7 +86,8 @@ test("an error is shown at its line and column, and a fixed text solves", () => 
   await page.waitForFunction(() => document.getElementById("editor-place").textContent === "");
   assert.equal(await message.textContent(), "Система записана без ошибок.");
   assert.equal(await page.$("#gutter .bad"), null);
-  await page.getByLabel("Конец отрезка:").fill("");
+  // The boxes follow the settings the text gives.
+  await page.waitForFunction(() => document.getElementById("box-to").value === "2");
   await solve(page);
   const { header, rows } = await tableCells(page);
   assert.deepEqual(header.slice(0, 3), [["TH", "col", "x"], ["TH", "col", "y"], ["TH", "col", "цифр y"]]);
@@ -104,8 +105,10 @@ test("the built-in system: the main window's numbers with its scheme, the comman
     for (const [c, letter] of [[1, "y"], [3, "z"], [5, "w"]]) {
       assert.deepEqual(rows.map((r) => `${letter}(${r[0]})=${r[c]}`), lists[letter]);
     }
-    assert.deepEqual(new Set(rows.flatMap((r) => [r[2], r[4], r[6]])), new Set(["?"]));
-    assert.deepEqual(new Set(tips), new Set(["Погрешность не оценивалась"]));
+    // Beside each value its correct digits, the estimated error in the tooltip.
+    const fields = reference("system-builtin-start.csv").trim().split("\n").slice(1).map((r) => r.split(";"));
+    assert.deepEqual(rows.map((r) => [r[2], r[4], r[6]]), fields.map((f) => f.slice(7, 10)));
+    assert.deepEqual(tips, fields.flatMap((f) => f.slice(4, 7).map((e) => `Оценка погрешности: ${e}`)));
     assert.equal(await downloadedTable(page), reference("system-builtin-start.csv"));
     assert.match(await page.textContent("#run-status"), /^Точек: 101, проходов: \d+, время: \d+,\d\d с$/);
 
@@ -116,20 +119,25 @@ test("the built-in system: the main window's numbers with its scheme, the comman
 
 test("a typed system with the text's own settings: the command line's table", () => withOwn({}, async (page) => {
   await page.getByRole("textbox", { name: "Текст системы" }).fill(harmonic);
-  // Empty boxes leave the text's settings as they are.
-  for (const label of ["Точность:", "Мин. шаг:", "Конец отрезка:", "Вывод через:"]) await page.getByLabel(label).fill("");
-  for (const [scheme, file] of [["как в главном окне", "system-harmonic-start.csv"],
-    ["учебная (второй полушаг от середины)", "system-harmonic-half.csv"]]) {
+  await page.waitForFunction(() => document.getElementById("box-every").value === "0,5");
+  assert.deepEqual(await Promise.all(["Точность:", "Мин. шаг:", "Конец отрезка:"].map((l) => page.getByLabel(l).inputValue())),
+    ["1e-6", "0,001", "10"]);
+  for (const [scheme, file, line] of [["как в главном окне", "system-harmonic-start.csv", "method = from-start"],
+    ["учебная (второй полушаг от середины)", "system-harmonic-half.csv", "method = from-half"]]) {
     await page.getByLabel("Схема:").selectOption({ label: scheme });
     await solve(page);
+    // The scheme chosen is written into the text, so that a link to it carries the scheme.
+    assert.ok((await page.inputValue("#editor")).endsWith(`\n${line}\n`));
     const csv = await downloadedTable(page);
     assert.equal(csv, reference(file));
     const { header, rows } = await tableCells(page);
     assert.deepEqual(header.map((h) => h[2]),
       ["x", "u", "цифр u", "v", "цифр v", "проходов", "отвергнуто", "мин. шаг", "макс. шаг"]);
     const fields = csv.trim().split("\n").slice(1).map((r) => r.split(";"));
-    assert.deepEqual(rows.map((r) => [r[0], r[1], r[3], ...r.slice(5)]), fields);
+    assert.deepEqual(rows.map((r) => [r[0], r[1], r[3], r[2], r[4], ...r.slice(5)]),
+      fields.map((f) => [...f.slice(0, 3), ...f.slice(5)]));
   }
+
   // A box that is not a number is named and marked.
   await page.getByLabel("Точность:").fill("abc");
   await solve(page);
@@ -184,7 +192,7 @@ test("the link carries the system and its settings, and the last text is kept", 
   try {
     assert.equal(await other.page.inputValue("#editor"), text);
     await other.page.waitForFunction(() => document.getElementById("box-to").value === "3");
-    assert.equal(await other.page.getByLabel("Мин. шаг:").inputValue(), "1E-6");
+    assert.equal(await other.page.getByLabel("Мин. шаг:").inputValue(), "0,000001");
     await solve(other.page);
     assert.deepEqual((await tableCells(other.page)).rows.map((r) => r[0]), ["1", "2", "3"]);
   } finally {
