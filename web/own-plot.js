@@ -28,8 +28,15 @@ const OwnPlot = (() => {
     return low <= high ? [low, high] : [0, 1];
   }
 
-  // series: [{ name, x, y }] (arrays of numbers); options: { xLabel, yLabel, separator }.
-  function draw(canvas, series, { xLabel = "", yLabel = "", separator = "," } = {}) {
+  // A decade's label on a logarithmic axis: "1E-6".
+  const decade = (v) => `1E${Math.round(v)}`.replace("-", "−");
+
+  // series: [{ name, x, y }] (arrays of numbers); options: { xLabel, yLabel, separator, log }
+  // (log: both axes logarithmic, the values positive).
+  function draw(canvas, series, { xLabel = "", yLabel = "", separator = ",", log = false } = {}) {
+    if (log) {
+      series = series.map((s) => ({ ...s, x: Array.from(s.x, Math.log10), y: Array.from(s.y, Math.log10) }));
+    }
     const ratio = window.devicePixelRatio || 1;
     const width = Math.max(200, canvas.clientWidth);
     const height = Math.round(Math.min(440, Math.max(220, width * 0.62)));
@@ -42,15 +49,26 @@ const OwnPlot = (() => {
     g.fillRect(0, 0, width, height);
     g.font = "12px 'Quorvane Sans', 'Liberation Sans', Arial, sans-serif";
 
-    const [x0, x1] = range(series.map((s) => s.x));
+    const [xa, xb] = range(series.map((s) => s.x));
+    const xMargin = log ? (xb - xa) * 0.03 : 0;  // the markers clear of the frame
+    const x0 = xa - xMargin, x1 = xb + xMargin;
     const [ya, yb] = range(series.map((s) => s.y));
     const margin = (yb - ya) * 0.04;  // the curves clear of the frame
     const y0 = ya - margin, y1 = yb + margin;
-    const xt = ticks(x0, x1, Math.max(3, Math.floor(width / 90)));
-    const yt = ticks(y0, y1, Math.max(3, Math.floor(height / 50)));
-    const yLabels = yt.values.map((v) => label(v, yt.step, separator));
+    const tick = (low, high, count) => {
+      const t = ticks(low, high, count);
+      if (!log || t.step >= 1) return t;
+      return ticks(Math.floor(low), Math.ceil(high), Math.max(1, Math.ceil(high) - Math.floor(low)));
+    };
+    const text = (v, step) => (log ? decade(v) : label(v, step, separator));
+    const xt = tick(x0, x1, Math.max(3, Math.floor(width / 90)));
+    const yt = tick(y0, y1, Math.max(3, Math.floor(height / 50)));
+    const yLabels = yt.values.map((v) => text(v, yt.step));
     const left = 14 + Math.max(...yLabels.map((t) => g.measureText(t).width)) + 8;
-    const right = 12, top = 12 + 18 * Math.ceil(series.length / Math.max(1, Math.floor(width / 140))), bottom = 44;
+    // The legend's entries in rows above the frame, as many to a row as fit.
+    const entry = Math.max(140, 36 + Math.max(...series.map((s) => g.measureText(s.name).width)));
+    const perRow = Math.max(1, Math.floor((width - 24) / entry));
+    const right = 12, top = 12 + 18 * Math.ceil(series.length / perRow), bottom = 44;
     const w = width - left - right, h = height - top - bottom;
     const px = (v) => left + ((v - xt.low) / (xt.high - xt.low)) * w;
     const py = (v) => top + h - ((v - yt.low) / (yt.high - yt.low)) * h;
@@ -64,7 +82,7 @@ const OwnPlot = (() => {
     for (const v of xt.values) {
       const x = Math.round(px(v)) + 0.5;
       g.beginPath(); g.moveTo(x, top); g.lineTo(x, top + h); g.stroke();
-      g.fillText(label(v, xt.step, separator), x, top + h + 5);
+      g.fillText(text(v, xt.step), x, top + h + 5);
     }
     g.textAlign = "right";
     g.textBaseline = "middle";
@@ -100,15 +118,20 @@ const OwnPlot = (() => {
         if (pen) g.lineTo(px(a), py(b)); else { g.moveTo(px(a), py(b)); pen = true; }
       }
       g.stroke();
+      if (log) {
+        g.fillStyle = colours[i % colours.length];
+        for (let k = 0; k < s.x.length; k++) {
+          if (Number.isFinite(s.x[k]) && Number.isFinite(s.y[k])) g.fillRect(px(s.x[k]) - 2.5, py(s.y[k]) - 2.5, 5, 5);
+        }
+      }
     });
     g.restore();
 
     // The legend above the frame.
     g.textAlign = "left";
     g.textBaseline = "middle";
-    const perRow = Math.max(1, Math.floor(width / 140));
     series.forEach((s, i) => {
-      const x = left + (i % perRow) * 140, y = 12 + Math.floor(i / perRow) * 18;
+      const x = Math.min(left, 12) + (i % perRow) * entry, y = 12 + Math.floor(i / perRow) * 18;
       g.fillStyle = colours[i % colours.length];
       g.fillRect(x, y - 2, 22, 4);
       g.fillStyle = "#222";

@@ -52,7 +52,8 @@ onmessage = async (event) => {
   const m = event.data;
   switch (m.type) {
     case "init":
-      postMessage({ type: "ready", separator: engine.setSeparator(m.separator), texts: engine.ownTexts() });
+      postMessage({ type: "ready", separator: engine.setSeparator(m.separator), texts: engine.ownTexts(),
+        studyCases: engine.studyCaseCount(), studyHeader: engine.studyHeader });
       break;
     case "check": {
       const r = engine.checkOwnText(m.text);
@@ -68,6 +69,12 @@ onmessage = async (event) => {
     }
     case "solve":
       solve(engine, m);
+      break;
+    case "studyCase":
+      postMessage({ type: "studyCase", result: engine.runStudyCase(m.text, m.boxes, m.index) });
+      break;
+    case "studyLines":
+      postMessage({ type: "studyLines", lines: engine.studyLines(m.results) });
       break;
   }
 };

@@ -246,10 +246,11 @@ function addRows(rows, values, tips) {
   if (html) document.querySelector("#table tbody").insertAdjacentHTML("beforeend", html);
 }
 
-function showProgress(text) {
+function showProgress(text, done, total) {
   $("progress-text").textContent = text;
   const m = /(\d+)\D+(\d+)/.exec(text);
-  if (m) { $("progress-bar").max = Number(m[2]); $("progress-bar").value = Number(m[1]) - 1; }
+  if (total !== undefined) { $("progress-bar").max = total; $("progress-bar").value = done; }
+  else if (m) { $("progress-bar").max = Number(m[2]); $("progress-bar").value = Number(m[1]) - 1; }
   if (!$("progress").open) $("progress").showModal();
 }
 
@@ -286,6 +287,7 @@ function finishRun() {
 }
 
 function cancel() {
+  if (study) { endStudy(null); return; }
   if (!running) return;
   worker.terminate();
   if ($("progress").open) $("progress").close();
@@ -324,6 +326,7 @@ function setPhaseChoices(names) {
   }
 }
 function drawVisiblePlot() {
+  if (!$("panel-study").hidden) drawStudy();
   if (!plotted || !plotted.values.length) return;
   const separator = workerTexts.separator;
   if (!$("panel-curves").hidden) {
@@ -343,6 +346,89 @@ $("phase-h").addEventListener("change", drawVisiblePlot);
 $("phase-v").addEventListener("change", drawVisiblePlot);
 let resizeTimer = 0;
 window.addEventListener("resize", () => { clearTimeout(resizeTimer); resizeTimer = setTimeout(drawVisiblePlot, 100); });
+
+// ---- The convergence study: its cases spread over as many workers as the device has cores,
+// each taking the next case when it is done; one of them fits the slopes at the end.
+let study = null;  // the study under way: its workers, results and the next case to hand out
+let studied = null;  // { results, lines } of the last study
+
+function startStudy() {
+  if (!ready || running || study) return;
+  const total = workerTexts.studyCases;
+  const count = Math.max(1, Math.min(total, navigator.hardwareConcurrency || 2));
+  study = { text: editor.value, boxes: boxTexts(), results: [], next: 0, total, workers: [], started: performance.now() };
+  document.body.dataset.state = "studying";
+  $("study").disabled = $("solve").disabled = true;
+  $("study-status").textContent = "";
+  $("study-status").classList.remove("error");
+  showProgress(`0 / ${total}`, 0, total);
+  for (let i = 0; i < count; i++) {
+    const w = new Worker("own-worker.js");
+    study.workers.push(w);
+    w.onmessage = (event) => onStudyMessage(w, event.data);
+    w.postMessage({ type: "init", separator: localeSeparator() });
+  }
+}
+$("study").addEventListener("click", startStudy);
+
+function onStudyMessage(w, m) {
+  if (!study || !study.workers.includes(w)) return;
+  if (m.type === "studyCase") {
+    if (m.result.error !== undefined) { endStudy(m.result.error); return; }
+    study.results.push(m.result);
+    const done = study.results.length;
+    showProgress(`${done} / ${study.total}`, done, study.total);
+    if (done === study.total) {
+      study.results.sort((a, b) => a.index - b.index);
+      w.postMessage({ type: "studyLines", results: study.results });
+      return;
+    }
+  } else if (m.type === "studyLines") {
+    studied = { results: study.results, lines: m.lines };
+    endStudy();
+    return;
+  }
+  if (m.type === "ready" || m.type === "studyCase") {
+    if (study.next < study.total) w.postMessage({ type: "studyCase", text: study.text, boxes: study.boxes, index: study.next++ });
+  }
+}
+
+function endStudy(error) {
+  const run = study;
+  study = null;
+  for (const w of run.workers) w.terminate();
+  if ($("progress").open) $("progress").close();
+  const status = $("study-status");
+  if (error === null) status.textContent = workerTexts.texts.OwnRunCancelled;
+  else if (error !== undefined) { status.textContent = error; status.classList.add("error"); }
+  else showStudyTable();
+  document.body.dataset.state = "idle";
+  document.body.dataset.lastStudyMs = String(Math.round(performance.now() - run.started));
+  $("study").disabled = $("solve").disabled = false;
+  drawVisiblePlot();
+}
+
+// The data behind the plot: the command line's study table.
+function showStudyTable() {
+  const header = workerTexts.studyHeader.trim().split(";");
+  document.querySelector("#study-table thead").innerHTML =
+    `<tr>${header.map((h) => `<th scope="col">${escapeHtml(h)}</th>`).join("")}</tr>`;
+  document.querySelector("#study-table tbody").innerHTML = studied.results.map((r) =>
+    `<tr>${r.row.trim().split(";").map((f) => `<td>${escapeHtml(f)}</td>`).join("")}</tr>`).join("");
+}
+
+function drawStudy() {
+  if (!studied) return;
+  const series = studied.lines.map((line) => {
+    const rows = studied.results.map((r) => r.row.trim().split(";"))
+      .filter((f) => f[0] === line.sweep && f[1] === line.method && /\d/.test(f[6]))
+      .map((f) => [Number(f[4]), Number(f[6].replace(",", "."))])
+      .filter(([p, e]) => p > 0 && e > 0);
+    return { name: line.name, x: rows.map((r) => r[0]), y: rows.map((r) => r[1]) };
+  });
+  const t = workerTexts.texts;
+  OwnPlot.draw($("plot-study"), series, { xLabel: t.OwnStudyXAxis, yLabel: t.OwnStudyYAxis, log: true });
+}
 
 // ---- The tabs: a click or the arrow keys, Home and End.
 const tabs = Array.from(document.querySelectorAll("[role=tab]"));

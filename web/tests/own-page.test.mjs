@@ -177,6 +177,22 @@ test("the plots open from the keyboard, with names and the phase plane's two lis
   assert.equal(await page.getByRole("tab", { name: "Сходимость" }).getAttribute("aria-selected"), "true");
 }));
 
+test("the convergence study on every core: the command line's study table and its log-log plot", () =>
+  withOwn({}, async (page) => {
+    const decay = fs.readFileSync(path.join(root, "web/tests/systems/decay.txt"), "utf8");
+    await page.getByRole("textbox", { name: "Текст системы" }).fill(decay);
+    await page.waitForFunction(() => document.getElementById("box-to").value === "1");
+    await page.getByRole("tab", { name: "Сходимость" }).click();
+    await page.getByRole("button", { name: "Исследовать сходимость" }).click();
+    await page.getByRole("dialog", { name: "Расчёт" }).waitFor();
+    await page.waitForSelector("body[data-state='idle']", { timeout: 120000 });
+    const table = await page.$eval("#study-table", (t) => [t.tHead.rows[0], ...t.tBodies[0].rows]
+      .map((r) => Array.from(r.cells, (c) => c.textContent).join(";")).join("\n") + "\n");
+    assert.equal(table, reference("study-decay.csv"));
+    await page.getByRole("img", { name: /^Сходимость: погрешность от числа проходов\./ }).waitFor();
+    assert.ok(await colouredPixels(page, "#plot-study") > 500);
+  }));
+
 test("the link carries the system and its settings, and the last text is kept", () => withOwn({}, async (page) => {
   const text = "# вариант 7\ny' = x*x - y\ny(0) = 1\nto = 3\n";
   await page.getByRole("textbox", { name: "Текст системы" }).fill(text);
@@ -227,7 +243,7 @@ test("the page fits phones without sideways panning", async (t) => {
   for (const width of [390, 320]) {
     await t.test(`${width} px`, () => withOwn({ viewport: { width, height: 844 }, phone: true }, async (page) => {
       await solve(page);
-      for (const tab of ["Таблица", "Графики от x", "Фазовая плоскость"]) {
+      for (const tab of ["Таблица", "Графики от x", "Фазовая плоскость", "Сходимость"]) {
         await page.getByRole("tab", { name: tab }).click();
         assert.ok(await page.evaluate(() => document.documentElement.scrollWidth) <= width, tab);
       }
