@@ -301,16 +301,26 @@ $("progress").addEventListener("cancel", (event) => { event.preventDefault(); ca
 
 // ---- The table as a file, and copied.
 let lastTable = "";
-$("download").addEventListener("click", () => {
+$("download").addEventListener("click", () =>
+  download(new Blob([lastTable], { type: "text/csv;charset=utf-8" }), workerTexts.texts.OwnPageCsvName));
+$("copy").addEventListener("click", () => navigator.clipboard?.writeText(lastTable).catch(() => {}));
+
+// A plot saved as the PNG picture it shows.
+function download(blob, name) {
   const link = document.createElement("a");
-  link.href = URL.createObjectURL(new Blob([lastTable], { type: "text/csv;charset=utf-8" }));
-  link.download = workerTexts.texts.OwnPageCsvName;
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
   document.body.append(link);
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-});
-$("copy").addEventListener("click", () => navigator.clipboard?.writeText(lastTable).catch(() => {}));
+}
+for (const button of document.querySelectorAll(".save-plot")) {
+  button.addEventListener("click", () => {
+    const canvas = $(button.dataset.canvas);
+    if (canvas.width) canvas.toBlob((blob) => blob && download(blob, button.dataset.file), "image/png");
+  });
+}
 
 // ---- The plots: each variable against x; the phase plane of two chosen variables.
 let plotted = null;  // { names, values: [Float64Array [x, v1, ...]] }

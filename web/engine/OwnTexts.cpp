@@ -62,6 +62,7 @@ val OwnTexts() {
     QUORVANE_TEXT(OwnPlotAlternative);
     QUORVANE_TEXT(OwnPhaseXLabel);
     QUORVANE_TEXT(OwnPhaseYLabel);
+    QUORVANE_TEXT(OwnSavePlotButton);
     QUORVANE_TEXT(OwnStudyMissing);
     QUORVANE_TEXT(OwnStudyHint);
     QUORVANE_TEXT(OwnStudyButton);

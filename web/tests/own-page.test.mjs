@@ -164,6 +164,11 @@ test("the plots open from the keyboard, with names and the phase plane's two lis
   const curves = page.getByRole("img", { name: "Графики переменных от x. Данные графика — в таблице результатов." });
   await curves.waitFor();
   assert.ok(await colouredPixels(page, "#plot-curves") > 1000);
+  const [picture] = await Promise.all([page.waitForEvent("download"),
+    page.getByRole("tabpanel", { name: "Графики от x" }).getByRole("button", { name: "Сохранить график…" }).click()]);
+  assert.equal(picture.suggestedFilename(), "curves.png");
+  assert.deepEqual([...fs.readFileSync(await picture.path()).subarray(1, 4)], [0x50, 0x4e, 0x47]);  // "PNG"
+  await page.getByRole("tab", { name: "Графики от x" }).focus();
 
   await page.keyboard.press("ArrowRight");
   await page.getByRole("img", { name: /^Фазовая плоскость\./ }).waitFor();
