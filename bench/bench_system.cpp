@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "Expression.h"
+#include "Reference.h"
 #include "RunLimits.h"
+#include "SystemRun.h"
 #include "SystemSolve.h"
 #include "SystemText.h"
 #include "Unit2.h"
@@ -63,8 +65,36 @@ void BM_LongIntervalTypedFromStart(benchmark::State& St) {
     Typed(St, "0.000005", Scheme::FromStart);
 }
 
+// A run at the language's defaults (10 output points, eps and hmin 0.000001, the textbook
+// scheme) beside the reference solution that judges its digits.
+void BM_DefaultsRun(benchmark::State& St) {
+    const TypedSystem System = ReadSystem(BuiltIn);
+    const RunSettings R = SettingsOf(System);
+    const std::vector<Extended> Points = OutputPoints(R);
+    for (auto _ : St) {
+        PassWatch Watch;
+        RunSystem(System.RightSides, R.Method, R.X0, System.Initial, Points, R.Eps, R.HMin, Watch,
+                  [](std::size_t, Extended, const Extended* S, const IntervalStats&) {
+                      benchmark::DoNotOptimize(S[0]);
+                  });
+    }
+}
+void BM_DefaultsReference(benchmark::State& St) {
+    const TypedSystem System = ReadSystem(BuiltIn);
+    const RunSettings R = SettingsOf(System);
+    const std::vector<Extended> Points = OutputPoints(R);
+    for (auto _ : St) {
+        const ReferenceSolution Ref =
+            SolveReference(System.RightSides, R.X0, System.Initial, Points, {},
+                           DefaultReferenceStepBudget, static_cast<int>(St.range(0)));
+        benchmark::DoNotOptimize(Ref.Reached);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_DefaultsRun)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DefaultsReference)->Arg(17)->Arg(15)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstIntervalFixed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstIntervalTypedFromStart)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstIntervalTypedFromHalf)->Unit(benchmark::kMicrosecond);

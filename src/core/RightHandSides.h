@@ -21,7 +21,15 @@ public:
     // its exceptions masked; nothing is thrown.
     virtual void Evaluate(Extended X, const Extended* State, Extended* Out) const = 0;
 
-    // The same, but an operation that faults raises its error (EZeroDivide, EInvalidOp,
+    // Out[c] = f_c(X, State) * H, the product rounded once as the last operation; the same as
+    // Evaluate followed by the products.
+    virtual void EvaluateScaled(Extended X, const Extended* State, Extended H,
+                                Extended* Out) const {
+        Evaluate(X, State, Out);
+        for (std::size_t C = 0; C < Size(); ++C) Out[C] = Out[C] * H;
+    }
+
+    // The same as Evaluate, but an operation that faults raises its error (EZeroDivide, EInvalidOp,
     // EOverflow) at once, so that the first fault of an evaluation is the one reported. The
     // flags are cleared first.
     virtual void EvaluateRaising(Extended X, const Extended* State, Extended* Out) const = 0;

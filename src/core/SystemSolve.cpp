@@ -74,11 +74,29 @@ inline void Evaluate(const RightHandSides& F, Checked X, const Checked* In, Chec
     for (std::size_t C = 0; C < N; ++C) Out[C] = {R[C]};
 }
 
+inline void EvaluateScaled(const RightHandSides& F, Extended X, const Extended* In, Extended H,
+                           Extended* Out) {
+    F.EvaluateScaled(X, In, H, Out);
+}
+inline void EvaluateScaled(const RightHandSides& F, Checked X, const Checked* In, Checked H,
+                           Checked* Out) {
+    Evaluate(F, X, In, Out);
+    for (std::size_t C = 0; C < F.Size(); ++C) Out[C] = Out[C] * H;
+}
+
 inline bool SameBits(Extended A, Extended B) {
     return std::memcmp(&A, &B, 10) == 0;
 }
 
-enum class Outcome { Rejected, Accepted };
+enum class Outcome { Rejected, Accepted, Fault };
+
+inline bool FaultOf(Extended) {
+    return FaultRaised();
+}
+// Every operation of the checked real has raised its fault already.
+inline bool FaultOf(Checked) {
+    return false;
+}
 
 // N, the number of equations, is a constant of the pass: its loops unroll and the compiler
 // keeps more of each component's values in the unit's registers.
@@ -95,21 +113,20 @@ struct Pass {
                      Real* K3) const {
         Real A[MaxComponents], D[MaxComponents];
         for (std::size_t C = 0; C < N; ++C) A[C] = K1[C] / 2 + B[C];
-        Evaluate(F, Tm, A, K2);
-        for (std::size_t C = 0; C < N; ++C) K2[C] = K2[C] * H;
+        EvaluateScaled(F, Tm, A, H, K2);
         for (std::size_t C = 0; C < N; ++C) D[C] = (B[C] - K1[C]) + K2[C] * 2;
-        Evaluate(F, Te, D, K3);
-        for (std::size_t C = 0; C < N; ++C) K3[C] = K3[C] * H;
+        EvaluateScaled(F, Te, D, H, K3);
     }
 
-    // One pass from State at X with step H: Unit2.cpp's pass for N components.
+    // One pass from State at X with step H: Unit2.cpp's pass for N components. A pass that
+    // raised a fault flag changes nothing and says so.
     Outcome operator()(Real* State, Real& X, Real& H, std::uint64_t& Rejected) const {
         const Real x0 = X;
         Real h = H;
-        Real s[MaxComponents], f[MaxComponents], k1[MaxComponents], k2[MaxComponents],
-            k3[MaxComponents], full[MaxComponents], rise[MaxComponents], half[MaxComponents],
-            two[MaxComponents], e[MaxComponents];
-        std::copy(State, State + N, s);
+        Real f[MaxComponents], k1[MaxComponents], k2[MaxComponents], k3[MaxComponents],
+            full[MaxComponents], rise[MaxComponents], half[MaxComponents], two[MaxComponents],
+            e[MaxComponents];
+        const Real* s = State;  // written only at the end of an accepted pass
 
         // The positions are computed only where an equation reads them.
         const auto At = [&](auto Position) { return ReadsX ? Position() : x0; };
@@ -140,8 +157,7 @@ struct Pass {
             for (std::size_t C = 0; C < N && same; ++C)
                 same = SameBits(Plain(k1second[C]), Plain(k1[C]));
         } else {
-            Evaluate(F, At([&] { return x0 + h; }), base, k1second);
-            for (std::size_t C = 0; C < N; ++C) k1second[C] = k1second[C] * h;
+            EvaluateScaled(F, At([&] { return x0 + h; }), base, h, k1second);
         }
         if (same) {
             for (std::size_t C = 0; C < N; ++C) two[C] = rise[C] + half[C];
@@ -164,11 +180,13 @@ struct Pass {
             for (std::size_t C = 0; C < N; ++C) small = (e[C] < tol7) && small;
             if (small) h = h * 2;
             if (x + h > X1) h = X1 - x;
+            if (FaultOf(x)) return Outcome::Fault;
             std::copy(two, two + N, State);
             X = x;
             H = h;
             return Outcome::Accepted;
         }
+        if (FaultOf(x0)) return Outcome::Fault;
         H = h;
         ++Rejected;
         return Outcome::Rejected;
@@ -202,15 +220,12 @@ void Solve(const RightHandSides& F, Scheme Method, Extended X0, Extended X1, Ext
         nextPoll = (Watch.Passes / Watch.PollEvery + 1) * Watch.PollEvery;
     do {
         const Extended xBefore = x, hBefore = h;
-        Extended saved[MaxComponents];
-        std::copy(State, State + N, saved);
         std::uint64_t rejected = 0;
         const Outcome outcome = Fast(State, x, h, rejected);
-        if (FaultRaised()) {
+        if (outcome == Outcome::Fault) {
             // Done again from the same start, operation by operation, for its first fault.
-            std::copy(saved, saved + N, State);
             Checked s[MaxComponents], cx{xBefore}, ch{hBefore};
-            for (std::size_t C = 0; C < N; ++C) s[C] = {saved[C]};
+            for (std::size_t C = 0; C < N; ++C) s[C] = {State[C]};
             ClearFaults();
             Careful(s, cx, ch, rejected);
             RaisePendingFault();

@@ -48,23 +48,43 @@ private:
         SkipSpaces(Line_, P_);
         return P_ < Line_.size() ? Line_[P_] : '\0';
     }
-    std::uint32_t Add(ExpressionTree::Node N) {
+    // The functions the reading recurses through keep small frames: nodes, numbers and
+    // messages are made in functions of their own, so that a nesting of MaxNesting levels
+    // needs little stack, also in a build with sanitizers.
+    [[gnu::noinline]] std::uint32_t Add(ExpressionTree::Node N) {
         Tree_.Nodes.push_back(std::move(N));
         return static_cast<std::uint32_t>(Tree_.Nodes.size() - 1);
     }
-    std::uint32_t Binary(Kind What, int Col, std::uint32_t L, std::uint32_t R) {
+    [[gnu::noinline]] std::uint32_t Binary(Kind What, int Col, std::uint32_t L, std::uint32_t R) {
         ExpressionTree::Node N{What, Col};
         N.Left = L;
         N.Right = R;
         return Add(std::move(N));
     }
+    [[gnu::noinline]] std::uint32_t Unary(Kind What, int Col, std::uint32_t Operand,
+                                          long Exponent = 0, RealFunction F = nullptr) {
+        ExpressionTree::Node N{What, Col};
+        N.Left = Operand;
+        N.Exponent = Exponent;
+        N.Function = F;
+        return Add(std::move(N));
+    }
+    [[noreturn, gnu::noinline]] void FailExpected(std::size_t At, const char* Message) const {
+        Fail(At, Message);
+    }
+    [[noreturn, gnu::noinline]] void FailNesting(std::size_t At) const {
+        Fail(At,
+             "слишком глубокая вложенность (больше " + std::to_string(MaxNesting) + " уровней)");
+    }
+    void ExpectClosing() {
+        if (Peek() != ')') FailExpected(P_, "ожидается ')'");
+        ++P_;
+    }
     // Every level that can nest another counts, so the reading's own depth stays bounded.
     struct Deeper {
         Reader& R;
         Deeper(Reader& Owner, std::size_t At) : R(Owner) {
-            if (++R.Depth_ > MaxNesting)
-                R.Fail(At, "слишком глубокая вложенность (больше " + std::to_string(MaxNesting) +
-                               " уровней)");
+            if (++R.Depth_ > MaxNesting) R.FailNesting(At);
         }
         ~Deeper() { --R.Depth_; }
     };
@@ -96,9 +116,7 @@ private:
             const int Col = Column(P_++);
             const std::uint32_t Operand = Unary();
             if (C == '+') return Operand;
-            ExpressionTree::Node N{Kind::Negate, Col};
-            N.Left = Operand;
-            return Add(std::move(N));
+            return Unary(Kind::Negate, Col, Operand);
         }
         return PowerOf();
     }
@@ -107,8 +125,13 @@ private:
         if (Peek() != '^') return Base;
         Deeper D(*this, P_);
         const int Col = Column(P_++);
-        // An integer literal, signed or not, and not itself raised to a power: a chain of
-        // products. Anything else: the general power.
+        long N = 0;
+        if (IntegerExponent(N)) return Unary(Kind::IntegerPower, Col, Base, N);
+        return Binary(Kind::Power, Col, Base, Unary());
+    }
+    // An integer literal, signed or not, and not itself raised to a power: a chain of
+    // products, read here into N. Anything else is the general power's exponent.
+    [[gnu::noinline]] bool IntegerExponent(long& N) {
         std::size_t Q = P_;
         SkipSpaces(Line_, Q);
         bool Negative = false;
@@ -126,23 +149,19 @@ private:
                               (Line_[End] != '.' && Line_[End] != ',' && Line_[End] != 'e' &&
                                Line_[End] != 'E' && !IsLetter(Line_[End]) && Line_[End] != '_')) &&
                              (After == Line_.size() || Line_[After] != '^');
-        if (Literal) {
-            const std::string_view Digits = Line_.substr(Q, End - Q);
-            const std::size_t First = Digits.find_first_not_of('0');
-            const std::string_view Significant =
-                First == std::string_view::npos ? std::string_view{} : Digits.substr(First);
-            if (Significant.size() > 5 ||
-                (!Significant.empty() && std::stol(std::string(Significant)) > MaxIntegerExponent))
-                Fail(Q, "показатель степени больше " + std::to_string(MaxIntegerExponent) +
-                            " (для дробной степени напишите его как число с точкой)");
-            const long N = Significant.empty() ? 0 : std::stol(std::string(Significant));
-            P_ = End;
-            ExpressionTree::Node Node{Kind::IntegerPower, Col};
-            Node.Left = Base;
-            Node.Exponent = Negative ? -N : N;
-            return Add(std::move(Node));
-        }
-        return Binary(Kind::Power, Col, Base, Unary());
+        if (!Literal) return false;
+        const std::string_view Digits = Line_.substr(Q, End - Q);
+        const std::size_t First = Digits.find_first_not_of('0');
+        const std::string_view Significant =
+            First == std::string_view::npos ? std::string_view{} : Digits.substr(First);
+        if (Significant.size() > 5 ||
+            (!Significant.empty() && std::stol(std::string(Significant)) > MaxIntegerExponent))
+            Fail(Q, "показатель степени больше " + std::to_string(MaxIntegerExponent) +
+                        " (для дробной степени напишите его как число с точкой)");
+        N = Significant.empty() ? 0 : std::stol(std::string(Significant));
+        if (Negative) N = -N;
+        P_ = End;
+        return true;
     }
     std::uint32_t Primary() {
         const char C = Peek();
@@ -151,43 +170,48 @@ private:
             Deeper D(*this, P_);
             ++P_;
             const std::uint32_t Inner = Sum();
-            if (Peek() != ')') Fail(P_, "ожидается ')'");
-            ++P_;
+            ExpectClosing();
             return Inner;
         }
         if (IsDigit(C) || C == '.' || C == ',') return Number();
         if (IsLetter(C)) {
-            const std::string Name(ReadName(Line_, P_));
-            if (Peek() == '(') {
-                const RealFunction F = FindFunction(Name);
-                if (!F) Fail(Start, "неизвестная функция '" + Name + "'");
-                Deeper D(*this, P_);
-                ++P_;
-                const std::uint32_t Argument = Sum();
-                if (Peek() != ')') Fail(P_, "ожидается ')'");
-                ++P_;
-                ExpressionTree::Node N{Kind::Call, Column(Start)};
-                N.Left = Argument;
-                N.Function = F;
-                N.Name = Name;
-                return Add(std::move(N));
-            }
-            if (Name == "x") return Add(ExpressionTree::Node(Kind::X, Column(Start)));
-            if (Name == "pi" || Name == "e") {
-                ExpressionTree::Node N{Kind::Number, Column(Start)};
-                N.Value = Name == "pi" ? Pi : E;
-                return Add(std::move(N));
-            }
-            if (IsFunctionName(Name)) Fail(P_, "ожидается '(' после имени функции '" + Name + "'");
-            ExpressionTree::Node N{Kind::Name, Column(Start)};
-            N.Name = Name;
+            RealFunction F = nullptr;
+            const std::uint32_t Leaf = Identifier(Start, F);
+            if (!F) return Leaf;
+            Deeper D(*this, P_);
+            ++P_;
+            const std::uint32_t Argument = Sum();
+            ExpectClosing();
+            return Unary(Kind::Call, Column(Start), Argument, 0, F);
+        }
+        Unexpected(C);
+    }
+    // A name at Start: a leaf (x, a constant, a variable), or a function whose '(' follows,
+    // given in F.
+    [[gnu::noinline]] std::uint32_t Identifier(std::size_t Start, RealFunction& F) {
+        const std::string Name(ReadName(Line_, P_));
+        if (Peek() == '(') {
+            F = FindFunction(Name);
+            if (!F) Fail(Start, "неизвестная функция '" + Name + "'");
+            return 0;
+        }
+        if (Name == "x") return Add(ExpressionTree::Node(Kind::X, Column(Start)));
+        if (Name == "pi" || Name == "e") {
+            ExpressionTree::Node N{Kind::Number, Column(Start)};
+            N.Value = Name == "pi" ? Pi : E;
             return Add(std::move(N));
         }
+        if (IsFunctionName(Name)) Fail(P_, "ожидается '(' после имени функции '" + Name + "'");
+        ExpressionTree::Node N{Kind::Name, Column(Start)};
+        N.Name = Name;
+        return Add(std::move(N));
+    }
+    [[noreturn, gnu::noinline]] void Unexpected(char C) const {
         if (C == '\0') Fail(P_, "ожидается выражение");
         if (C == ')') Fail(P_, "лишняя ')' или пропущено выражение");
         Fail(P_, "ожидается число, переменная, функция или '('");
     }
-    std::uint32_t Number() {
+    [[gnu::noinline]] std::uint32_t Number() {
         const std::size_t Start = P_;
         std::string Digits;
         long Scale = 0;
@@ -301,63 +325,138 @@ std::vector<NameUse> NamesRead(const ExpressionTree& Tree) {
     return Names;
 }
 
-std::uint32_t Compile(const ExpressionTree& Tree, Program& P,
-                      const std::vector<std::string>& Names) {
-    std::vector<std::uint32_t> Slot(Tree.Nodes.size());
-    PostOrder(Tree, [&](std::uint32_t I) {
-        const ExpressionTree::Node& N = Tree.Nodes[I];
-        switch (N.What) {
-            case Kind::Number:
-                Slot[I] = P.AddConstant(N.Value);
-                break;
-            case Kind::X:
-                Slot[I] = Program::XSlot;
-                break;
-            case Kind::Name: {
-                const auto At = std::find(Names.begin(), Names.end(), N.Name);
-                Slot[I] = P.StateSlot(static_cast<std::size_t>(At - Names.begin()));
-                break;
-            }
-            case Kind::Negate:
-                Slot[I] = P.Add(Operation::Negate, Slot[N.Left]);
-                break;
-            case Kind::Add:
-                Slot[I] = P.Add(Operation::Add, Slot[N.Left], Slot[N.Right]);
-                break;
-            case Kind::Subtract:
-                Slot[I] = P.Add(Operation::Subtract, Slot[N.Left], Slot[N.Right]);
-                break;
-            case Kind::Multiply:
-                Slot[I] = P.Add(Operation::Multiply, Slot[N.Left], Slot[N.Right]);
-                break;
-            case Kind::Divide:
-                Slot[I] = P.Add(Operation::Divide, Slot[N.Left], Slot[N.Right]);
-                break;
-            case Kind::Call:
-                Slot[I] = P.Add(Operation::Call, Slot[N.Left], 0, N.Function);
-                break;
-            case Kind::Power:
-                Slot[I] = P.Add(Operation::Power, Slot[N.Left], Slot[N.Right]);
-                break;
-            case Kind::IntegerPower: {
-                // ((a * a) * a) ..., n - 1 products; a^0 is 1 and a^-n is 1 / a^n.
-                const long Count = N.Exponent < 0 ? -N.Exponent : N.Exponent;
-                const std::uint32_t Base = Slot[N.Left];
-                std::uint32_t Result;
-                if (Count == 0) {
-                    Result = P.AddConstant(1);
-                } else {
-                    Result = Base;
-                    for (long K = 1; K < Count; ++K)
-                        Result = P.Add(Operation::Multiply, Result, Base);
-                }
-                if (N.Exponent < 0) Result = P.Add(Operation::Divide, P.AddConstant(1), Result);
-                Slot[I] = Result;
-                break;
+namespace {
+
+// Emits a tree's steps for the accumulator: every operation in the tree's post-order (the
+// written order), an operand that is a leaf taken where it stands. Chains of operations down
+// the left are walked, not recursed into, so a long sum costs no depth.
+class Emitter {
+public:
+    Emitter(const ExpressionTree& Tree, Program& P, const std::vector<std::string>& Names)
+        : Tree_(Tree), P_(P), Names_(Names) {}
+
+    void Emit(std::uint32_t Node) {
+        std::vector<std::uint32_t> Spine;
+        while (IsBinary(Node) && !(IsLeaf(Left(Node)) && !IsLeaf(Right(Node)))) {
+            Spine.push_back(Node);
+            Node = Left(Node);
+        }
+        EmitBottom(Node);
+        for (std::size_t I = Spine.size(); I-- > 0;) {
+            const ExpressionTree::Node& N = Tree_.Nodes[Spine[I]];
+            if (N.What == Kind::Power) {
+                P_.Push();
+                Emit(N.Right);
+                P_.PowerOfPopped();
+            } else if (IsLeaf(N.Right)) {
+                const auto [Where, Index] = OperandOf(N.Right);
+                P_.Apply(OperationOf(N.What), Where, Index);
+            } else {
+                P_.Push();
+                Emit(N.Right);
+                P_.ApplyToPopped(OperationOf(N.What));
             }
         }
-    });
-    return Slot[Tree.Root];
+    }
+
+private:
+    const ExpressionTree::Node& At(std::uint32_t I) const { return Tree_.Nodes[I]; }
+    std::uint32_t Left(std::uint32_t I) const { return At(I).Left; }
+    std::uint32_t Right(std::uint32_t I) const { return At(I).Right; }
+    bool IsLeaf(std::uint32_t I) const {
+        const Kind K = At(I).What;
+        return K == Kind::Number || K == Kind::X || K == Kind::Name;
+    }
+    bool IsBinary(std::uint32_t I) const {
+        const Kind K = At(I).What;
+        return K == Kind::Add || K == Kind::Subtract || K == Kind::Multiply || K == Kind::Divide ||
+               K == Kind::Power;
+    }
+    static Arithmetic OperationOf(Kind K) {
+        switch (K) {
+            case Kind::Subtract:
+                return Arithmetic::Subtract;
+            case Kind::Multiply:
+                return Arithmetic::Multiply;
+            case Kind::Divide:
+                return Arithmetic::Divide;
+            default:
+                return Arithmetic::Add;
+        }
+    }
+    std::pair<Operand, std::uint32_t> OperandOf(std::uint32_t I) {
+        const ExpressionTree::Node& N = At(I);
+        if (N.What == Kind::X) return {Operand::Value, Program::XIndex};
+        if (N.What == Kind::Number) return {Operand::Value, P_.AddConstant(N.Value)};
+        const auto Found = std::find(Names_.begin(), Names_.end(), N.Name);
+        return {Operand::State, static_cast<std::uint32_t>(Found - Names_.begin())};
+    }
+
+    // A node that does not start with its left operand's steps.
+    void EmitBottom(std::uint32_t I) {
+        const ExpressionTree::Node& N = At(I);
+        if (IsLeaf(I)) {
+            const auto [Where, Index] = OperandOf(I);
+            P_.Load(Where, Index);
+            return;
+        }
+        switch (N.What) {
+            case Kind::Negate:
+                Emit(N.Left);
+                P_.Negate();
+                return;
+            case Kind::Call:
+                Emit(N.Left);
+                P_.Call(N.Function);
+                return;
+            case Kind::IntegerPower: {
+                // ((a * a) * a) ..., n - 1 products; a^0 is 1 and a^-n is 1 / a^n.
+                Emit(N.Left);
+                const long Count = N.Exponent < 0 ? -N.Exponent : N.Exponent;
+                if (Count == 0) {
+                    P_.Load(Operand::Value, P_.AddConstant(1));
+                } else if (Count > 1) {
+                    const std::uint32_t Base = P_.AddTemporary();
+                    P_.StoreTemporary(Base);
+                    for (long K = 1; K < Count; ++K)
+                        P_.Apply(Arithmetic::Multiply, Operand::Temporary, Base);
+                }
+                if (N.Exponent < 0)
+                    P_.Apply(Arithmetic::Divide, Operand::Value, P_.AddConstant(1), true);
+                return;
+            }
+            default: {
+                // A binary node whose left operand is a leaf and whose right is not: the right
+                // first, then the leaf as the reversed operand (a load is no operation).
+                Emit(N.Right);
+                const auto [Where, Index] = OperandOf(N.Left);
+                if (N.What == Kind::Power) {
+                    // Rare enough for the plain form: the base onto the stack under it.
+                    const std::uint32_t Exponent = P_.AddTemporary();
+                    P_.StoreTemporary(Exponent);
+                    P_.Load(Where, Index);
+                    P_.Push();
+                    P_.Load(Operand::Temporary, Exponent);
+                    P_.PowerOfPopped();
+                } else {
+                    P_.Apply(OperationOf(N.What), Where, Index, true);
+                }
+                return;
+            }
+        }
+    }
+
+    const ExpressionTree& Tree_;
+    Program& P_;
+    const std::vector<std::string>& Names_;
+};
+
+}  // namespace
+
+void Compile(const ExpressionTree& Tree, Program& P, const std::vector<std::string>& Names,
+             std::size_t Component) {
+    Emitter(Tree, P, Names).Emit(Tree.Root);
+    P.SetResult(Component);
 }
 
 Extended EvaluateConstant(const ExpressionTree& Tree, int LineNumber, Extended X) {
@@ -365,7 +464,7 @@ Extended EvaluateConstant(const ExpressionTree& Tree, int LineNumber, Extended X
         throw ELanguageError(LineNumber, Use.Column,
                              "здесь нужно число, а не переменная '" + Use.Name + "'");
     Program P(1);
-    P.SetResult(0, Compile(Tree, P, {}));
+    Compile(Tree, P, {}, 0);
     const Extended NoState = 0;
     Extended Value = 0;
     try {

@@ -65,10 +65,10 @@ struct NameUse {
 };
 std::vector<NameUse> NamesRead(const ExpressionTree& Tree);
 
-// Compiles Tree into P, variable Names[c] being component c (every name of Tree is one of
-// them). Returns the slot of the expression's value.
-std::uint32_t Compile(const ExpressionTree& Tree, Program& P,
-                      const std::vector<std::string>& Names);
+// Compiles Tree into P as f_Component, variable Names[c] being component c (every name of Tree
+// is one of them).
+void Compile(const ExpressionTree& Tree, Program& P, const std::vector<std::string>& Names,
+             std::size_t Component);
 
 // The value of an expression that reads no variable, evaluated as written with x = X; raises
 // ELanguageError at the expression's place for a variable or a fault (with the fault's name).

@@ -5,62 +5,217 @@
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
-Program::Program(std::size_t Equations) : Results_(Equations, 0), Slots_(1 + Equations) {}
+Program::Program(std::size_t Equations) : Equations_(Equations), Values_(1) {}
 
 std::uint32_t Program::AddConstant(Extended Value) {
-    Slots_.push_back(Value);
-    return static_cast<std::uint32_t>(Slots_.size() - 1);
+    Values_.push_back(Value);
+    return static_cast<std::uint32_t>(Values_.size() - 1);
 }
 
-std::uint32_t Program::Add(Operation Code, std::uint32_t A, std::uint32_t B,
-                           RealFunction Function) {
-    if (A == XSlot || ((Code != Operation::Negate && Code != Operation::Call) && B == XSlot))
-        ReadsX_ = true;
-    Slots_.push_back(0);
-    const auto Target = static_cast<std::uint32_t>(Slots_.size() - 1);
-    Code_.push_back({Code, Target, A, B, Function});
-    return Target;
+std::uint32_t Program::AddTemporary() {
+    Temporaries_.push_back(0);
+    return static_cast<std::uint32_t>(Temporaries_.size() - 1);
 }
 
-void Program::SetResult(std::size_t Component, std::uint32_t Slot) {
-    if (Slot == XSlot) ReadsX_ = true;
-    Results_[Component] = Slot;
+void Program::Emit(Step Code, std::uint32_t Index, RealFunction Function) {
+    Code_.push_back({Code, Index, Function});
 }
 
-template <bool Raising>
-void Program::Run(Extended X, const Extended* State, Extended* Out) const {
-    Extended* V = Slots_.data();
-    V[0] = X;
-    const std::size_t N = Results_.size();
-    for (std::size_t C = 0; C < N; ++C) V[1 + C] = State[C];
+void Program::Uses(Operand Kind, std::uint32_t Index) {
+    if (Kind == Operand::Value && Index == XIndex) ReadsX_ = true;
+}
+
+namespace {
+
+// The step of an operation for an operand kind: the steps come in threes, S, V, T.
+Step Of(Step First, Operand Kind) {
+    return static_cast<Step>(static_cast<int>(First) + static_cast<int>(Kind));
+}
+
+}  // namespace
+
+void Program::Load(Operand Kind, std::uint32_t Index) {
+    Uses(Kind, Index);
+    Emit(Of(Step::LoadS, Kind), Index);
+}
+
+void Program::Apply(Arithmetic Op, Operand Kind, std::uint32_t Index, bool Reversed) {
+    Uses(Kind, Index);
+    // Sums and products are the same either way round, to the bit (NaNs included).
+    Step First = Step::AddS;
+    switch (Op) {
+        case Arithmetic::Add:
+            First = Step::AddS;
+            break;
+        case Arithmetic::Subtract:
+            First = Reversed ? Step::RSubS : Step::SubS;
+            break;
+        case Arithmetic::Multiply:
+            First = Step::MulS;
+            break;
+        case Arithmetic::Divide:
+            First = Reversed ? Step::RDivS : Step::DivS;
+            break;
+    }
+    Emit(Of(First, Kind), Index);
+}
+
+void Program::ApplyToPopped(Arithmetic Op) {
+    static constexpr Step Steps[] = {Step::AddPop, Step::SubPop, Step::MulPop, Step::DivPop};
+    Emit(Steps[static_cast<int>(Op)]);
+    --Depth_;
+}
+
+void Program::Push() {
+    Emit(Step::Push);
+    if (++Depth_ > Stack_.size()) Stack_.resize(Depth_);
+}
+
+void Program::PowerOfPopped() {
+    Emit(Step::PowerPop);
+    --Depth_;
+}
+
+void Program::StoreTemporary(std::uint32_t Index) {
+    Emit(Step::StoreT, Index);
+}
+
+void Program::Negate() {
+    Emit(Step::Negate);
+}
+
+void Program::Call(RealFunction Function) {
+    Emit(Step::Call, 0, Function);
+}
+
+void Program::SetResult(std::size_t Component) {
+    Emit(Step::Out, static_cast<std::uint32_t>(Component));
+}
+
+template <bool Raising, bool Scaled>
+void Program::Run(Extended X, const Extended* S, Extended H, Extended* Out) const {
+    Extended* V = Values_.data();
+    Extended* T = Temporaries_.data();
+    Extended* Stack = Stack_.data();
+    std::size_t Sp = 0;
+    V[XIndex] = X;
+    Extended Top = 0;
     if constexpr (Raising) ClearFaults();
     for (const Instruction& I : Code_) {
+        const std::uint32_t K = I.Index;
         switch (I.Code) {
-            case Operation::Add:
-                V[I.Target] = V[I.A] + V[I.B];
+            case Step::LoadS:
+                Top = S[K];
                 break;
-            case Operation::Subtract:
-                V[I.Target] = V[I.A] - V[I.B];
+            case Step::LoadV:
+                Top = V[K];
                 break;
-            case Operation::Multiply:
-                V[I.Target] = V[I.A] * V[I.B];
+            case Step::LoadT:
+                Top = T[K];
                 break;
-            case Operation::Divide:
-                V[I.Target] = V[I.A] / V[I.B];
+            case Step::AddS:
+                Top = Top + S[K];
                 break;
-            case Operation::Negate:
-                V[I.Target] = -V[I.A];
+            case Step::AddV:
+                Top = Top + V[K];
                 break;
-            case Operation::Call:
-                V[I.Target] = I.Function(V[I.A]);
+            case Step::AddT:
+                Top = Top + T[K];
                 break;
-            case Operation::Power:
-                V[I.Target] = GeneralPower(V[I.A], V[I.B]);
+            case Step::SubS:
+                Top = Top - S[K];
+                break;
+            case Step::SubV:
+                Top = Top - V[K];
+                break;
+            case Step::SubT:
+                Top = Top - T[K];
+                break;
+            case Step::RSubS:
+                Top = S[K] - Top;
+                break;
+            case Step::RSubV:
+                Top = V[K] - Top;
+                break;
+            case Step::RSubT:
+                Top = T[K] - Top;
+                break;
+            case Step::MulS:
+                Top = Top * S[K];
+                break;
+            case Step::MulV:
+                Top = Top * V[K];
+                break;
+            case Step::MulT:
+                Top = Top * T[K];
+                break;
+            case Step::DivS:
+                Top = Top / S[K];
+                break;
+            case Step::DivV:
+                Top = Top / V[K];
+                break;
+            case Step::DivT:
+                Top = Top / T[K];
+                break;
+            case Step::RDivS:
+                Top = S[K] / Top;
+                break;
+            case Step::RDivV:
+                Top = V[K] / Top;
+                break;
+            case Step::RDivT:
+                Top = T[K] / Top;
+                break;
+            case Step::AddPop:
+                Top = Stack[--Sp] + Top;
+                break;
+            case Step::SubPop:
+                Top = Stack[--Sp] - Top;
+                break;
+            case Step::MulPop:
+                Top = Stack[--Sp] * Top;
+                break;
+            case Step::DivPop:
+                Top = Stack[--Sp] / Top;
+                break;
+            case Step::PowerPop:
+                Top = GeneralPower(Stack[--Sp], Top);
+                break;
+            case Step::Push:
+                Stack[Sp++] = Top;
+                break;
+            case Step::StoreT:
+                T[K] = Top;
+                break;
+            case Step::Negate:
+                Top = -Top;
+                break;
+            case Step::Call:
+                Top = I.Function(Top);
+                break;
+            case Step::Out:
+                if constexpr (Scaled) {
+                    Out[K] = Top * H;
+                } else {
+                    Out[K] = Top;
+                }
                 break;
         }
         if constexpr (Raising) RaisePendingFault();
     }
-    for (std::size_t C = 0; C < N; ++C) Out[C] = V[Results_[C]];
+}
+
+void Program::Evaluate(Extended X, const Extended* State, Extended* Out) const {
+    Run<false, false>(X, State, 0, Out);
+}
+
+void Program::EvaluateScaled(Extended X, const Extended* State, Extended H, Extended* Out) const {
+    Run<false, true>(X, State, H, Out);
+}
+
+void Program::EvaluateRaising(Extended X, const Extended* State, Extended* Out) const {
+    Run<true, false>(X, State, 0, Out);
 }
 
 Extended GeneralPower(Extended A, Extended B) {
@@ -69,14 +224,6 @@ Extended GeneralPower(Extended A, Extended B) {
         return Zero / Zero;  // the invalid operation, with the unit's default NaN
     }
     return RoundedExp(B * RoundedLn(A));
-}
-
-void Program::Evaluate(Extended X, const Extended* State, Extended* Out) const {
-    Run<false>(X, State, Out);
-}
-
-void Program::EvaluateRaising(Extended X, const Extended* State, Extended* Out) const {
-    Run<true>(X, State, Out);
 }
 
 QUORVANE_EXTENDED_NAMESPACE_END

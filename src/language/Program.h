@@ -1,9 +1,12 @@
 #pragma once
-// A compiled system of right-hand sides: one straight list of extended-real operations (a
-// tape) over numbered slots, each operation rounded once and done in the order the text
-// wrote it. Slot 0 holds x, slots 1 ... n the state, then the constants, then the results of
-// the operations. Evaluating it allocates nothing: the slots are the program's own, so one
-// program serves one thread at a time (copy it for another).
+// A compiled system of right-hand sides: one straight list of steps for an accumulator machine
+// whose accumulator (Top) is an extended real, each arithmetic step rounded once and done in
+// the order the text wrote it. An operand is a state value, one of the program's values (x and
+// the constants) or a temporary; what the accumulator must keep while another operand is
+// computed goes on a small stack. Few values pass through memory, so a program runs near the
+// speed of code written for its system. Evaluating allocates nothing: the stack and the
+// temporaries are the program's own, so one program serves one thread at a time (copy it for
+// another).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -13,46 +16,93 @@
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
-enum class Operation : std::uint8_t { Add, Subtract, Multiply, Divide, Negate, Call, Power };
+// Where an operand is: a state value, a value (0: x, then the constants) or a temporary.
+enum class Operand : std::uint8_t { State, Value, Temporary };
+
+enum class Step : std::uint8_t {
+    // Top = operand; Top = Top op operand; Top = operand op Top (R: reversed).
+    LoadS,
+    LoadV,
+    LoadT,
+    AddS,
+    AddV,
+    AddT,
+    SubS,
+    SubV,
+    SubT,
+    RSubS,
+    RSubV,
+    RSubT,
+    MulS,
+    MulV,
+    MulT,
+    DivS,
+    DivV,
+    DivT,
+    RDivS,
+    RDivV,
+    RDivT,
+    // Top = popped op Top.
+    AddPop,
+    SubPop,
+    MulPop,
+    DivPop,
+    PowerPop,
+    Push,    // the stack takes Top
+    StoreT,  // temporary Index = Top
+    Negate,  // Top = -Top
+    Call,    // Top = Function(Top)
+    Out,     // f_Index = Top
+};
+
+enum class Arithmetic : std::uint8_t { Add, Subtract, Multiply, Divide };
 
 struct Instruction {
-    Operation Code;
-    std::uint32_t Target;
-    std::uint32_t A;
-    std::uint32_t B;        // unused by Negate and Call
+    Step Code;
+    std::uint32_t Index;
     RealFunction Function;  // Call only
 };
 
 class Program final : public RightHandSides {
 public:
-    // A program over x and Equations state values, with no operations yet.
+    // A program over x and Equations state values, with no steps yet.
     explicit Program(std::size_t Equations);
 
-    std::uint32_t StateSlot(std::size_t Component) const {
-        return static_cast<std::uint32_t>(1 + Component);
-    }
-    static constexpr std::uint32_t XSlot = 0;
-    std::uint32_t AddConstant(Extended Value);
-    // Appends an operation; returns the slot of its result.
-    std::uint32_t Add(Operation Code, std::uint32_t A, std::uint32_t B = 0,
-                      RealFunction Function = nullptr);
-    // The slot whose value is f_c.
-    void SetResult(std::size_t Component, std::uint32_t Slot);
+    static constexpr std::uint32_t XIndex = 0;  // x is value 0
+    std::uint32_t AddConstant(Extended Value);  // its value index
+    std::uint32_t AddTemporary();
+    void Load(Operand Kind, std::uint32_t Index);
+    // Top = Top op operand, or with Reversed operand op Top.
+    void Apply(Arithmetic Op, Operand Kind, std::uint32_t Index, bool Reversed = false);
+    void ApplyToPopped(Arithmetic Op);
+    void Push();
+    void PowerOfPopped();
+    void StoreTemporary(std::uint32_t Index);
+    void Negate();
+    void Call(RealFunction Function);
+    void SetResult(std::size_t Component);  // f_Component = Top
 
-    std::size_t Size() const override { return Results_.size(); }
+    std::size_t Size() const override { return Equations_; }
     void Evaluate(Extended X, const Extended* State, Extended* Out) const override;
+    void EvaluateScaled(Extended X, const Extended* State, Extended H,
+                        Extended* Out) const override;
     void EvaluateRaising(Extended X, const Extended* State, Extended* Out) const override;
     bool ReadsX() const override { return ReadsX_; }
 
-    std::size_t Operations() const { return Code_.size(); }
+    std::size_t Steps() const { return Code_.size(); }
 
 private:
-    template <bool Raising>
-    void Run(Extended X, const Extended* State, Extended* Out) const;
+    template <bool Raising, bool Scaled>
+    void Run(Extended X, const Extended* State, Extended H, Extended* Out) const;
+    void Emit(Step Code, std::uint32_t Index = 0, RealFunction Function = nullptr);
+    void Uses(Operand Kind, std::uint32_t Index);
 
+    std::size_t Equations_;
     std::vector<Instruction> Code_;
-    std::vector<std::uint32_t> Results_;
-    mutable std::vector<Extended> Slots_;
+    mutable std::vector<Extended> Values_;  // x, then the constants
+    mutable std::vector<Extended> Temporaries_;
+    mutable std::vector<Extended> Stack_;
+    std::size_t Depth_ = 0;  // of the stack, as the steps so far leave it
     bool ReadsX_ = false;
 };
 

@@ -197,7 +197,7 @@ private:
                     System_.Names.end())
                     throw ELanguageError(E.At.Line, Use.Column,
                                          "неизвестная переменная '" + Use.Name + "'");
-            P.SetResult(C, Compile(E.Right, P, System_.Names));
+            Compile(E.Right, P, System_.Names, C);
         }
         System_.RightSides = std::move(P);
         return std::move(System_);

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "Elementary.h"
 #include "LanguageError.h"
+#include "Program.h"
 #include "SystemText.h"
 #include "TextToReal.h"
 #include "Unit2.h"
@@ -198,6 +200,58 @@ TEST(OutputPointsGrid, WholeMultiplesOnly) {
         } else {
             EXPECT_EQ(OutputPoints(SettingsOf(S)).size(), C.Points) << C.Settings;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Expressions of every shape the compiler treats apart (a leaf on either side, operands that
+// need the stack, powers, calls, long chains) against the same operations written in C++.
+struct ShapeCase {
+    const char* Expression;
+    Extended (*Expected)(Extended X, Extended Y, Extended Z);
+};
+
+const ShapeCase Shapes[] = {
+    {"x - y*z", [](Extended X, Extended Y, Extended Z) { return X - Y * Z; }},
+    {"1/(y + 1)", [](Extended, Extended Y, Extended) { return 1 / (Y + 1); }},
+    {"(y + z)*(y - z)/(x + 2)",
+     [](Extended X, Extended Y, Extended Z) { return ((Y + Z) * (Y - Z)) / (X + 2); }},
+    {"y - (z - (y - (z - x)))",
+     [](Extended X, Extended Y, Extended Z) { return Y - (Z - (Y - (Z - X))); }},
+    {"(y + 1)^3 - z^-2 + (x*y)^0",
+     [](Extended X, Extended Y, Extended Z) {
+         const Extended A = Y + 1;
+         (void)(X * Y);
+         return (((A * A) * A) - 1 / (Z * Z)) + 1;
+     }},
+    {"-(y)^2 + -z", [](Extended, Extended Y, Extended Z) { return -(Y * Y) + -Z; }},
+    {"sqrt(abs(y - z)) * sqrt(y*y + 1)",
+     [](Extended, Extended Y, Extended Z) { return Sqrt(Abs(Y - Z)) * Sqrt(Y * Y + 1); }},
+    {"2^y + y^z + (y+1)^(z*x)",
+     [](Extended X, Extended Y, Extended Z) {
+         return (GeneralPower(2, Y) + GeneralPower(Y, Z)) + GeneralPower(Y + 1, Z * X);
+     }},
+    {"y/z/x/3", [](Extended X, Extended Y, Extended Z) { return ((Y / Z) / X) / 3; }},
+    {"3/(z/(y/x))", [](Extended X, Extended Y, Extended Z) { return 3 / (Z / (Y / X)); }},
+    {"y*z*x + z*x*y + x*y*z",
+     [](Extended X, Extended Y, Extended Z) { return ((Y * Z) * X + (Z * X) * Y) + (X * Y) * Z; }},
+};
+
+TEST(SystemText, EveryShapeOfExpressionGivesItsWrittenOperations) {
+    const Extended X = 0.37L, Y = 1.2345678901234567891L, Z = -0.987654321L;
+    for (const ShapeCase& C : Shapes) {
+        const TypedSystem S =
+            ReadSystem(std::string("y' = ") + C.Expression + "\nz' = 0\ny(0) = 1\nz(0) = 1\n");
+        const Extended State[2] = {Y, Z};
+        Extended Out[2], Scaled[2];
+        S.RightSides.Evaluate(X, State, Out);
+        EXPECT_TRUE(SameBits(Out[0], C.Expected(X, Y, Z))) << C.Expression;
+        const Extended H = 0.0123L;
+        S.RightSides.EvaluateScaled(X, State, H, Scaled);
+        EXPECT_TRUE(SameBits(Scaled[0], C.Expected(X, Y, Z) * H)) << C.Expression;
     }
 }
 
