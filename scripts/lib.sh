@@ -1,6 +1,7 @@
 # What every script of scripts/ does alike: running as root, installing the Debian packages that
-# are missing, the number of parallel jobs, checking for a tool. Sourced, never run:
-#   source "$(dirname "$0")/lib.sh"
+# are missing, the number of parallel jobs, checking for a tool, the package's compiler flags.
+# Sourced, never run, by a script that has gone to the repository's root:
+#   cd "$(dirname "$0")/.." && source scripts/lib.sh
 # shellcheck shell=bash
 
 # Runs a command as root: directly when root already, through sudo otherwise.

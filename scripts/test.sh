@@ -36,7 +36,7 @@ echo "==== set-up: packages, locales, build"
 scripts/setup.sh
 
 stage "source layout (clang-format)" scripts/check-format.sh
-stage "tests" bash -c 'cd build && ctest --output-on-failure -j"$(job_count)"'
+stage "tests" bash -c 'cd build && ctest --output-on-failure -j"$1"' tests "$(job_count)"
 stage "package and staged install" scripts/check-install.sh build
 stage "engine with the software extended real" scripts/check-soft.sh
 stage "sanitizers" scripts/check-sanitizers.sh
@@ -49,7 +49,7 @@ echo
 for i in "${!failures[@]}"; do
     echo "---- what failed in: ${failures[$i]}"
     grep -a -E 'FAIL|Failure|\((Failed|Timeout|SEGFAULT|Subprocess aborted|Child aborted)\)|error:|ERROR|runtime error|Sanitizer|Expected|Which is|Value of|Actual' \
-        "$logs/failed-$((i + 1)).log" | awk '!seen[$0]++' | tail -n 40
+        "$logs/failed-$((i + 1)).log" | awk '!seen[$0]++' | tail -n 40 || true  # none may match
 done
 ((failed == 0)) || echo "failed stages: ${failures[*]}"
 echo "stages: $passed passed, $failed failed"

@@ -13,9 +13,14 @@ function goRun(engine, eps, hmin) {
   postMessage({ type: "end", error });
 }
 
+// The portrait as it is computed: the pixels set since the last message about every frame
+// (16 ms), then the end with the error box's text, if any.
 function portrait(engine) {
-  const { pixels, error } = engine.portrait();
-  postMessage({ type: "portrait", pixels, error }, [pixels.buffer]);
+  const error = engine.portraitDrawing((pairs) => {
+    const copy = pairs.slice();
+    postMessage({ type: "pixels", pairs: copy }, [copy.buffer]);
+  }, () => performance.now(), 16);
+  postMessage({ type: "portrait", error });
 }
 
 onmessage = async (event) => {

@@ -308,7 +308,7 @@ function exitProgram() {
 
 // ---- Phase portrait: a click draws, a double click draws and then closes the window.
 const canvas = $("canvas5");
-const context = canvas.getContext("2d", { alpha: false });
+const context = canvas.getContext("2d", { alpha: false, willReadFrequently: true });
 let portraitQueue = Promise.resolve();
 let portraitShownOnce = false;
 let pressedInside = false;
@@ -318,22 +318,39 @@ function blankPortrait() {
   context.fillRect(0, 0, canvas.width, canvas.height);
 }
 
+// The picture shows as it is computed: the pixels that arrive are written into a copy of what
+// the canvas shows, which is put on the canvas once every animation frame, and once more at
+// the end. Only the pixels set change: what was on the canvas stays under them.
 function drawPortrait() {
   return new Promise((resolve) => {
+    const image = context.getImageData(0, 0, canvas.width, canvas.height);
+    const words = new Uint32Array(image.data.buffer);
+    let frame = 0;
+    let frames = 0;
+    const show = () => {
+      frame = 0;
+      context.putImageData(image, 0, 0);
+      if (++frames === 1) document.body.dataset.portraitFirstFrameAt = String(performance.now());
+    };
     portraitWorker.onmessage = async (event) => {
       const m = event.data;
+      if (m.type === "pixels") {
+        const pairs = m.pairs;
+        for (let i = 0; i < pairs.length; i += 2) words[pairs[i]] = pairs[i + 1];
+        if (!frame) frame = requestAnimationFrame(show);
+        return;
+      }
       if (m.type !== "portrait") return;
-      // Only the pixels set are drawn: what is already on the canvas stays under them.
-      const image = new ImageData(m.pixels, canvas.width, canvas.height);
-      const bitmap = await createImageBitmap(image, { premultiplyAlpha: "none", colorSpaceConversion: "none" });
-      context.drawImage(bitmap, 0, 0);
-      bitmap.close();
+      if (frame) cancelAnimationFrame(frame);
+      show();
+      document.body.dataset.portraitFrames = String(frames);
       document.body.dataset.portrait = String(Number(document.body.dataset.portrait || 0) + 1);
       if (m.error) await showError(m.error);
       resolve();
     };
     portraitWorker.onerror = (event) => {
       event.preventDefault();
+      if (frame) cancelAnimationFrame(frame);
       portraitWorker.terminate();
       portraitWorker = startWorker(null, { warmUp: true });
       showError(event.message || "Unknown error").then(resolve);
@@ -342,6 +359,7 @@ function drawPortrait() {
   });
 }
 function queuePortrait(work) {
+  if (work === drawPortrait) document.body.dataset.portraitClickAt = String(performance.now());
   if (work === drawPortrait) document.body.dataset.portraitRequests = String(Number(document.body.dataset.portraitRequests || 0) + 1);
   portraitQueue = portraitQueue.then(work);
   return portraitQueue;
@@ -386,7 +404,6 @@ function showPortrait() {
   if (form5.hidden || !portraitShownOnce) {
     blankPortrait();
     form5.hidden = false;
-    if (!portraitShownOnce) placeCentred(form5);
     portraitShownOnce = true;
   }
   bringToFront(form5);
@@ -476,7 +493,17 @@ function placeIntro() {
   intro.style.left = Math.max(0, Math.floor((viewWidth() - intro.offsetWidth) / 2)) + "px";
   intro.style.top = (bottom + 8) + "px";
 }
+// The windows get their places of their own the first time the screen is wide enough for them.
+let placedWide = false;
+function placeWindows() {
+  if (placedWide || stacked()) return;
+  placedWide = true;
+  placeCentred(form5);
+  placeCentred(form1);
+  placeIntro();
+}
 window.addEventListener("resize", () => {
+  placeWindows();
   for (const dialog of document.querySelectorAll("dialog[open]")) placeInView(dialog, dialog.offsetLeft, dialog.offsetTop);
   document.querySelectorAll(".memo").forEach(placeTopMargin);
 });
@@ -484,9 +511,8 @@ window.addEventListener("resize", () => {
 // ---- Start-up: the portrait window is shown first, the main window over it, focus on Go!,
 // the line about the page under them.
 showPortrait();
-placeCentred(form1);
 bringToFront(form1);
-placeIntro();
+placeWindows();
 $("bitbtn1").focus({ preventScroll: true });
 document.body.dataset.state = "idle";
 goReady.then(() => {

@@ -25,7 +25,8 @@ std::string DefaultText(const char* DesignText) {
 
 struct Options {
     QCommandLineOption Help{{"h", "help"}, "Show this help and exit."};
-    QCommandLineOption Version{{"v", "version"}, "Show the program's version and exit."};
+    QCommandLineOption Version{{"v", "version"},
+                               "Show the program's version, copyright and licence and exit."};
     QCommandLineOption Table{
         "table",
         "Run Go! without windows: print the header x;y;z;w and one row per interval x = 1 ... "
@@ -203,7 +204,12 @@ std::string HelpText() {
 }
 
 std::string VersionText() {
-    return std::string("Quorvane ") + QUORVANE_VERSION;
+    return std::string("Quorvane ") + QUORVANE_VERSION +
+           "\nCopyright 2026 The Quorvane developers\n"
+           "License GPL-3.0-or-later: GNU GPL version 3 or later "
+           "<https://www.gnu.org/licenses/gpl.html>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.";
 }
 
 int RunCommandLine(const CommandLine& Line) {

@@ -48,7 +48,7 @@ CommandLine ParseCommandLine(const QStringList& Arguments, bool ToolkitOptionsLe
 std::pair<std::string, std::string> TableTexts(const CommandLine& Line, char Separator);
 
 std::string HelpText();     // the defaults written with DecimalSeparator()
-std::string VersionText();  // "Quorvane 1.0.0"
+std::string VersionText();  // "Quorvane 1.0.0", the copyright and the licence
 
 // Carries out a command line of any mode but Windows and returns the exit status.
 int RunCommandLine(const CommandLine& Line);

@@ -11,6 +11,13 @@
 inline constexpr int PortraitClientWidth = 630;
 inline constexpr int PortraitClientHeight = 423;
 
+// The integration of one click: x from 0 to 500, minimum step and accuracy 0.001 (converted to
+// the extended real at the call, as a literal would be).
+inline constexpr int PortraitFrom = 0;
+inline constexpr int PortraitTo = 500;
+inline constexpr long double PortraitHMin = 0.001L;
+inline constexpr long double PortraitEps = 0.001L;
+
 // Colours as 0x00RRGGBB.
 using PortraitColour = std::uint32_t;
 inline constexpr PortraitColour PortraitRed = 0xFF0000u;
@@ -41,6 +48,18 @@ inline void PlotPortraitState(const SystemState& State, PixelFn&& PutPixel) {
 template <class PixelFn>
 inline void DrawPortrait(PixelFn&& PutPixel) {
     SystemState State = InitialState;
-    SolveInterval(0, 500, State, 0.001L, 0.001L,
+    SolveInterval(PortraitFrom, PortraitTo, State, PortraitHMin, PortraitEps,
                   [&PutPixel](Extended, const SystemState& S) { PlotPortraitState(S, PutPixel); });
+}
+
+// The same, calling AfterPass() once the pixels of each pass are set: for a surface that shows
+// the picture while it is drawn.
+template <class PixelFn, class AfterPassFn>
+inline void DrawPortrait(PixelFn&& PutPixel, AfterPassFn&& AfterPass) {
+    SystemState State = InitialState;
+    SolveInterval(PortraitFrom, PortraitTo, State, PortraitHMin, PortraitEps,
+                  [&PutPixel, &AfterPass](Extended, const SystemState& S) {
+                      PlotPortraitState(S, PutPixel);
+                      AfterPass();
+                  });
 }

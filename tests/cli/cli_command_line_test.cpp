@@ -256,6 +256,7 @@ TEST(CommandLineTexts, HelpNamesTheProgramAndEveryOption) {
                                "--portrait <FILE.png>", "Exit status"})
         EXPECT_NE(Help.find(Option), std::string::npos) << Option;
     EXPECT_EQ(VersionText().rfind("Quorvane ", 0), 0u);
+    EXPECT_NE(VersionText().find("\nLicense GPL-3.0-or-later: "), std::string::npos);
 }
 
 // Without windows, the background is the button face of the toolkit's default palette, as in

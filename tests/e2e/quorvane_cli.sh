@@ -52,7 +52,8 @@ done
 [ ! -s "$WORK/err" ] || fail "--help wrote to stderr: $(cat "$WORK/err")"
 run C --version
 expect_rc 0 "--version"
-[ "$(cat "$WORK/out")" = "Quorvane $VERSION" ] || fail "--version says: $(cat "$WORK/out")"
+[ "$(head -n 1 "$WORK/out")" = "Quorvane $VERSION" ] || fail "--version says: $(cat "$WORK/out")"
+grep -q '^License GPL-3.0-or-later: ' "$WORK/out" || fail "--version names no licence: $(cat "$WORK/out")"
 
 step "the windows start on the display-less platform without the toolkit's warnings"
 env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR QT_QPA_PLATFORM=offscreen LC_ALL=C \
@@ -189,11 +190,14 @@ else
     printf 'echo $$ >"$1"; shift; exec "$@" >/dev/null\n' >"$WORK/signalled.sh"
     # exec: no shell stays between script(1) and the program to report the signal on the terminal.
     for sig in INT:130 TERM:143; do
-        rm -f "$WORK/pid"
+        # The last run's terminal text goes first: its progress is not this run's.
+        rm -f "$WORK/pid" "$WORK/tty"
         env -u DISPLAY LC_ALL=C timeout 60 script -qec "exec sh '$WORK/signalled.sh' '$WORK/pid' \
             '$APP' --table --eps 1E-13 --hmin 1E-13" /dev/null >"$WORK/tty" &
         waiter=$!
-        for _ in $(seq 100); do grep -q 'x = ' "$WORK/tty" 2>/dev/null && break; sleep 0.1; done
+        running() { [ -s "$WORK/pid" ] && grep -q 'x = ' "$WORK/tty" 2>/dev/null; }
+        for _ in $(seq 300); do running && break; sleep 0.1; done
+        running || fail "SIG${sig%:*}: the long run showed no progress within 30 s"
         kill -"${sig%:*}" "$(cat "$WORK/pid")"
         wait $waiter
         status=$?

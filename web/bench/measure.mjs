@@ -1,6 +1,6 @@
 // Measures the page in headless Chromium (figures, not tests): load to first paint and to Go!
-// usable, a default Go! click to its 303 lines, a portrait click to all its pixels, and the
-// site's size. Build first (scripts/web.sh --build), then: cd web && node bench/measure.mjs [RUNS]
+// usable, a default Go! click to its 303 lines, a portrait click to its first and to all its
+// pixels, and the site's size. Build first (scripts/web.sh --build), then: cd web && node bench/measure.mjs [RUNS]
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
@@ -35,7 +35,7 @@ function clickToMark(page, selector, attribute, value) {
 
 const server = await serveSite();
 const browser = await launch();
-const figures = { paint: [], ready: [], go: [], goFrame: [], portrait: [], portraitFrame: [] };
+const figures = { paint: [], ready: [], go: [], goFrame: [], portrait: [], portraitFrame: [], portraitFirst: [] };
 try {
   for (let run = 0; run < runs; run++) {
     const { page, context } = await openPage(browser, server.url);
@@ -54,6 +54,8 @@ try {
     const [portrait, portraitFrame] = await clickToMark(page, "#canvas5", "data-portrait", "1");
     figures.portrait.push(portrait);
     figures.portraitFrame.push(portraitFrame);
+    figures.portraitFirst.push(await page.evaluate(() =>
+      Number(document.body.dataset.portraitFirstFrameAt) - Number(document.body.dataset.portraitClickAt)));
     await context.close();
   }
 } finally {
@@ -68,6 +70,7 @@ show("load to first paint", figures.paint);
 show("load to Go! usable (engine ready)", figures.ready);
 show("default Go! click to 303 lines written", figures.go);
 show("default Go! click to the next frame", figures.goFrame);
+show("portrait click to its first pixels shown", figures.portraitFirst);
 show("portrait click to all pixels drawn", figures.portrait);
 show("portrait click to the next frame", figures.portraitFrame);
 

@@ -105,6 +105,46 @@ val Portrait() {
     return Result;
 }
 
+// The portrait of one click as it is computed: OnPixels(Pairs) with the pixels set since the
+// last call, as pairs of words (the pixel's index Y * width + X, then its RGBA bytes as a
+// little-endian word), after the first passes and then whenever FrameMs of Clock() have passed;
+// the rest at the end. A pixel outside the client area is skipped. Returns the error box's
+// text if the drawing stopped, "" otherwise. The pairs are a view of the engine's memory, good
+// only until OnPixels returns.
+std::string PortraitDrawing(val OnPixels, val Clock, double FrameMs) {
+    std::vector<std::uint32_t> Pairs;
+    Pairs.reserve(1 << 16);
+    double Last = -1;
+    std::uint32_t Passes = 0;
+    const auto Flush = [&] {
+        OnPixels(emscripten::typed_memory_view(Pairs.size(), Pairs.data()));
+        Pairs.clear();
+    };
+    const auto PutPixel = [&Pairs](int X, int Y, PortraitColour Colour) {
+        if (unsigned(X) >= unsigned(PortraitClientWidth) ||
+            unsigned(Y) >= unsigned(PortraitClientHeight))
+            return;
+        Pairs.push_back(std::uint32_t(Y) * PortraitClientWidth + std::uint32_t(X));
+        Pairs.push_back(0xFF000000u | ((Colour & 0xFFu) << 16) | (Colour & 0xFF00u) |
+                        ((Colour >> 16) & 0xFFu));
+    };
+    std::string Error;
+    try {
+        DrawPortrait(PutPixel, [&] {
+            // The clock is read every 256 passes (a fraction of a millisecond of work).
+            if ((++Passes & 255u) != 0) return;
+            const double Now = Clock().as<double>();
+            if (Last >= 0 && Now - Last < FrameMs) return;
+            Last = Now;
+            Flush();
+        });
+    } catch (const std::exception& E) {
+        Error = ShownErrorText(E);
+    }
+    Flush();
+    return Error;
+}
+
 // The first stretch of the portrait's integration (x = 0 ... 1, a few milliseconds) on a
 // state of its own, drawn nowhere. The browser runs new code unoptimised and compiles the
 // optimised code of a busy function in the background for its later calls, so the single long
@@ -167,6 +207,7 @@ EMSCRIPTEN_BINDINGS(quorvane_engine) {
     emscripten::function("go", &Go);
     emscripten::constant("progressCaption", std::string(ProgressCaption));
     emscripten::function("portrait", &Portrait);
+    emscripten::function("portraitDrawing", &PortraitDrawing);
     emscripten::function("warmUp", &WarmUp);
     emscripten::constant("portraitWidth", PortraitClientWidth);
     emscripten::constant("portraitHeight", PortraitClientHeight);

@@ -141,3 +141,20 @@ test("the README, the screenshots' script and the manifest name the windows by t
   const manifest = JSON.parse(fs.readFileSync(path.join(site, "manifest.webmanifest"), "utf8"));
   assert.equal(manifest.name, captions[0]);
 });
+
+test("the portrait as it is computed: its pieces make up the picture of one click, in order", () => {
+  const { pixels, error } = engine.portrait();
+  assert.equal(error, "");
+  const words = new Uint32Array(pixels.buffer, pixels.byteOffset, pixels.length / 4);
+  const drawn = new Uint32Array(words.length);
+  let pieces = 0;
+  let now = 0;
+  // A clock that moves on by 1 ms whenever it is read: a piece every 16 reads.
+  const streamed = engine.portraitDrawing((pairs) => {
+    pieces++;
+    for (let i = 0; i < pairs.length; i += 2) drawn[pairs[i]] = pairs[i + 1];
+  }, () => now++, 16);
+  assert.equal(streamed, "");
+  assert.ok(pieces > 10, String(pieces));
+  assert.deepEqual(drawn, words);
+});

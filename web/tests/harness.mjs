@@ -5,7 +5,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { execFileSync } from "node:child_process";
 import { chromium } from "playwright-core";
-import { site } from "./paths.mjs";
+import { site as builtSite } from "./paths.mjs";
 
 const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
@@ -14,9 +14,9 @@ const types = {
   ".txt": "text/plain; charset=utf-8",
 };
 
-// Serves the site on a free port of 127.0.0.1. server.offline = true answers nothing (the
-// connection is dropped), as with no network.
-export async function serveSite() {
+// Serves the site (or another folder) on a free port of 127.0.0.1. server.offline = true
+// answers nothing (the connection is dropped), as with no network.
+export async function serveSite(site = builtSite) {
   const server = http.createServer((request, response) => {
     if (server.offline) { request.socket.destroy(); return; }
     server.requests = (server.requests || 0) + 1;

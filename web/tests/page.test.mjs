@@ -234,6 +234,8 @@ test("the phase portrait: a click draws the pixels of quorvane --portrait", () =
       await canvas.click({ position: { x: 600, y: 20 } });
       await page.waitForSelector(`body[data-portrait='${click}']`);
       assert.deepEqual(await compareWithReference(page), { differing: 0, drawn: blank.differing }, `click ${click}`);
+      // Drawn as it was computed, over several frames.
+      assert.ok(Number(await page.evaluate(() => document.body.dataset.portraitFrames)) > 1, `click ${click}`);
     }
   }));
 

@@ -1,8 +1,8 @@
 // The page on three screens, a desktop (1280 x 800, mouse), a phone (390 x 844, touch) and the
 // narrowest (320 x 640, touch), used as a user would: nothing wider than the screen, every
-// control of the main window on it, Go!, the portrait, the example, the help and an error box
-// on each, every dialog on the screen and closable, and axe-core finding no violation in any of
-// these states (in the dark colour scheme too).
+// control of the main window on it, Go!, the portrait, the example, the help, an error box and
+// the progress window on each, every dialog on the screen and closable, and axe-core finding
+// no violation in any of these states (in the dark colour scheme too).
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -143,6 +143,17 @@ for (const screen of screens) {
       await axeViolations(page, `${screen.name}, an error box`);
       await press(page, screen, "#errorbox-ok");
       await page.locator("#errorbox").waitFor({ state: "hidden" });
+
+      // A long run's progress window, and its Отмена.
+      await page.fill("#edit1", "1");
+      await page.fill("#edit2", "0");
+      await press(page, screen, "#bitbtn1");
+      await page.locator("#progress").waitFor();
+      await page.waitForFunction(() => document.getElementById("progress-text").textContent !== "");
+      for (const part of ["#progress", "#progress-close", "#progress-cancel", "#progress-text"]) await onScreen(page, screen, part);
+      await axeViolations(page, `${screen.name}, the progress window`);
+      await press(page, screen, "#progress-cancel");
+      await page.waitForSelector("body[data-state='idle']");
       await noSidewaysPanning(page, screen);
     }));
 }
@@ -205,3 +216,40 @@ test("a larger default font size scales the windows", async () => {
     await context.close();
   }
 });
+
+test("a dialog moves by its caption under a finger, and stays on the screen", () =>
+  withScreen(screens[1], async (page) => {
+    await press(page, screens[1], "#bitbtn4");
+    await page.locator("#form3").waitFor();
+    const before = await page.$eval("#form3", (d) => [d.offsetLeft, d.offsetTop]);
+    const caption = await page.locator("#form3-caption").boundingBox();
+    const x = caption.x + 10;
+    const y = caption.y + caption.height / 2;
+    const cdp = await page.context().newCDPSession(page);
+    const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+    await touch("touchStart", [{ x, y }]);
+    for (let step = 1; step <= 5; step++) await touch("touchMove", [{ x: x - 10 * step, y: y + 20 * step }]);
+    await touch("touchEnd", []);
+    const after = await page.$eval("#form3", (d) => [d.offsetLeft, d.offsetTop]);
+    assert.deepEqual(after, [Math.max(0, before[0] - 50), before[1] + 100]);
+    // Dragged far past the edge, it stops there.
+    const moved = await page.locator("#form3-caption").boundingBox();
+    await touch("touchStart", [{ x: moved.x + 10, y: moved.y + 5 }]);
+    await touch("touchMove", [{ x: moved.x + 900, y: moved.y + 5 }]);
+    await touch("touchEnd", []);
+    const edge = await page.$eval("#form3", (d) => d.offsetLeft + d.offsetWidth);
+    assert.equal(edge, await page.evaluate(() => document.documentElement.clientWidth));
+  }));
+
+test("a phone turned to a wide screen places the windows as a desktop does", () =>
+  withScreen(screens[1], async (page) => {
+    await page.setViewportSize({ width: 1280, height: 800 });
+    await page.waitForFunction(() => getComputedStyle(document.getElementById("form1")).position === "absolute");
+    const place = (id) => page.$eval(id, (w) => [w.offsetLeft, w.offsetTop, w.offsetWidth, w.offsetHeight]);
+    const [left, top, width, height] = await place("#form1");
+    const shown = await page.evaluate(() => [document.documentElement.clientWidth, document.documentElement.clientHeight]);
+    assert.deepEqual([left, top], [Math.floor((shown[0] - width) / 2), Math.floor((shown[1] - height) / 2)]);
+    const portrait = await place("#form5");
+    assert.deepEqual(portrait.slice(0, 2), [Math.floor((shown[0] - portrait[2]) / 2), Math.floor((shown[1] - portrait[3]) / 2)]);
+    await noSidewaysPanning(page, { name: "turned", viewport: { width: 1280, height: 800 } });
+  }));
