@@ -6,6 +6,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
+import { createRequire } from "node:module";
 import { serveSite, launch } from "./harness.mjs";
 import { root } from "./paths.mjs";
 import { reference, tableLines } from "./reference.mjs";
@@ -20,6 +21,15 @@ after(async () => {
   await browser?.close();
   server?.close();
 });
+
+const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+
+// axe-core's violations in the page as it stands, as "rule: target" lines.
+async function axeViolations(page) {
+  if (!(await page.evaluate(() => Boolean(window.axe)))) await page.addScriptTag({ content: axeSource });
+  return page.evaluate(async () => (await window.axe.run(document)).violations
+    .flatMap((v) => v.nodes.map((n) => `${v.id}: ${n.target.join(" ")}`)));
+}
 
 const harmonic = fs.readFileSync(path.join(root, "web/tests/systems/harmonic.txt"), "utf8");
 
@@ -244,13 +254,19 @@ test("a long run shows its progress and Отмена stops it, keeping the rows 
   assert.equal((await tableCells(page)).rows.length, 101);
 }));
 
-test("the page fits phones without sideways panning", async (t) => {
-  for (const width of [390, 320]) {
-    await t.test(`${width} px`, () => withOwn({ viewport: { width, height: 844 }, phone: true }, async (page) => {
+test("the page fits phones without sideways panning, and axe finds nothing on any screen", async (t) => {
+  for (const [width, height, phone] of [[390, 844, true], [320, 640, true], [1280, 800, false]]) {
+    await t.test(`${width} px`, () => withOwn({ viewport: { width, height }, phone }, async (page) => {
+      await page.getByRole("textbox", { name: "Текст системы" }).fill("y' = (y\ny(0) = 1\n");
+      await page.waitForFunction(() => document.getElementById("editor-place").textContent !== "");
+      assert.deepEqual(await axeViolations(page), [], "an error shown");
+      await page.getByRole("textbox", { name: "Текст системы" }).fill("y' = -y\ny(0) = 1\nto = 3\n");
+      await page.waitForFunction(() => document.getElementById("editor-place").textContent === "");
       await solve(page);
       for (const tab of ["Таблица", "Графики от x", "Фазовая плоскость", "Сходимость"]) {
         await page.getByRole("tab", { name: tab }).click();
         assert.ok(await page.evaluate(() => document.documentElement.scrollWidth) <= width, tab);
+        assert.deepEqual(await axeViolations(page), [], tab);
       }
     }));
   }
