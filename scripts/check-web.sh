@@ -31,6 +31,18 @@ table table 0,000001 0,001
 table overflow 0,000001 0,05
 table refusal 0 0
 table stall 0,01 0
+system() {  # NAME FILE OPTION...: quorvane --system FILE --errors --stats, comma locale
+    local name=$1 file=$2
+    shift 2
+    LC_ALL=ru_RU.UTF-8 "$program" --system "$file" --errors --stats "$@" >"$ref/system-$name.csv" \
+        2>"$ref/system-$name.err" || true
+}
+system builtin-half data/systems/builtin.txt --method from-half
+system builtin-start data/systems/builtin.txt --method from-start
+system builtin-overflow data/systems/builtin.txt --method from-start --hmin 0,05
+system harmonic-half web/tests/systems/harmonic.txt --method from-half
+system harmonic-start web/tests/systems/harmonic.txt --method from-start
+LC_ALL=ru_RU.UTF-8 "$program" --system web/tests/systems/decay.txt --study >"$ref/study-decay.csv"
 QT_QPA_PLATFORM=offscreen "$program" --portrait "$ref/portrait.png" 2>/dev/null
 
 echo "==== web: the engine under Node and the page in headless Chromium"

@@ -37,6 +37,11 @@ cp build-web/engine/engine.js build-web/engine/engine.wasm "$site/"
 version=$(sed -n 's/^project(Quorvane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 node web/tools/fill-design-texts.mjs "$site" "$version"
 cp COPYING "$site/COPYING.txt"
+# The own-system page, its texts written in, and the example systems it offers.
+cp web/own.html web/own.css web/own.js web/own-plot.js web/own-worker.js "$site/"
+mkdir -p "$site/systems"
+cp data/systems/*.txt "$site/systems/"
+node web/tools/fill-own-texts.mjs "$site"
 cp web/pictures/*.svg src/app/pictures/go.png src/app/pictures/portrait.png "$site/pictures/"
 for size in 16 32 128 256; do
     cp "data/icons/hicolor/${size}x${size}/apps/org.quorvane.Quorvane.png" "$site/icons/icon-$size.png"

@@ -4,7 +4,8 @@
 //   @Form.field@ (caption, left, top, clientWidth, clientHeight) and @Form.Control@ (that
 //   control's text); in style.css, in place of its marker, each window's client size and each
 //   control's rectangle;
-// - the progress window's and the help's captions, the portrait's tooltip and the version.
+// - the progress window's and the help's captions, the portrait's tooltip, the version and the
+//   own-system page's title for the link to it.
 import fs from "node:fs";
 import path from "node:path";
 import { createRequire } from "node:module";
@@ -24,6 +25,7 @@ const tokens = {
   HELP_CAPTION: engine.helpCaption,
   PORTRAIT_HINT: engine.portraitHint,
   VERSION: version,
+  OWN_WINDOW_TITLE: engine.ownTexts().OwnWindowTitle,
 };
 const rules = [];
 for (const win of engine.windowDesigns()) {

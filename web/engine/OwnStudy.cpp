@@ -1,0 +1,127 @@
+// The convergence study on the page: the browser gives no threads to one module, so each of
+// the page's workers runs some of the study's cases (RunStudyCase, as the command line's
+// threads do) against the reference it computed once for the text and boxes in hand, and
+// one of them fits the slopes from all the results. A result's largest error crosses between
+// workers as the bits of the extended real, so the fit is that of the command line.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "ErrorText.h"
+#include "OwnSystemPlan.h"
+#include "OwnSystemTexts.h"
+#include "Reference.h"
+#include "Study.h"
+#include "StudyFit.h"
+#include "StudyText.h"
+
+using emscripten::val;
+
+namespace {
+
+// The plan and reference of the last text and boxes, kept for the next cases of the same.
+struct StudyBasis {
+    std::string Key;
+    OwnPlan Plan;
+    ReferenceSolution Reference;
+};
+
+StudyBasis& BasisFor(const std::string& Text, val Boxes) {
+    static StudyBasis Basis;
+    OwnBoxes B;
+    B.Eps = Boxes["eps"].as<std::string>();
+    B.HMin = Boxes["hmin"].as<std::string>();
+    B.To = Boxes["to"].as<std::string>();
+    B.Every = Boxes["every"].as<std::string>();
+    B.Method = SchemeNamed(Boxes["method"].as<std::string>()).value_or(Scheme::FromHalf);
+    const std::string Key = B.Eps + '\n' + B.HMin + '\n' + B.To + '\n' + B.Every + '\n' + Text;
+    if (Key != Basis.Key) {
+        Basis.Key.clear();
+        Basis.Plan = PlanOwnRun(Text, B);
+        Basis.Reference = SolveReference(Basis.Plan.System.RightSides, Basis.Plan.Settings.X0,
+                                         Basis.Plan.System.Initial, Basis.Plan.Points);
+        Basis.Key = Key;
+    }
+    return Basis;
+}
+
+int StudyCaseCount() {
+    return static_cast<int>(StudyCases().size());
+}
+
+// Case Index of the study of Text under Boxes (which PlanOwnRun has accepted already):
+// { index, row (the command line's), finished, errorKnown, passes, bits of the largest error }.
+val RunStudyCaseValue(const std::string& Text, val Boxes, int Index) {
+    val Out = val::object();
+    StudyBasis* Basis = nullptr;
+    try {
+        Basis = &BasisFor(Text, Boxes);
+    } catch (const std::exception& E) {
+        // The text or a box that does not make a run, or a reference that cannot start: the
+        // run itself says which.
+        Out.set("error", WholeMessage(E));
+        return Out;
+    }
+    const StudyBasis& B = *Basis;
+    const StudyResult R =
+        RunStudyCase(B.Plan.System.RightSides, B.Plan.Settings.X0, B.Plan.System.Initial,
+                     B.Plan.Points, B.Reference, StudyCases().at(static_cast<std::size_t>(Index)));
+    Out.set("index", Index);
+    Out.set("row", StudyRow(R));
+    Out.set("finished", R.Finished);
+    Out.set("errorKnown", R.ErrorKnown);
+    Out.set("passes", static_cast<double>(R.Passes));
+    Out.set("rejected", static_cast<double>(R.Rejected));
+    Out.set("signExponent", static_cast<int>(R.MaxError.SignExponent));
+    Out.set("high", static_cast<double>(R.MaxError.Significand >> 32));
+    Out.set("low", static_cast<double>(R.MaxError.Significand & 0xFFFFFFFFu));
+    return Out;
+}
+
+// The four lines' names with their fitted slopes, in the order step/from-half,
+// step/from-start, eps/from-half, eps/from-start.
+val StudyLines(val Results) {
+    std::vector<StudyResult> All;
+    const std::vector<StudyCase> Cases = StudyCases();
+    const int Count = Results["length"].as<int>();
+    for (int I = 0; I < Count; ++I) {
+        const val V = Results[I];
+        StudyResult R;
+        R.Case = Cases.at(V["index"].as<std::size_t>());
+        R.Finished = V["finished"].as<bool>();
+        R.ErrorKnown = V["errorKnown"].as<bool>();
+        R.Passes = static_cast<std::uint64_t>(V["passes"].as<double>());
+        R.Rejected = static_cast<std::uint64_t>(V["rejected"].as<double>());
+        R.MaxError = Extended::FromBits(static_cast<std::uint16_t>(V["signExponent"].as<int>()),
+                                        (static_cast<std::uint64_t>(V["high"].as<double>()) << 32) |
+                                            static_cast<std::uint64_t>(V["low"].as<double>()));
+        All.push_back(R);
+    }
+    val Lines = val::array();
+    for (const Sweep Kind : {Sweep::Step, Sweep::Eps})
+        for (const Scheme Method : {Scheme::FromHalf, Scheme::FromStart}) {
+            const std::optional<Extended> Slope = FittedSlope(All, Kind, Method);
+            val Line = val::object();
+            Line.set("sweep", std::string(SweepName(Kind)));
+            Line.set("method", std::string(SchemeName(Method)));
+            Line.set(
+                "name",
+                OwnStudyLineName(
+                    Method == Scheme::FromHalf ? OwnSchemeFromHalf : OwnSchemeFromStart,
+                    SweepName(Kind), OwnSlopeText(Slope.has_value(), Slope ? double(*Slope) : 0)));
+            Lines.call<void>("push", Line);
+        }
+    return Lines;
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(quorvane_own_study) {
+    emscripten::function("studyCaseCount", &StudyCaseCount);
+    emscripten::function("runStudyCase", &RunStudyCaseValue);
+    emscripten::function("studyLines", &StudyLines);
+    emscripten::constant("studyHeader", StudyHeader());
+}

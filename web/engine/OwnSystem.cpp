@@ -1,0 +1,173 @@
+// What the own-system page's workers call, the window's own plan (OwnSystemPlan.h): the boxes
+// taken from the text and written back into it, the text read (its names, or the place of its
+// first error), and the run with the reference's estimates, row by row in the table text of
+// `quorvane --system --errors --stats`.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "ErrorText.h"
+#include "LanguageError.h"
+#include "OwnSystemPlan.h"
+#include "OwnSystemTexts.h"
+#include "ProgressPacer.h"
+#include "ProgressText.h"
+#include "RealToText.h"
+#include "RunLimits.h"
+#include "SystemTableText.h"
+#include "SystemText.h"
+
+using emscripten::val;
+
+namespace {
+
+constexpr SystemTableColumns PageColumns{true, true};
+
+val LanguageErrorValue(const ELanguageError& E) {
+    val Error = val::object();
+    Error.set("line", E.Line());
+    Error.set("column", E.Column());
+    Error.set("message", OwnErrorMessage(E.Line(), E.Column(), E.Text()));
+    Error.set("place", OwnPlaceText(E.Line(), E.Column()));
+    return Error;
+}
+
+val NamesValue(const std::vector<std::string>& Names) {
+    val List = val::array();
+    for (const std::string& N : Names) List.call<void>("push", N);
+    return List;
+}
+
+val BoxesValue(const OwnBoxes& B) {
+    val Boxes = val::object();
+    Boxes.set("eps", B.Eps);
+    Boxes.set("hmin", B.HMin);
+    Boxes.set("to", B.To);
+    Boxes.set("every", B.Every);
+    Boxes.set("method", std::string(SchemeName(B.Method)));
+    return Boxes;
+}
+
+OwnBoxes BoxesOf(val Boxes) {
+    OwnBoxes B;
+    B.Eps = Boxes["eps"].as<std::string>();
+    B.HMin = Boxes["hmin"].as<std::string>();
+    B.To = Boxes["to"].as<std::string>();
+    B.Every = Boxes["every"].as<std::string>();
+    B.Method = SchemeNamed(Boxes["method"].as<std::string>()).value_or(Scheme::FromHalf);
+    return B;
+}
+
+const char* BoxName(OwnBox Box) {
+    switch (Box) {
+        case OwnBox::Eps:
+            return "eps";
+        case OwnBox::HMin:
+            return "hmin";
+        case OwnBox::To:
+            return "to";
+        case OwnBox::Every:
+            return "every";
+    }
+    return "";
+}
+
+// The text read: { names, boxes } or { error } with its place.
+val CheckText(const std::string& Text) {
+    val Result = val::object();
+    try {
+        Result.set("names", NamesValue(ReadSystem(Text).Names));
+        Result.set("boxes", BoxesValue(BoxesOfText(Text)));
+        Result.set("error", val::null());
+    } catch (const ELanguageError& E) {
+        Result.set("error", LanguageErrorValue(E));
+        Result.set("boxes", BoxesValue(BoxesOfText(Text)));
+    }
+    return Result;
+}
+
+std::string TextWithBoxesValue(const std::string& Text, val Boxes) {
+    return TextWithBoxes(Text, BoxesOf(Boxes));
+}
+
+// The run. OnHeader(CsvHeader, Names) once planned; OnRow(K, CsvRow, Values, Tooltips) after
+// each point, Values being x and the state as numbers for the plots, Tooltips the digits
+// cells'; OnProgress(Text) with the progress window's text at the desktop's pace. Returns
+// { error, passes, points }: error null when the run ended well, else { line, column,
+// message, place } for the text, { box, message } for a box, { message, reached } for the run
+// ("" for a cancel).
+val SolveOwn(const std::string& Text, val Boxes, val OnHeader, val OnRow, val Clock,
+             val OnProgress) {
+    val Result = val::object();
+    Result.set("error", val::null());
+    OwnPlan Plan;
+    try {
+        Plan = PlanOwnRun(Text, BoxesOf(Boxes));
+    } catch (const ELanguageError& E) {
+        Result.set("error", LanguageErrorValue(E));
+        return Result;
+    } catch (const EOwnBoxError& E) {
+        val Error = val::object();
+        Error.set("box", std::string(BoxName(E.Box())));
+        Error.set("message", WholeMessage(E));
+        Result.set("error", Error);
+        return Result;
+    }
+    const std::size_t N = Plan.System.Names.size();
+    OnHeader(SystemTableHeader(Plan.System.Names, PageColumns), NamesValue(Plan.System.Names));
+
+    const double Start = Clock().as<double>();
+    ProgressPacer Pacer;
+    long Done = 0;
+    const long Intervals = static_cast<long>(Plan.Points.size());
+    TimeLeftEstimate Estimate(double(Plan.Settings.X0), double(Plan.Points.back()));
+    PassWatch Watch;
+    Watch.Poll = [&](Extended X, Extended H) {
+        const double Now = Clock().as<double>() - Start;
+        if (!Pacer.Due(Now)) return;
+        const double Seconds = Now / 1000;
+        Estimate.Observe(Seconds, double(X));
+        OnProgress(
+            ProgressText(static_cast<int>(Done), Intervals, X, H, Seconds, Estimate.SecondsLeft()));
+    };
+    OwnResults Results;
+    std::vector<double> Values(N + 1);
+    try {
+        RunOwnPlan(Plan, Watch, Results, [&](std::size_t K) {
+            Done = static_cast<long>(K) + 1;
+            const Extended* Row = Results.Row(K);
+            const ValueAccuracy* Accuracy = Results.Accuracy.data() + K * N;
+            Values[0] = double(Results.X[K]);
+            val Tooltips = val::array();
+            for (std::size_t C = 0; C < N; ++C) {
+                Values[C + 1] = double(Row[C]);
+                Tooltips.call<void>("push", OwnErrorTooltip(Accuracy[C], Results.Estimated));
+            }
+            OnRow(static_cast<double>(K),
+                  SystemTableRow(Results.X[K], Row, N, PageColumns, Accuracy, Results.Stats[K]),
+                  val::global("Float64Array")
+                      .new_(emscripten::typed_memory_view(Values.size(), Values.data())),
+                  Tooltips);
+        });
+    } catch (const std::exception& E) {
+        val Error = val::object();
+        Error.set("message", ShownErrorText(E));
+        Error.set("reached",
+                  Results.Count() ? RealToText(Results.X.back()) : RealToText(Plan.Settings.X0));
+        Result.set("error", Error);
+    }
+    Result.set("passes", static_cast<double>(Watch.Passes));
+    Result.set("points", static_cast<double>(Results.Count()));
+    return Result;
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(quorvane_own_system) {
+    emscripten::function("checkOwnText", &CheckText);
+    emscripten::function("ownTextWithBoxes", &TextWithBoxesValue);
+    emscripten::function("solveOwn", &SolveOwn);
+}

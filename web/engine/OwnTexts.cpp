@@ -1,0 +1,98 @@
+// The own-system page's texts, the window's own (OwnSystemTexts.h) and the page's
+// (OwnPageTexts.h): the constants for the build that writes them into the page, the texts
+// made from values for its script.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <string>
+
+#include "OwnPageTexts.h"
+#include "OwnSystemTexts.h"
+#include "ProgressText.h"
+#include "ShownTexts.h"
+
+using emscripten::val;
+
+namespace {
+
+// The desktop's menu texts mark their key letter with "&".
+std::string WithoutKeyMark(const char* Text) {
+    std::string Plain;
+    for (const char* C = Text; *C; ++C)
+        if (*C != '&') Plain += *C;
+    return Plain;
+}
+
+val OwnTexts() {
+    val T = val::object();
+#define QUORVANE_TEXT(Name) T.set(#Name, std::string(Name))
+    QUORVANE_TEXT(OwnWindowTitle);
+    QUORVANE_TEXT(OwnStartText);
+    QUORVANE_TEXT(OwnEditorLabel);
+    QUORVANE_TEXT(OwnEditorName);
+    QUORVANE_TEXT(OwnMessageName);
+    QUORVANE_TEXT(OwnPlaceName);
+    QUORVANE_TEXT(OwnTextReads);
+    QUORVANE_TEXT(OwnEpsLabel);
+    QUORVANE_TEXT(OwnHMinLabel);
+    QUORVANE_TEXT(OwnToLabel);
+    QUORVANE_TEXT(OwnEveryLabel);
+    QUORVANE_TEXT(OwnSchemeLabel);
+    QUORVANE_TEXT(OwnToStartText);
+    QUORVANE_TEXT(OwnEveryStartText);
+    QUORVANE_TEXT(OwnSchemeFromHalf);
+    QUORVANE_TEXT(OwnSchemeFromStart);
+    QUORVANE_TEXT(OwnSolveButton);
+    QUORVANE_TEXT(OwnTableTab);
+    QUORVANE_TEXT(OwnCurvesTab);
+    QUORVANE_TEXT(OwnPhaseTab);
+    QUORVANE_TEXT(OwnStudyTab);
+    QUORVANE_TEXT(OwnTableName);
+    QUORVANE_TEXT(OwnXHeader);
+    QUORVANE_TEXT(OwnPassesHeader);
+    QUORVANE_TEXT(OwnRejectedHeader);
+    QUORVANE_TEXT(OwnSmallestStepHeader);
+    QUORVANE_TEXT(OwnLargestStepHeader);
+    QUORVANE_TEXT(OwnSaveTableButton);
+    QUORVANE_TEXT(OwnCopyButton);
+    QUORVANE_TEXT(OwnRunCancelled);
+    QUORVANE_TEXT(OwnCurvesName);
+    QUORVANE_TEXT(OwnPhaseName);
+    QUORVANE_TEXT(OwnStudyName);
+    QUORVANE_TEXT(OwnPlotAlternative);
+    QUORVANE_TEXT(OwnPhaseXLabel);
+    QUORVANE_TEXT(OwnPhaseYLabel);
+    QUORVANE_TEXT(OwnSavePlotButton);
+    QUORVANE_TEXT(OwnStudyMissing);
+    QUORVANE_TEXT(OwnStudyHint);
+    QUORVANE_TEXT(OwnStudyButton);
+    QUORVANE_TEXT(OwnStudyXAxis);
+    QUORVANE_TEXT(OwnStudyYAxis);
+    QUORVANE_TEXT(DefaultEpsText);
+    QUORVANE_TEXT(DefaultHMinText);
+    QUORVANE_TEXT(ProgressCaption);
+    QUORVANE_TEXT(OwnPageToMain);
+    QUORVANE_TEXT(OwnPageShareButton);
+    QUORVANE_TEXT(OwnPageShareLabel);
+    QUORVANE_TEXT(OwnPageShareCopied);
+    QUORVANE_TEXT(OwnPageExampleNone);
+    QUORVANE_TEXT(OwnPageTableCut);
+    QUORVANE_TEXT(OwnPageCsvName);
+    QUORVANE_TEXT(OwnPageCancel);
+#undef QUORVANE_TEXT
+    T.set("OwnExamplesMenu", WithoutKeyMark(OwnExamplesMenu));
+    return T;
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(quorvane_own_texts) {
+    emscripten::function("ownTexts", &OwnTexts);
+    emscripten::function("ownDigitsHeader", &OwnDigitsHeader);
+    emscripten::function(
+        "ownRunSummary",
+        emscripten::optional_override([](double Points, double Passes, double Seconds) {
+            return OwnRunSummary(long(Points), static_cast<unsigned long long>(Passes), Seconds);
+        }));
+    emscripten::function("ownRunStopped", &OwnRunStopped);
+}

@@ -1,0 +1,80 @@
+// The engine off the own-system page's thread: reads the text as it is typed, writes the
+// boxes into it, and solves it. A run is cancelled by ending the worker. Rows go out in
+// batches, so that a run of many points does not send a message per point.
+"use strict";
+importScripts("engine.js");
+
+const engineReady = QuorvaneEngine();
+
+function solve(engine, m) {
+  const started = performance.now();
+  let rows = [];
+  let values = [];
+  let tips = [];
+  let sent = started;
+  const flush = () => {
+    if (!rows.length) return;
+    postMessage({ type: "rows", rows, values, tips });
+    rows = [];
+    values = [];
+    tips = [];
+    sent = performance.now();
+  };
+  const result = engine.solveOwn(m.text, m.boxes,
+    (header, names) => postMessage({ type: "header", header, names,
+      digitsHeaders: names.map((n) => engine.ownDigitsHeader(n)) }),
+    (k, row, v, t) => {
+      rows.push(row);
+      values.push(v);
+      tips.push(t);
+      if (performance.now() - sent > 100) flush();
+    },
+    () => performance.now(),
+    (text) => { flush(); postMessage({ type: "progress", text }); });
+  flush();
+  const seconds = (performance.now() - started) / 1000;
+  postMessage({ type: "end", ...endTexts(engine, result, seconds) });
+}
+
+// What the page says when a run ends: the summary, or the error with its place.
+function endTexts(engine, result, seconds) {
+  const e = result.error;
+  const summary = engine.ownRunSummary(result.points, result.passes, seconds);
+  if (!e) return { summary };
+  if (e.box) return { boxError: e.message, box: e.box };
+  if (e.line !== undefined) return { textError: e };
+  if (e.message === "") return { cancelled: true, summary };
+  return { stopped: engine.ownRunStopped(e.reached, e.message), summary };
+}
+
+onmessage = async (event) => {
+  const engine = await engineReady;
+  const m = event.data;
+  switch (m.type) {
+    case "init":
+      postMessage({ type: "ready", separator: engine.setSeparator(m.separator), texts: engine.ownTexts(),
+        studyCases: engine.studyCaseCount(), studyHeader: engine.studyHeader });
+      break;
+    case "check": {
+      const r = engine.checkOwnText(m.text);
+      postMessage({ type: "checked", serial: m.serial, names: r.names, boxes: r.boxes, error: r.error });
+      break;
+    }
+    case "withBoxes": {
+      // A box that does not read is left out of the text: Решить names the box instead.
+      const text = engine.ownTextWithBoxes(m.text, m.boxes);
+      const spoils = engine.checkOwnText(text).error && !engine.checkOwnText(m.text).error;
+      postMessage({ type: "withBoxes", serial: m.serial, text: spoils ? m.text : text });
+      break;
+    }
+    case "solve":
+      solve(engine, m);
+      break;
+    case "studyCase":
+      postMessage({ type: "studyCase", result: engine.runStudyCase(m.text, m.boxes, m.index) });
+      break;
+    case "studyLines":
+      postMessage({ type: "studyLines", lines: engine.studyLines(m.results) });
+      break;
+  }
+};

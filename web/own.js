@@ -1,0 +1,516 @@
+// The own-system page: the editor with its line numbers and the place of an error, the boxes,
+// the run in a worker with its progress window, the table, the plots, the CSV file and the link
+// that carries the system. The texts are the shown layer's: in the page from the build, the
+// rest from the worker's engine.
+"use strict";
+
+const $ = (id) => document.getElementById(id);
+const editor = $("editor");
+const storageKey = "quorvane.ownSystem";
+const shownRowsAtMost = 5000;
+
+// The decimal separator: the browser's locale, by the desktop's rule (the engine applies it).
+function localeSeparator() {
+  try {
+    const part = new Intl.NumberFormat().formatToParts(1.5).find((p) => p.type === "decimal");
+    return part ? part.value : "";
+  } catch {
+    return "";
+  }
+}
+
+// ---- The system in the link: the text's UTF-8 bytes in base64url after "#system=".
+function linkText(text) {
+  let binary = "";
+  for (const byte of new TextEncoder().encode(text)) binary += String.fromCharCode(byte);
+  return btoa(binary).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+}
+function textOfLink(hash) {
+  const m = /^#system=([A-Za-z0-9_-]*)$/.exec(hash);
+  if (!m) return null;
+  try {
+    const binary = atob(m[1].replace(/-/g, "+").replace(/_/g, "/"));
+    return new TextDecoder("utf-8", { fatal: true }).decode(Uint8Array.from(binary, (c) => c.charCodeAt(0)));
+  } catch {
+    return null;
+  }
+}
+
+// ---- The editor: line numbers beside it, the error's character marked behind it.
+let errorPlace = null;  // { line, column } of the text's error, or null
+function escapeHtml(text) {
+  return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
+}
+function paintEditor() {
+  const lines = editor.value.split("\n");
+  let numbers = "";
+  for (let i = 1; i <= lines.length; i++) {
+    numbers += errorPlace && errorPlace.line === i ? `<span class="bad">${i}</span>\n` : `${i}\n`;
+  }
+  $("gutter").innerHTML = numbers;
+  let marked = "";
+  lines.forEach((line, i) => {
+    if (errorPlace && errorPlace.line === i + 1) {
+      const chars = Array.from(line);  // the column counts characters
+      const at = Math.max(0, Math.min(errorPlace.column - 1, chars.length));
+      const bad = chars[at] ?? " ";
+      marked += escapeHtml(chars.slice(0, at).join("")) + `<mark>${escapeHtml(bad)}</mark>` +
+        escapeHtml(chars.slice(at + 1).join("")) + "\n";
+    } else {
+      marked += escapeHtml(line) + "\n";
+    }
+  });
+  $("backdrop").innerHTML = marked;
+  syncScroll();
+}
+function syncScroll() {
+  $("gutter").scrollTop = editor.scrollTop;
+  $("backdrop").scrollTop = editor.scrollTop;
+  $("backdrop").scrollLeft = editor.scrollLeft;
+}
+editor.addEventListener("scroll", syncScroll);
+
+// The caret to the error's character.
+function caretToError() {
+  if (!errorPlace) return;
+  const lines = editor.value.split("\n");
+  let offset = 0;
+  for (let i = 0; i < errorPlace.line - 1 && i < lines.length; i++) offset += lines[i].length + 1;
+  const line = lines[errorPlace.line - 1] || "";
+  const chars = Array.from(line).slice(0, errorPlace.column - 1).join("");
+  offset += chars.length;
+  editor.focus();
+  editor.setSelectionRange(offset, offset);
+}
+$("editor-place").addEventListener("click", caretToError);
+
+function showTextMessage(message, place, line, column) {
+  errorPlace = line > 0 ? { line, column } : null;
+  $("editor-message").textContent = message;
+  $("editor-message").classList.toggle("error", place !== undefined);
+  const placeButton = $("editor-place");
+  placeButton.textContent = place || "";
+  placeButton.hidden = !place;
+  // Read as "Место ошибки 3:7"; pressing it puts the caret there.
+  placeButton.setAttribute("aria-label", `${placeButton.dataset.name} ${place || ""}`);
+  editor.setAttribute("aria-invalid", place !== undefined ? "true" : "false");
+  paintEditor();
+}
+
+// ---- The worker. One at a time; a cancelled run ends it and a new one starts.
+let worker = null;
+let workerTexts = null;
+let ready = false;
+let running = null;  // the run under way: its rows and values
+let checkSerial = 0;
+let checkQueued = false;
+
+function startWorker() {
+  ready = false;
+  worker = new Worker("own-worker.js");
+  worker.onmessage = (event) => onWorkerMessage(event.data);
+  worker.postMessage({ type: "init", separator: localeSeparator() });
+}
+
+function onWorkerMessage(m) {
+  switch (m.type) {
+    case "ready":
+      workerTexts = m;
+      ready = true;
+      $("solve").disabled = false;
+      document.body.dataset.ready = "true";
+      check();
+      break;
+    case "checked":
+      if (m.serial !== checkSerial) break;
+      // The boxes follow the settings the text gives.
+      fillBoxes(m.boxes);
+      if (m.error) showTextMessage(m.error.message, m.error.place, m.error.line, m.error.column);
+      else {
+        showTextMessage(workerTexts.texts.OwnTextReads);
+        setPhaseChoices(m.names);
+      }
+      break;
+    case "withBoxes":
+      if (m.serial !== boxesSerial || editor.value !== boxesTextSent) break;
+      if (m.text !== editor.value) {
+        editor.value = m.text;
+        keepText();
+        paintEditor();
+      }
+      break;
+    case "header":
+      startTable(m.names, m.digitsHeaders, m.header);
+      break;
+    case "rows":
+      addRows(m.rows, m.values, m.tips);
+      break;
+    case "progress":
+      showProgress(m.text);
+      break;
+    case "end":
+      endRun(m);
+      break;
+  }
+}
+
+// Reads the text again after typing stops for a moment (not while a run holds the worker).
+let checkTimer = 0;
+function check() {
+  if (!ready) return;
+  if (running) { checkQueued = true; return; }
+  worker.postMessage({ type: "check", serial: ++checkSerial, text: editor.value });
+}
+function keepText() {
+  try { localStorage.setItem(storageKey, editor.value); } catch { /* storage off: nothing kept */ }
+}
+editor.addEventListener("input", () => {
+  errorPlace = null;
+  paintEditor();
+  clearTimeout(checkTimer);
+  checkTimer = setTimeout(check, 150);
+  keepText();
+});
+
+// ---- A run.
+const boxes = { to: $("box-to"), every: $("box-every"), eps: $("box-eps"), hmin: $("box-hmin") };
+function boxTexts() {
+  const texts = { method: $("box-method").value };
+  for (const [name, box] of Object.entries(boxes)) texts[name] = box.value.trim();
+  return texts;
+}
+function fillBoxes(texts) {
+  for (const [name, box] of Object.entries(boxes)) if (document.activeElement !== box) box.value = texts[name];
+  $("box-method").value = texts.method;
+}
+
+// A box changed is written into the text, as the window does, so that the text (and its link)
+// carries every setting of the run.
+let boxesSerial = 0;
+let boxesTextSent = "";
+function writeBoxesIntoText() {
+  if (!ready || running) return;
+  boxesTextSent = editor.value;
+  worker.postMessage({ type: "withBoxes", serial: ++boxesSerial, text: editor.value, boxes: boxTexts() });
+}
+for (const box of [...Object.values(boxes), $("box-method")]) box.addEventListener("change", writeBoxesIntoText);
+
+function solve() {
+  if (!ready || running) return;
+  running = { started: performance.now(), names: [], header: "", rows: [], values: [], shown: 0 };
+  document.body.dataset.state = "running";
+  $("solve").disabled = true;
+  $("download").disabled = true;
+  $("copy").disabled = true;
+  $("run-status").textContent = "";
+  $("run-status").classList.remove("error");
+  for (const box of Object.values(boxes)) box.removeAttribute("aria-invalid");
+  worker.postMessage({ type: "solve", text: editor.value, boxes: boxTexts() });
+}
+$("solve").addEventListener("click", solve);
+
+function startTable(names, digitsHeaders, header) {
+  running.names = names;
+  running.header = header;
+  const t = workerTexts.texts;
+  const head = [`<th scope="col">${escapeHtml(t.OwnXHeader)}</th>`];
+  names.forEach((n, i) => head.push(`<th scope="col">${escapeHtml(n)}</th>`,
+    `<th scope="col" class="digits">${escapeHtml(digitsHeaders[i])}</th>`));
+  for (const h of [t.OwnPassesHeader, t.OwnRejectedHeader, t.OwnSmallestStepHeader, t.OwnLargestStepHeader]) {
+    head.push(`<th scope="col" class="stat">${escapeHtml(h)}</th>`);
+  }
+  document.querySelector("#table thead").innerHTML = `<tr>${head.join("")}</tr>`;
+  document.querySelector("#table tbody").innerHTML = "";
+  $("table-note").hidden = true;
+  setPhaseChoices(names);
+}
+
+// A row of the file: x; the values; their errors; their digits; passes;rejected;hmin;hmax. On
+// screen each value has its digits beside it and its error in the digits cell's tooltip.
+function addRows(rows, values, tips) {
+  running.rows.push(...rows);
+  running.values.push(...values);
+  const n = running.names.length;
+  let html = "";
+  for (const [i, row] of rows.entries()) {
+    if (running.shown >= shownRowsAtMost) { $("table-note").hidden = false; break; }
+    running.shown++;
+    const f = row.trimEnd().split(";");
+    let cells = `<th scope="row">${escapeHtml(f[0])}</th>`;
+    for (let c = 1; c <= n; c++) {
+      cells += `<td>${escapeHtml(f[c])}</td><td class="digits" title="${escapeHtml(tips[i][c - 1])}">${escapeHtml(f[2 * n + c])}</td>`;
+    }
+    for (let c = 3 * n + 1; c < f.length; c++) cells += `<td class="stat">${escapeHtml(f[c])}</td>`;
+    html += `<tr>${cells}</tr>`;
+  }
+  if (html) document.querySelector("#table tbody").insertAdjacentHTML("beforeend", html);
+}
+
+function showProgress(text, done, total) {
+  $("progress-text").textContent = text;
+  const m = /(\d+)\D+(\d+)/.exec(text);
+  if (total !== undefined) { $("progress-bar").max = total; $("progress-bar").value = done; }
+  else if (m) { $("progress-bar").max = Number(m[2]); $("progress-bar").value = Number(m[1]) - 1; }
+  if (!$("progress").open) $("progress").showModal();
+}
+
+function endRun(m) {
+  if ($("progress").open) $("progress").close();
+  const status = $("run-status");
+  if (m.textError) {
+    const e = m.textError;
+    showTextMessage(e.message, e.place, e.line, e.column);
+    status.textContent = e.message;
+    status.classList.add("error");
+  } else if (m.boxError) {
+    status.textContent = m.boxError;
+    status.classList.add("error");
+    boxes[m.box].setAttribute("aria-invalid", "true");
+  } else {
+    status.textContent = m.stopped || m.summary;
+    status.classList.toggle("error", Boolean(m.stopped));
+  }
+  finishRun();
+}
+
+function finishRun() {
+  const run = running;
+  running = null;
+  plotted = { names: run.names, values: run.values };
+  $("download").disabled = $("copy").disabled = run.rows.length === 0 && !run.header;
+  lastTable = run.header + run.rows.join("");
+  drawVisiblePlot();
+  document.body.dataset.state = "idle";
+  document.body.dataset.lastRunMs = String(Math.round(performance.now() - run.started));
+  $("solve").disabled = false;
+  if (checkQueued) { checkQueued = false; check(); }
+}
+
+function cancel() {
+  if (study) { endStudy(null); return; }
+  if (!running) return;
+  worker.terminate();
+  if ($("progress").open) $("progress").close();
+  $("run-status").textContent = workerTexts.texts.OwnRunCancelled;
+  finishRun();
+  startWorker();
+}
+$("cancel").addEventListener("click", cancel);
+// Escape closes the progress window: the run is cancelled, as with its button.
+$("progress").addEventListener("cancel", (event) => { event.preventDefault(); cancel(); });
+
+// ---- The table as a file, and copied.
+let lastTable = "";
+$("download").addEventListener("click", () =>
+  download(new Blob([lastTable], { type: "text/csv;charset=utf-8" }), workerTexts.texts.OwnPageCsvName));
+$("copy").addEventListener("click", () => navigator.clipboard?.writeText(lastTable).catch(() => {}));
+
+// A plot saved as the PNG picture it shows.
+function download(blob, name) {
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+for (const button of document.querySelectorAll(".save-plot")) {
+  button.addEventListener("click", () => {
+    const canvas = $(button.dataset.canvas);
+    if (canvas.width) canvas.toBlob((blob) => blob && download(blob, button.dataset.file), "image/png");
+  });
+}
+
+// ---- The plots: each variable against x; the phase plane of two chosen variables.
+let plotted = null;  // { names, values: [Float64Array [x, v1, ...]] }
+function column(values, c) {
+  return Float64Array.from(values, (v) => v[c]);
+}
+function setPhaseChoices(names) {
+  for (const [id, pick] of [["phase-h", 0], ["phase-v", Math.min(1, names.length - 1)]]) {
+    const select = $(id);
+    const old = select.value;
+    select.innerHTML = names.map((n) => `<option>${escapeHtml(n)}</option>`).join("");
+    select.value = names.includes(old) ? old : names[pick];
+  }
+}
+function drawVisiblePlot() {
+  if (!$("panel-study").hidden) drawStudy();
+  if (!plotted || !plotted.values.length) return;
+  const separator = workerTexts.separator;
+  if (!$("panel-curves").hidden) {
+    const x = column(plotted.values, 0);
+    OwnPlot.draw($("plot-curves"), plotted.names.map((name, i) => ({ name, x, y: column(plotted.values, i + 1) })),
+      { xLabel: "x", yLabel: plotted.names.join(", "), separator });
+  }
+  if (!$("panel-phase").hidden) {
+    const h = plotted.names.indexOf($("phase-h").value), v = plotted.names.indexOf($("phase-v").value);
+    if (h < 0 || v < 0) return;
+    OwnPlot.draw($("plot-phase"), [{ name: `${plotted.names[v]}(${plotted.names[h]})`,
+      x: column(plotted.values, h + 1), y: column(plotted.values, v + 1) }],
+    { xLabel: plotted.names[h], yLabel: plotted.names[v], separator });
+  }
+}
+$("phase-h").addEventListener("change", drawVisiblePlot);
+$("phase-v").addEventListener("change", drawVisiblePlot);
+let resizeTimer = 0;
+window.addEventListener("resize", () => { clearTimeout(resizeTimer); resizeTimer = setTimeout(drawVisiblePlot, 100); });
+
+// ---- The convergence study: its cases spread over as many workers as the device has cores,
+// each taking the next case when it is done; one of them fits the slopes at the end.
+let study = null;  // the study under way: its workers, results and the next case to hand out
+let studied = null;  // { results, lines } of the last study
+
+function startStudy() {
+  if (!ready || running || study) return;
+  const total = workerTexts.studyCases;
+  const count = Math.max(1, Math.min(total, navigator.hardwareConcurrency || 2));
+  study = { text: editor.value, boxes: boxTexts(), results: [], next: 0, total, workers: [], started: performance.now() };
+  document.body.dataset.state = "studying";
+  $("study").disabled = $("solve").disabled = true;
+  $("study-status").textContent = "";
+  $("study-status").classList.remove("error");
+  showProgress(`0 / ${total}`, 0, total);
+  for (let i = 0; i < count; i++) {
+    const w = new Worker("own-worker.js");
+    study.workers.push(w);
+    w.onmessage = (event) => onStudyMessage(w, event.data);
+    w.postMessage({ type: "init", separator: localeSeparator() });
+  }
+}
+$("study").addEventListener("click", startStudy);
+
+function onStudyMessage(w, m) {
+  if (!study || !study.workers.includes(w)) return;
+  if (m.type === "studyCase") {
+    if (m.result.error !== undefined) { endStudy(m.result.error); return; }
+    study.results.push(m.result);
+    const done = study.results.length;
+    showProgress(`${done} / ${study.total}`, done, study.total);
+    if (done === study.total) {
+      study.results.sort((a, b) => a.index - b.index);
+      w.postMessage({ type: "studyLines", results: study.results });
+      return;
+    }
+  } else if (m.type === "studyLines") {
+    studied = { results: study.results, lines: m.lines };
+    endStudy();
+    return;
+  }
+  if (m.type === "ready" || m.type === "studyCase") {
+    if (study.next < study.total) w.postMessage({ type: "studyCase", text: study.text, boxes: study.boxes, index: study.next++ });
+  }
+}
+
+function endStudy(error) {
+  const run = study;
+  study = null;
+  for (const w of run.workers) w.terminate();
+  if ($("progress").open) $("progress").close();
+  const status = $("study-status");
+  if (error === null) status.textContent = workerTexts.texts.OwnRunCancelled;
+  else if (error !== undefined) { status.textContent = error; status.classList.add("error"); }
+  else showStudyTable();
+  document.body.dataset.state = "idle";
+  document.body.dataset.lastStudyMs = String(Math.round(performance.now() - run.started));
+  $("study").disabled = $("solve").disabled = false;
+  drawVisiblePlot();
+}
+
+// The data behind the plot: the command line's study table.
+function showStudyTable() {
+  const header = workerTexts.studyHeader.trim().split(";");
+  document.querySelector("#study-table thead").innerHTML =
+    `<tr>${header.map((h) => `<th scope="col">${escapeHtml(h)}</th>`).join("")}</tr>`;
+  document.querySelector("#study-table tbody").innerHTML = studied.results.map((r) =>
+    `<tr>${r.row.trim().split(";").map((f) => `<td>${escapeHtml(f)}</td>`).join("")}</tr>`).join("");
+}
+
+function drawStudy() {
+  if (!studied) return;
+  const series = studied.lines.map((line) => {
+    const rows = studied.results.map((r) => r.row.trim().split(";"))
+      .filter((f) => f[0] === line.sweep && f[1] === line.method && /\d/.test(f[6]))
+      .map((f) => [Number(f[4]), Number(f[6].replace(",", "."))])
+      .filter(([p, e]) => p > 0 && e > 0);
+    return { name: line.name, x: rows.map((r) => r[0]), y: rows.map((r) => r[1]) };
+  });
+  const t = workerTexts.texts;
+  OwnPlot.draw($("plot-study"), series, { xLabel: t.OwnStudyXAxis, yLabel: t.OwnStudyYAxis, log: true });
+}
+
+// ---- The tabs: a click or the arrow keys, Home and End.
+const tabs = Array.from(document.querySelectorAll("[role=tab]"));
+function selectTab(tab) {
+  for (const t of tabs) {
+    const on = t === tab;
+    t.setAttribute("aria-selected", String(on));
+    t.tabIndex = on ? 0 : -1;
+    $(t.getAttribute("aria-controls")).hidden = !on;
+  }
+  drawVisiblePlot();
+}
+for (const tab of tabs) {
+  tab.addEventListener("click", () => selectTab(tab));
+  tab.addEventListener("keydown", (event) => {
+    const i = tabs.indexOf(tab);
+    const next = { ArrowRight: i + 1, ArrowLeft: i - 1, Home: 0, End: tabs.length - 1 }[event.key];
+    if (next === undefined) return;
+    event.preventDefault();
+    const to = tabs[(next + tabs.length) % tabs.length];
+    selectTab(to);
+    to.focus();
+  });
+}
+
+// ---- The link that carries the system.
+$("share").addEventListener("click", async () => {
+  const url = new URL(location.href);
+  url.hash = "system=" + linkText(editor.value);
+  history.replaceState(null, "", url.hash);
+  $("share-box").hidden = false;
+  $("share-link").value = url.href;
+  $("share-link").select();
+  $("share-note").textContent = "";
+  try {
+    await navigator.clipboard.writeText(url.href);
+    $("share-note").textContent = workerTexts.texts.OwnPageShareCopied;
+  } catch { /* the link stays selected in its box */ }
+});
+
+function loadText(text) {
+  editor.value = text;
+  keepText();
+  errorPlace = null;
+  paintEditor();
+  check();
+}
+window.addEventListener("hashchange", () => {
+  const text = textOfLink(location.hash);
+  if (text !== null) loadText(text);
+});
+
+// ---- The examples.
+$("examples").addEventListener("change", async () => {
+  const file = $("examples").value;
+  if (!file) return;
+  const response = await fetch(file);
+  if (response.ok) loadText(await response.text());
+  $("examples").value = "";
+});
+
+// ---- Start: a link's system, else the last one typed, else the start text.
+{
+  const linked = textOfLink(location.hash);
+  let kept = null;
+  try { kept = localStorage.getItem(storageKey); } catch { /* storage off */ }
+  if (linked !== null) loadText(linked);
+  else if (kept !== null) editor.value = kept;
+  paintEditor();
+  startWorker();
+}
+
+if ("serviceWorker" in navigator && location.protocol !== "file:") {
+  navigator.serviceWorker.register("sw.js").catch(() => {});
+}

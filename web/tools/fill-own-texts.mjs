@@ -1,0 +1,23 @@
+// Writes the own-system page's texts, the shown layer's, into the built page, so that the page
+// shows them from its first paint, and lists the example systems:
+//   node fill-own-texts.mjs SITE_DIR   (the examples in SITE_DIR/systems/*.txt)
+import fs from "node:fs";
+import path from "node:path";
+import { createRequire } from "node:module";
+
+const site = process.argv[2];
+const require = createRequire(import.meta.url);
+const QuorvaneEngine = require(path.resolve(site, "engine.js"));
+const engine = await QuorvaneEngine({ wasmBinary: fs.readFileSync(path.join(site, "engine.wasm")) });
+const texts = engine.ownTexts();
+const escape = (text) => text.replace(/&/g, "&amp;").replace(/"/g, "&quot;").replace(/</g, "&lt;");
+const examples = fs.readdirSync(path.join(site, "systems")).filter((f) => f.endsWith(".txt")).sort()
+  .map((f) => `<option value="systems/${escape(f)}">${escape(f)}</option>`).join("");
+const file = path.join(site, "own.html");
+const page = fs.readFileSync(file, "utf8")
+  .replace("@EXAMPLE_OPTIONS@", examples)
+  .replace(/@(\w+)@/g, (all, name) => {
+    if (typeof texts[name] !== "string") throw new Error(`own.html: no text ${name}`);
+    return escape(texts[name]);
+  });
+fs.writeFileSync(file, page);
