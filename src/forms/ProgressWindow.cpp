@@ -7,7 +7,7 @@
 #include "CloseRequests.h"
 #include "Form.h"
 
-TProgressWindow::TProgressWindow(TForm* Owner, const std::string& Caption)
+TProgressWindow::TProgressWindow(QWidget* Owner, const std::string& Caption)
     : Owner_(Owner), Caption_(Caption) {}
 
 TProgressWindow::~TProgressWindow() = default;

@@ -8,13 +8,14 @@
 #include <memory>
 #include <string>
 
-class TForm;
 class TCloseRequestWatch;
+class QWidget;
 class QProgressDialog;
 
 class TProgressWindow {
 public:
-    explicit TProgressWindow(TForm* Owner, const std::string& Caption);
+    // Owner: the window the progress window stands over.
+    explicit TProgressWindow(QWidget* Owner, const std::string& Caption);
     ~TProgressWindow();  // closes the window if it is up
     TProgressWindow(const TProgressWindow&) = delete;
     TProgressWindow& operator=(const TProgressWindow&) = delete;
@@ -28,7 +29,7 @@ public:
     bool Cancelled() const;
 
 private:
-    TForm* Owner_;
+    QWidget* Owner_;
     std::string Caption_;
     std::unique_ptr<QProgressDialog> Dialog_;
     std::unique_ptr<TCloseRequestWatch> MainCloseWatch_;
