@@ -33,13 +33,25 @@ start() {
 title='^Своя система уравнений — '
 keys() { X xdotool key --delay 30 "$@"; }
 typed() { X xdotool type --delay 5 "$1"; }
-# The table as Ctrl+C in it copies it.
+# The table as Ctrl+C in it copies it: the clipboard emptied first, then read until the
+# window has put the table there (a slow build takes its time), or nothing after 5 s.
 table() {
+    printf '' | X xclip -selection clipboard -i
     keys ctrl+1 ctrl+c
-    sleep 0.3
-    X xclip -selection clipboard -o 2>/dev/null || true
+    local i out
+    for i in $(seq 25); do
+        out=$(X xclip -selection clipboard -o 2>/dev/null || true)
+        if [ -n "$out" ]; then
+            printf '%s\n' "$out"
+            return
+        fi
+        sleep 0.2
+    done
 }
 focus() { X xdotool windowfocus --sync "$(window "$1")"; }
+# A run takes its time (many times longer in a build with sanitizers): wait for what it shows.
+table_rows_are() { [ "$(table | wc -l)" = "$1" ]; }
+table_differs_from() { ! table | cmp -s - "$1"; }
 
 start
 wait_for 20 shown "${title}без имени$" || fail "the window did not open"
@@ -57,7 +69,7 @@ sleep 0.5
 keys ctrl+e ctrl+Home End
 typed ' u)'
 keys ctrl+Return
-sleep 1
+wait_for 60 table_rows_are 5 || fail "no table of 4 rows"
 table >"$work/copied.csv"
 [ "$(wc -l <"$work/copied.csv")" = 5 ] || { cat "$work/copied.csv"; fail "no table of 4 rows"; }
 head -n1 "$work/copied.csv" | grep -qx 'x;u;err_u;digits_u;passes;rejected;hmin;hmax' ||
@@ -76,14 +88,21 @@ focus "${title}mine.txt$"
 cmp "$work/copied.csv" "$work/cli.csv" || fail "the copied table is not the command line's"
 
 # The other scheme: five Tabs from the editor to its list.
-keys ctrl+e
-keys Tab Tab Tab Tab Tab Down
-keys ctrl+Return
-sleep 1
+# Keys sent while the window still settles its focus can be lost on a slow build: the same keys
+# again, which leave the second scheme chosen however often they arrive.
+switched=
+for attempt in 1 2 3; do
+    focus "${title}mine.txt$"
+    keys ctrl+e
+    keys Tab Tab Tab Tab Tab Down
+    keys ctrl+Return
+    if wait_for 30 table_differs_from "$work/copied.csv"; then switched=1; break; fi
+done
+[ -n "$switched" ] || fail "the other scheme gave the same table"
 table >"$work/from-start.csv"
 grep -qx 'method = from-start' "$work/mine.txt" && fail "saved before it was asked"
 keys ctrl+s
-wait_for 10 grep -qx "method = from-start" "$work/mine.txt" || { cat "$work/mine.txt"; X import -window root /tmp/own-e2e-fail.png; fail "the scheme is not in the text"; }
+wait_for 30 grep -qx "method = from-start" "$work/mine.txt" || { cat "$work/mine.txt"; X import -window root /tmp/own-e2e-fail.png; fail "the scheme is not in the text"; }
 "$app" --system "$work/mine.txt" --errors --stats >"$work/cli2.csv"
 cmp "$work/from-start.csv" "$work/cli2.csv" || fail "the second table is not the command line's"
 cmp -s "$work/copied.csv" "$work/from-start.csv" && fail "the scheme changed nothing"
