@@ -2,7 +2,7 @@
 # are missing, the number of parallel jobs, checking for a tool, the package's compiler flags.
 # Sourced, never run, by a script that has gone to the repository's root:
 #   cd "$(dirname "$0")/.." && source scripts/lib.sh
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034  # what it sets is for the scripts that source it
 
 # Runs a command as root: directly when root already, through sudo otherwise.
 as_root() {
