@@ -34,7 +34,7 @@ std::vector<StudyCase> StudyCases();
 
 // A run that would need more passes than this is stopped: at the smaller accuracies the
 // first-order scheme needs billions.
-inline constexpr std::uint64_t StudyPassBudget = 4'000'000;
+inline constexpr std::uint64_t StudyPassBudget = 2'000'000;
 
 struct StudyResult {
     StudyCase Case;
