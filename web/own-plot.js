@@ -1,5 +1,6 @@
 // Line plots on a canvas for the own-system page: axes with tick labels, a label on each axis
-// and a legend. The canvas takes the width its box gives it and the device's pixel ratio.
+// and a legend. The canvas takes the width its box gives it and the device's pixel ratio. The
+// wheel zooms about the pointer, a drag pans, a double click shows the whole plot again.
 "use strict";
 
 const OwnPlot = (() => {
@@ -31,9 +32,62 @@ const OwnPlot = (() => {
   // A decade's label on a logarithmic axis: "1E-6".
   const decade = (v) => `1E${Math.round(v)}`.replace("-", "−");
 
+  // Per canvas: what it last drew (to draw again), the part of the plane zoomed or panned to,
+  // and where the frame lies.
+  const drawn = new WeakMap(), views = new WeakMap(), frames = new WeakMap();
+
+  function redraw(canvas) {
+    const [series, options] = drawn.get(canvas);
+    draw(canvas, series, options, true);
+  }
+
+  // The frame's range after zooming by Factor about the pixel (Px, Py), or panning by (Dx, Dy)
+  // pixels.
+  function zoom(canvas, factor, px, py) {
+    const f = frames.get(canvas);
+    if (!f) return;
+    const cx = f.x0 + ((px - f.left) / f.w) * (f.x1 - f.x0);
+    const cy = f.y1 - ((py - f.top) / f.h) * (f.y1 - f.y0);
+    views.set(canvas, { x0: cx - (cx - f.x0) * factor, x1: cx + (f.x1 - cx) * factor,
+      y0: cy - (cy - f.y0) * factor, y1: cy + (f.y1 - cy) * factor });
+    redraw(canvas);
+  }
+  function pan(canvas, dx, dy) {
+    const f = frames.get(canvas);
+    if (!f) return;
+    const sx = ((f.x1 - f.x0) * dx) / f.w, sy = ((f.y1 - f.y0) * dy) / f.h;
+    views.set(canvas, { x0: f.x0 - sx, x1: f.x1 - sx, y0: f.y0 + sy, y1: f.y1 + sy });
+    redraw(canvas);
+  }
+
+  function attach(canvas) {
+    const at = (e) => { const r = canvas.getBoundingClientRect(); return [e.clientX - r.left, e.clientY - r.top]; };
+    canvas.addEventListener("wheel", (e) => {
+      e.preventDefault();
+      zoom(canvas, e.deltaY < 0 ? 0.8 : 1.25, ...at(e));
+    }, { passive: false });
+    let last = null;
+    canvas.addEventListener("pointerdown", (e) => { last = at(e); canvas.setPointerCapture(e.pointerId); });
+    canvas.addEventListener("pointermove", (e) => {
+      if (!last) return;
+      const now = at(e);
+      pan(canvas, now[0] - last[0], now[1] - last[1]);
+      last = now;
+    });
+    const release = () => { last = null; };
+    canvas.addEventListener("pointerup", release);
+    canvas.addEventListener("pointercancel", release);
+    canvas.addEventListener("dblclick", () => { views.delete(canvas); redraw(canvas); });
+    canvas.style.touchAction = "none";
+  }
+
   // series: [{ name, x, y }] (arrays of numbers); options: { xLabel, yLabel, separator, log }
-  // (log: both axes logarithmic, the values positive).
-  function draw(canvas, series, { xLabel = "", yLabel = "", separator = ",", log = false } = {}) {
+  // (log: both axes logarithmic, the values positive). New data shows the whole plot.
+  function draw(canvas, series, options = {}, again = false) {
+    const { xLabel = "", yLabel = "", separator = ",", log = false } = options;
+    if (!drawn.has(canvas)) attach(canvas);
+    drawn.set(canvas, [series, options]);
+    if (!again) views.delete(canvas);
     if (log) {
       series = series.map((s) => ({ ...s, x: Array.from(s.x, Math.log10), y: Array.from(s.y, Math.log10) }));
     }
@@ -51,10 +105,10 @@ const OwnPlot = (() => {
 
     const [xa, xb] = range(series.map((s) => s.x));
     const xMargin = log ? (xb - xa) * 0.03 : 0;  // the markers clear of the frame
-    const x0 = xa - xMargin, x1 = xb + xMargin;
     const [ya, yb] = range(series.map((s) => s.y));
     const margin = (yb - ya) * 0.04;  // the curves clear of the frame
-    const y0 = ya - margin, y1 = yb + margin;
+    const view = views.get(canvas) || { x0: xa - xMargin, x1: xb + xMargin, y0: ya - margin, y1: yb + margin };
+    const { x0, x1, y0, y1 } = view;
     const tick = (low, high, count) => {
       const t = ticks(low, high, count);
       if (!log || t.step >= 1) return t;
@@ -72,6 +126,7 @@ const OwnPlot = (() => {
     const w = width - left - right, h = height - top - bottom;
     const px = (v) => left + ((v - xt.low) / (xt.high - xt.low)) * w;
     const py = (v) => top + h - ((v - yt.low) / (yt.high - yt.low)) * h;
+    frames.set(canvas, { left, top, w, h, x0: xt.low, x1: xt.high, y0: yt.low, y1: yt.high });
 
     // The grid and the ticks' labels.
     g.strokeStyle = "#e3e3e3";

@@ -192,6 +192,28 @@ test("the plots open from the keyboard, with names and the phase plane's two lis
   assert.equal(await page.getByRole("tab", { name: "Сходимость" }).getAttribute("aria-selected"), "true");
 }));
 
+test("a plot zooms about the pointer with the wheel, pans with a drag, and a double click shows it whole", () =>
+  withOwn({}, async (page) => {
+    await solve(page);
+    await page.getByRole("tab", { name: "Графики от x" }).click();
+    const canvas = page.locator("#plot-curves");
+    await canvas.waitFor();
+    const picture = () => page.$eval("#plot-curves", (c) => c.toDataURL());
+    const whole = await picture();
+    const box = await canvas.boundingBox();
+    const middle = [box.x + box.width / 2, box.y + box.height / 2];
+    await page.mouse.move(...middle);
+    await page.mouse.wheel(0, -300);
+    await page.waitForFunction((w) => document.getElementById("plot-curves").toDataURL() !== w, whole);
+    const zoomed = await picture();
+    await page.mouse.down();
+    await page.mouse.move(middle[0] + 80, middle[1] + 20, { steps: 4 });
+    await page.mouse.up();
+    assert.notEqual(await picture(), zoomed);
+    await canvas.dblclick();
+    assert.equal(await picture(), whole);
+  }));
+
 test("the convergence study on every core: the command line's study table and its log-log plot", () =>
   withOwn({}, async (page) => {
     const decay = fs.readFileSync(path.join(root, "web/tests/systems/decay.txt"), "utf8");
