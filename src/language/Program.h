@@ -89,8 +89,6 @@ public:
     void EvaluateRaising(Extended X, const Extended* State, Extended* Out) const override;
     bool ReadsX() const override { return ReadsX_; }
 
-    std::size_t Steps() const { return Code_.size(); }
-
 private:
     template <bool Raising, bool Scaled>
     void Run(Extended X, const Extended* State, Extended H, Extended* Out) const;

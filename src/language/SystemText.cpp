@@ -230,8 +230,8 @@ RunSettings SettingsOf(const TypedSystem& System) {
     S.X0 = System.X0;
     S.Every = System.Every.value_or(Extended(1));
     S.To = System.To ? *System.To : Extended(10) + System.X0;
-    S.Eps = System.Eps.value_or(DecimalToReal(false, "1", -6));
-    S.HMin = System.HMin.value_or(DecimalToReal(false, "1", -6));
+    S.Eps = System.Eps.value_or(ReadConstantText(SystemDefaults::EpsText));
+    S.HMin = System.HMin.value_or(ReadConstantText(SystemDefaults::HMinText));
     S.Method = System.Method.value_or(Scheme::FromHalf);
     return S;
 }

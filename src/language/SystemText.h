@@ -20,7 +20,7 @@
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
-inline constexpr std::size_t MaxEquations = 9;
+inline constexpr std::size_t MaxEquations = MaxComponents;
 inline constexpr long MaxOutputPoints = 1'000'000;
 
 struct SystemDefaults {
