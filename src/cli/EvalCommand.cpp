@@ -26,15 +26,7 @@ std::string BitsText(Extended Value) {
 bool Answer(const std::string& Text, int LineNumber, const std::string& Name, Extended X,
             std::FILE* Out, std::FILE* Errors) {
     try {
-        const std::vector<SourceLine> Lines = SplitSourceLines(Text);
-        if (Lines.size() != 1) throw ELanguageError(1, 1, "ожидается одна строка");
-        const std::string_view Line = Lines[0].Text;
-        std::size_t P = 0;
-        const ExpressionTree Tree = ReadExpression(Line, 1, P);
-        SkipSpaces(Line, P);
-        if (P < Line.size())
-            throw ELanguageError(1, ColumnOf(Line, P), "лишние символы после выражения");
-        const Extended Value = EvaluateConstant(Tree, 1, X);
+        const Extended Value = ReadConstantText(Text, X);
         std::fprintf(Out, "%s\t%s\n", RealToText(Value).c_str(), BitsText(Value).c_str());
         return true;
     } catch (const ELanguageError& E) {

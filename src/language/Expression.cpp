@@ -475,15 +475,16 @@ Extended EvaluateConstant(const ExpressionTree& Tree, int LineNumber, Extended X
     return Value;
 }
 
-Extended ReadConstantText(std::string_view Text) {
+Extended ReadConstantText(std::string_view Text, Extended X) {
     const std::vector<SourceLine> Lines = SplitSourceLines(Text);
     if (Lines.size() != 1) throw ELanguageError(1, 1, "ожидается одна строка");
     const std::string_view Line = Lines[0].Text;
     std::size_t P = 0;
     const ExpressionTree Tree = ReadExpression(Line, 1, P);
     SkipSpaces(Line, P);
-    if (P < Line.size()) throw ELanguageError(1, ColumnOf(Line, P), "лишние символы после числа");
-    return EvaluateConstant(Tree, 1);
+    if (P < Line.size())
+        throw ELanguageError(1, ColumnOf(Line, P), "лишние символы после выражения");
+    return EvaluateConstant(Tree, 1, X);
 }
 
 QUORVANE_EXTENDED_NAMESPACE_END

@@ -74,9 +74,9 @@ void Compile(const ExpressionTree& Tree, Program& P, const std::vector<std::stri
 // ELanguageError at the expression's place for a variable or a fault (with the fault's name).
 Extended EvaluateConstant(const ExpressionTree& Tree, int LineNumber, Extended X = 0);
 
-// A whole text that is a constant expression (an option's value, a box's text), its value
-// evaluated as written; ELanguageError (line 1) otherwise.
-Extended ReadConstantText(std::string_view Text);
+// A whole text that is an expression without variables (an option's value, a box's text, a
+// line of --eval), its value evaluated as written with x = X; ELanguageError (line 1) otherwise.
+Extended ReadConstantText(std::string_view Text, Extended X = 0);
 
 // Reads a name ([A-Za-z][A-Za-z0-9_]*) at Offset, or returns an empty string.
 std::string_view ReadName(std::string_view Line, std::size_t& Offset);
