@@ -9,6 +9,7 @@
 
 #include "DecimalSeparator.h"
 #include "EvalCommand.h"
+#include "SourceText.h"
 #include "SystemCommand.h"
 #include "TableRun.h"
 
@@ -105,6 +106,16 @@ TEST_F(SystemCommand, ErrorsInTheTextGiveTheirPlaceAndNoRow) {
     EXPECT_EQ(Missing.Status, 1);
     EXPECT_EQ(Missing.Errors.rfind(O.File + ": не удаётся открыть файл: ", 0), 0u)
         << Missing.Errors;
+}
+
+TEST_F(SystemCommand, AFileLargerThanAnySystemIsRefusedUnread) {
+    SystemOptions O;
+    O.File = WriteFile(Dir, "huge.txt", std::string(MaxTextBytes + 1, '#'));
+    const Written W =
+        Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
+    EXPECT_EQ(W.Status, 1);
+    EXPECT_EQ(W.Out, "");
+    EXPECT_EQ(W.Errors, O.File + ": файл длиннее 4000000 байт\n");
 }
 
 TEST_F(SystemCommand, AFaultEndsTheTableAfterTheRowsComputed) {

@@ -4,6 +4,7 @@
 #include "Reference.h"
 #include "Study.h"
 #include "StudyFit.h"
+#include "StudyText.h"
 #include "SystemText.h"
 
 namespace {
@@ -35,6 +36,13 @@ TEST(Study, FixedStepsShowTheOrdersOfBothSchemes) {
     EXPECT_EQ(Last.Case.Method, Scheme::FromStart);
     EXPECT_FALSE(Last.Finished);
     EXPECT_FALSE(Last.Failure.empty());
+    // As --study prints them: a finished run with its error, a stopped one with "-".
+    EXPECT_EQ(StudyHeader(), "sweep;method;eps;hmin;passes;rejected;max_error\n");
+    const std::string First = StudyRow(Results.front());
+    EXPECT_EQ(First.rfind("step;from-half;0;0.05;", 0), 0u) << First;
+    EXPECT_NE(First.find("E-"), std::string::npos) << First;
+    EXPECT_EQ(StudyRow(Last).rfind("eps;from-start;1E-12;1E-12;", 0), 0u) << StudyRow(Last);
+    EXPECT_EQ(StudyRow(Last).substr(StudyRow(Last).size() - 3), ";-\n");
 }
 
 }  // namespace
