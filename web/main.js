@@ -448,8 +448,10 @@ form3.addEventListener("keydown", (event) => { if (event.key === "Escape") event
 // The page is the desktop's, from the engine, with the page's separator.
 const help = $("help");
 let helpReturn = null;
+// The desktop's link to its own-system window leads to the page's own-system page here.
 function fillHelp(html) {
   $("help-page").innerHTML = html;
+  for (const link of $("help-page").querySelectorAll('a[href="quorvane:own-system"]')) link.href = "own.html";
 }
 function showHelp() {
   if (help.open) { $("help-page").focus(); return; }

@@ -128,6 +128,9 @@ for (const screen of screens) {
         await page.locator("#help").waitFor();
         for (const part of ["#help", "#help-close"]) await onScreen(page, screen, part);
         assert.match(await page.textContent("#help-page"), /метод первого порядка/);
+        // Every link of the desktop's help leads somewhere on the page.
+        assert.deepEqual(await page.$$eval("#help-page a", (links) => links.map((a) => a.getAttribute("href"))
+          .filter((href) => !/^(#|https?:|own\.html$)/.test(href))), []);
         await axeViolations(page, `${screen.name}, the help`);
         if (close === "Escape") await page.keyboard.press("Escape");
         else await press(page, screen, close);
