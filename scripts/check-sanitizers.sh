@@ -16,4 +16,7 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITI
     -DQUORVANE_BENCHMARKS=OFF >/dev/null
 cmake --build build-sanitize -j"$(job_count)"
 cd build-sanitize
-ctest --output-on-failure -j"$(job_count)"
+# The own-system window's end-to-end test types into the window with fixed key timing, which the
+# sanitized program, many times slower, does not keep up with reliably; it runs in the plain
+# build's tests, and the window's own tests (test_app) run here.
+ctest --output-on-failure -j"$(job_count)" -E '^e2e_own_system$'

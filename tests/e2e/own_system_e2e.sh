@@ -36,7 +36,7 @@ typed() { X xdotool type --delay 5 "$1"; }
 # The table as Ctrl+C in it copies it: the clipboard emptied first, then read until the
 # window has put the table there (a slow build takes its time), or nothing after 5 s.
 table() {
-    printf '' | X xclip -selection clipboard -i
+    printf '' | X xclip -selection clipboard -i >/dev/null 2>&1
     keys ctrl+1 ctrl+c
     local i out
     for i in $(seq 25); do
@@ -51,7 +51,11 @@ table() {
 focus() { X xdotool windowfocus --sync "$(window "$1")"; }
 # A run takes its time (many times longer in a build with sanitizers): wait for what it shows.
 table_rows_are() { [ "$(table | wc -l)" = "$1" ]; }
-table_differs_from() { ! table | cmp -s - "$1"; }
+table_differs_from() {
+    local now
+    now=$(table)
+    [ -n "$now" ] && ! printf '%s\n' "$now" | cmp -s - "$1"
+}
 
 start
 wait_for 20 shown "${title}без имени$" || fail "the window did not open"
@@ -101,8 +105,12 @@ done
 [ -n "$switched" ] || fail "the other scheme gave the same table"
 table >"$work/from-start.csv"
 grep -qx 'method = from-start' "$work/mine.txt" && fail "saved before it was asked"
-keys ctrl+s
-wait_for 30 grep -qx "method = from-start" "$work/mine.txt" || { cat "$work/mine.txt"; X import -window root /tmp/own-e2e-fail.png; fail "the scheme is not in the text"; }
+saved=
+for attempt in 1 2 3; do
+    keys ctrl+s
+    if wait_for 20 grep -qx "method = from-start" "$work/mine.txt"; then saved=1; break; fi
+done
+[ -n "$saved" ] || { cat "$work/mine.txt"; fail "the scheme is not in the text"; }
 "$app" --system "$work/mine.txt" --errors --stats >"$work/cli2.csv"
 cmp "$work/from-start.csv" "$work/cli2.csv" || fail "the second table is not the command line's"
 cmp -s "$work/copied.csv" "$work/from-start.csv" && fail "the scheme changed nothing"
