@@ -3,8 +3,11 @@
 // integrator for any system (SystemSolve.h) and the reference solution see them: a typed
 // system, or any other. Every operation rounded once in the extended format.
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 
 #include "Extended.h"
+#include "Recipe.h"
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
@@ -36,6 +39,30 @@ public:
 
     // Whether any f_c reads x: when none does, an evaluation at another x gives the same bits.
     virtual bool ReadsX() const = 0;
+
+    // Writes Evaluate's operations into Code, so that the integrator can have machine code made
+    // of its pass: X and State name x and the state values in Code, Out receives the value of
+    // each f_c. False (the default) for right-hand sides that can only be called.
+    virtual bool WriteEvaluation(Recipe& Code, Recipe::Value X, const Recipe::Value* State,
+                                 Recipe::Value* Out) const {
+        (void)Code, (void)X, (void)State, (void)Out;
+        return false;
+    }
+
+    // What the integrator made of these right-hand sides for each scheme, kept with them so that
+    // every interval of a run uses it (SystemSolve.cpp); copies share it.
+    struct MadeCode {
+        std::shared_ptr<const void> Pass[2];
+        bool Tried[2] = {false, false};
+    };
+    MadeCode& Made() const { return Made_; }
+
+protected:
+    // For right-hand sides that change: what was made of them before no longer holds.
+    void ForgetMadeCode() { Made_ = {}; }
+
+private:
+    mutable MadeCode Made_;
 };
 
 QUORVANE_EXTENDED_NAMESPACE_END

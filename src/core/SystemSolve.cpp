@@ -6,6 +6,7 @@
 
 #include "Errors.h"
 #include "FloatingPointFaults.h"
+#include "SystemPassCode.h"
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
@@ -168,8 +169,15 @@ struct Pass {
                 two[C] = ((k2[C] * 4 + k1second[C]) + k3[C]) / 6 + half[C];
         }
 
-        const Real tol = Eps * h;
         for (std::size_t C = 0; C < N; ++C) e[C] = Magnitude(two[C] - full[C]);
+        return Finish(two, e, x0, h, State, X, H, Rejected);
+    }
+
+    // The rest of the pass from the two half steps' result and its difference from the full
+    // step's: the tolerance, acceptance, the next step. h is the half step.
+    Outcome Finish(const Real* two, const Real* e, const Real x0, Real h, Real* State, Real& X,
+                   Real& H, std::uint64_t& Rejected) const {
+        const Real tol = Eps * h;
         bool within = true;
         for (std::size_t C = 0; C < N; ++C) within = (e[C] < tol) && within;
         if (within || HMin >= h) {
@@ -193,6 +201,17 @@ struct Pass {
     }
 };
 
+// The pass with its arithmetic done by the machine code made for the system, the same to the
+// bit; a pass the code leaves to C++ is done by the C++ pass.
+template <std::size_t N>
+Outcome CodedPass(const SystemPassCode& Code, const Pass<Extended, N>& Fast, Extended* State,
+                  Extended& X, Extended& H, std::uint64_t& Rejected) {
+    Extended Out[2 * MaxComponents];
+    const Extended x0 = X, h = H;
+    if (!Code.Run(State, x0, h, Out)) return Fast(State, X, H, Rejected);
+    return Fast.Finish(Out, Out + MaxComponents, x0, h / 2, State, X, H, Rejected);
+}
+
 // What to do about a stall: with no minimum step, the tolerance of a short closing pass
 // (the accuracy times its half step) can fall below the rounding noise of the differences.
 std::string StallAdvice(Extended HMin) {
@@ -209,6 +228,7 @@ void Solve(const RightHandSides& F, Scheme Method, Extended X0, Extended X1, Ext
     const bool ReadsX = F.ReadsX();
     const Pass<Extended, N> Fast{F, Method, ReadsX, X1, HMin, Eps};
     const Pass<Checked, N> Careful{F, Method, ReadsX, {X1}, {HMin}, {Eps}};
+    const SystemPassCode* const Code = SystemPassCode::For(F, Method);
 
     Stats = {};
     ClearFaults();
@@ -221,7 +241,8 @@ void Solve(const RightHandSides& F, Scheme Method, Extended X0, Extended X1, Ext
     do {
         const Extended xBefore = x, hBefore = h;
         std::uint64_t rejected = 0;
-        const Outcome outcome = Fast(State, x, h, rejected);
+        const Outcome outcome =
+            Code ? CodedPass(*Code, Fast, State, x, h, rejected) : Fast(State, x, h, rejected);
         if (outcome == Outcome::Fault) {
             // Done again from the same start, operation by operation, for its first fault.
             Checked s[MaxComponents], cx{xBefore}, ch{hBefore};

@@ -19,6 +19,8 @@ std::uint32_t Program::AddTemporary() {
 
 void Program::Emit(Step Code, std::uint32_t Index, RealFunction Function) {
     Code_.push_back({Code, Index, Function});
+    Made_ = {};
+    ForgetMadeCode();
 }
 
 void Program::Uses(Operand Kind, std::uint32_t Index) {
@@ -206,12 +208,145 @@ void Program::Run(Extended X, const Extended* S, Extended H, Extended* Out) cons
     }
 }
 
+bool Program::WriteEvaluation(Recipe& Code, Recipe::Value X, const Recipe::Value* State,
+                              Recipe::Value* Out) const {
+    std::vector<Recipe::Value> Temporaries(Temporaries_.size()), Stack;
+    Recipe::Value Top = 0;
+    const auto Read = [&](Step First, Step Got, std::uint32_t K) {
+        switch (static_cast<int>(Got) - static_cast<int>(First)) {
+            case static_cast<int>(Operand::State):
+                return State[K];
+            case static_cast<int>(Operand::Value):
+                return K == XIndex ? X : Code.Constant(Values_[K]);
+            default:
+                return Temporaries[K];
+        }
+    };
+    const auto Popped = [&Stack] {
+        const Recipe::Value V = Stack.back();
+        Stack.pop_back();
+        return V;
+    };
+    for (const Instruction& I : Code_) {
+        const std::uint32_t K = I.Index;
+        switch (I.Code) {
+            case Step::LoadS:
+            case Step::LoadV:
+            case Step::LoadT:
+                Top = Read(Step::LoadS, I.Code, K);
+                break;
+            case Step::AddS:
+            case Step::AddV:
+            case Step::AddT:
+                Top = Code.Add(Top, Read(Step::AddS, I.Code, K));
+                break;
+            case Step::SubS:
+            case Step::SubV:
+            case Step::SubT:
+                Top = Code.Subtract(Top, Read(Step::SubS, I.Code, K));
+                break;
+            case Step::RSubS:
+            case Step::RSubV:
+            case Step::RSubT:
+                Top = Code.Subtract(Read(Step::RSubS, I.Code, K), Top);
+                break;
+            case Step::MulS:
+            case Step::MulV:
+            case Step::MulT:
+                Top = Code.Multiply(Top, Read(Step::MulS, I.Code, K));
+                break;
+            case Step::DivS:
+            case Step::DivV:
+            case Step::DivT:
+                Top = Code.Divide(Top, Read(Step::DivS, I.Code, K));
+                break;
+            case Step::RDivS:
+            case Step::RDivV:
+            case Step::RDivT:
+                Top = Code.Divide(Read(Step::RDivS, I.Code, K), Top);
+                break;
+            case Step::AddPop:
+                Top = Code.Add(Popped(), Top);
+                break;
+            case Step::SubPop:
+                Top = Code.Subtract(Popped(), Top);
+                break;
+            case Step::MulPop:
+                Top = Code.Multiply(Popped(), Top);
+                break;
+            case Step::DivPop:
+                Top = Code.Divide(Popped(), Top);
+                break;
+            case Step::PowerPop:
+                Top = Code.Call(&GeneralPower, Popped(), Top);
+                break;
+            case Step::Push:
+                Stack.push_back(Top);
+                break;
+            case Step::StoreT:
+                Temporaries[K] = Top;
+                break;
+            case Step::Negate:
+                Top = Code.Negate(Top);
+                break;
+            case Step::Call:
+                Top = Code.Call(I.Function, Top);
+                break;
+            case Step::Out:
+                Out[K] = Top;
+                break;
+        }
+    }
+    return true;
+}
+
+void Program::MakeEvaluations() const {
+    Made_.Tried = true;
+    if (!QUORVANE_HAVE_X87_CODE) return;
+    for (const bool Scaled : {false, true}) {
+        Recipe Code;
+        std::vector<Recipe::Value> State(Equations_), Out(Equations_);
+        for (std::size_t C = 0; C < Equations_; ++C)
+            State[C] = Code.State(static_cast<std::uint32_t>(C));
+        const Recipe::Value X = Code.Scalar(0), H = Code.Scalar(1);
+        WriteEvaluation(Code, X, State.data(), Out.data());
+        for (std::size_t C = 0; C < Equations_; ++C)
+            Code.Store(Scaled ? Code.Multiply(Out[C], H) : Out[C], static_cast<std::uint32_t>(C));
+        (Scaled ? Made_.Scaled : Made_.Plain) = X87Code::Write(Code);
+    }
+}
+
 void Program::Evaluate(Extended X, const Extended* State, Extended* Out) const {
+    if (!Made_.Tried) MakeEvaluations();
+    if (Made_.Plain) {
+        const Extended Scalars[2] = {X, 0};
+        Made_.Plain->Run(State, Scalars, Out);
+        return;
+    }
     Run<false, false>(X, State, 0, Out);
 }
 
 void Program::EvaluateScaled(Extended X, const Extended* State, Extended H, Extended* Out) const {
+    if (!Made_.Tried) MakeEvaluations();
+    if (Made_.Scaled) {
+        const Extended Scalars[2] = {X, H};
+        Made_.Scaled->Run(State, Scalars, Out);
+        return;
+    }
     Run<false, true>(X, State, H, Out);
+}
+
+void Program::Interpret(Extended X, const Extended* State, Extended H, bool Scaled,
+                        Extended* Out) const {
+    if (Scaled)
+        Run<false, true>(X, State, H, Out);
+    else
+        Run<false, false>(X, State, 0, Out);
+}
+
+bool Program::RunsMadeCode() const {
+    if (!Made_.Tried) MakeEvaluations();
+    return Made_.Plain != nullptr;
 }
 
 void Program::EvaluateRaising(Extended X, const Extended* State, Extended* Out) const {

@@ -9,10 +9,12 @@
 // another).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Functions.h"
 #include "RightHandSides.h"
+#include "X87Code.h"
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
@@ -88,6 +90,14 @@ public:
                         Extended* Out) const override;
     void EvaluateRaising(Extended X, const Extended* State, Extended* Out) const override;
     bool ReadsX() const override { return ReadsX_; }
+    bool WriteEvaluation(Recipe& Code, Recipe::Value X, const Recipe::Value* State,
+                         Recipe::Value* Out) const override;
+
+    // Evaluate (or, Scaled, EvaluateScaled) by the steps alone, never by the machine code made
+    // of them: what that code is held against.
+    void Interpret(Extended X, const Extended* State, Extended H, bool Scaled, Extended* Out) const;
+    // Whether Evaluate runs machine code made of the steps (where the x87 unit can run it).
+    bool RunsMadeCode() const;
 
 private:
     template <bool Raising, bool Scaled>
@@ -102,6 +112,15 @@ private:
     mutable std::vector<Extended> Stack_;
     std::size_t Depth_ = 0;  // of the stack, as the steps so far leave it
     bool ReadsX_ = false;
+
+    // Evaluate and EvaluateScaled as machine code, made at the first evaluation where the
+    // unit can run it; the steps above where it cannot (and for EvaluateRaising).
+    struct MadeEvaluations {
+        std::shared_ptr<const X87Code> Plain, Scaled;
+        bool Tried = false;
+    };
+    void MakeEvaluations() const;
+    mutable MadeEvaluations Made_;
 };
 
 // a^b for a b that is not an integer literal: exp(b * ln a), each of ln, the product and exp
