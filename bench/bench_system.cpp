@@ -1,8 +1,11 @@
 // The built-in system through the typed path against the fixed system's own, the same run side
-// by side: the main window's first interval and a long run of the minimum step 0.000005.
+// by side: the main window's first interval and a long run of the minimum step 0.000005; and the
+// typed path without the machine code made for the system (its program's steps, the C++ pass),
+// as on the platforms without an x87 unit.
 #include <benchmark/benchmark.h>
 
 #include "Expression.h"
+#include "InterpretedProgram.h"
 #include "Reference.h"
 #include "RunLimits.h"
 #include "SystemRun.h"
@@ -34,15 +37,18 @@ void Fixed(benchmark::State& St, const char* HMin) {
     St.counters["per_pass"] = PerPass(double(Passes));
 }
 
-void Typed(benchmark::State& St, const char* HMin, Scheme Method) {
+void Typed(benchmark::State& St, const char* HMin, Scheme Method, bool Stepped = false) {
     const Extended H = ReadConstantText(HMin), Eps = ReadConstantText("0.000001");
     const TypedSystem System = ReadSystem(BuiltIn);
+    const InterpretedProgram Interpreted(System.RightSides);
+    const RightHandSides& F =
+        Stepped ? static_cast<const RightHandSides&>(Interpreted) : System.RightSides;
     std::uint64_t Passes = 0;
     for (auto _ : St) {
         Extended S[3] = {System.Initial[0], System.Initial[1], System.Initial[2]};
         PassWatch Watch;
         IntervalStats Stats;
-        SolveSystemInterval(System.RightSides, Method, 0, 1, S, H, Eps, Watch, Stats);
+        SolveSystemInterval(F, Method, 0, 1, S, H, Eps, Watch, Stats);
         benchmark::DoNotOptimize(S);
         Passes = Watch.Passes;
     }
@@ -63,6 +69,9 @@ void BM_LongIntervalFixed(benchmark::State& St) {
 }
 void BM_LongIntervalTypedFromStart(benchmark::State& St) {
     Typed(St, "0.000005", Scheme::FromStart);
+}
+void BM_LongIntervalSteppedFromStart(benchmark::State& St) {
+    Typed(St, "0.000005", Scheme::FromStart, true);
 }
 
 // A run at the language's defaults (10 output points, eps and hmin 0.000001, the textbook
@@ -100,3 +109,4 @@ BENCHMARK(BM_FirstIntervalTypedFromStart)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstIntervalTypedFromHalf)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LongIntervalFixed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongIntervalTypedFromStart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongIntervalSteppedFromStart)->Unit(benchmark::kMillisecond);

@@ -1,12 +1,19 @@
 // The system language on any text: reading it ends with a system or a placed error, never a
 // crash, a hang or unbounded memory; a system that reads is evaluated and integrated for a
-// bounded number of passes, whose faults and stalls end as the program's errors.
+// bounded number of passes, whose faults and stalls end as the program's errors. The machine
+// code made of the system (where the x87 unit runs it) gives the bits, the flags, the counts
+// and the error of the program's steps and the C++ pass.
+#include <cfenv>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <vector>
 
 #include "Errors.h"
 #include "FloatingPointFaults.h"
+#include "InterpretedProgram.h"
 #include "LanguageError.h"
 #include "SystemRun.h"
 #include "SystemText.h"
@@ -17,6 +24,56 @@ class EEnough : public Exception {
 public:
     EEnough() : Exception("enough") {}
 };
+
+// Everything a bounded run shows: each point's state and counts, and how it ended.
+std::string RunOf(const RightHandSides& F, const TypedSystem& S) {
+    std::string Seen;
+    const auto Bits = [&Seen](const void* P, std::size_t Size) {
+        Seen.append(static_cast<const char*>(P), Size);
+    };
+    try {
+        const RunSettings R = SettingsOf(S);
+        PassWatch Watch;
+        Watch.PollEvery = 500;
+        Watch.StallLimit = 1000;
+        Watch.Poll = [](Extended, Extended) { throw EEnough(); };
+        RunSystem(F, R.Method, R.X0, S.Initial, OutputPoints(R), R.Eps, R.HMin, Watch,
+                  [&](std::size_t, Extended X, const Extended* State, const IntervalStats& St) {
+                      Bits(&X, 10);
+                      for (std::size_t C = 0; C < S.Names.size(); ++C) Bits(State + C, 10);
+                      Bits(&St.Passes, sizeof St.Passes);
+                      Bits(&St.Rejected, sizeof St.Rejected);
+                      Bits(&St.SmallestStep, 10);
+                      Bits(&St.LargestStep, 10);
+                  });
+    } catch (const Exception& E) {
+        Seen += typeid(E).name();
+        Seen += E.what();
+    }
+    ClearFaults();
+    return Seen;
+}
+
+// The evaluation at the initial state, plain and scaled: its bits and all its flags.
+std::string EvaluationOf(const TypedSystem& S, bool Stepped) {
+    const Program& P = S.RightSides;
+    std::vector<Extended> Out(S.Names.size());
+    std::string Seen;
+    for (const bool Scaled : {false, true}) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        if (Stepped)
+            P.Interpret(S.X0, S.Initial.data(), 0.125L, Scaled, Out.data());
+        else if (Scaled)
+            P.EvaluateScaled(S.X0, S.Initial.data(), 0.125L, Out.data());
+        else
+            P.Evaluate(S.X0, S.Initial.data(), Out.data());
+        const int Flags = std::fetestexcept(FE_ALL_EXCEPT);
+        Seen.append(reinterpret_cast<const char*>(&Flags), sizeof Flags);
+        for (const Extended& V : Out) Seen.append(reinterpret_cast<const char*>(&V), 10);
+    }
+    std::feclearexcept(FE_ALL_EXCEPT);
+    return Seen;
+}
 
 }  // namespace
 
@@ -31,16 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     }
     if (S.Names.empty() || S.Names.size() > MaxEquations || S.Initial.size() != S.Names.size())
         __builtin_trap();
-    try {
-        const RunSettings R = SettingsOf(S);
-        PassWatch Watch;
-        Watch.PollEvery = 500;
-        Watch.StallLimit = 1000;
-        Watch.Poll = [](Extended, Extended) { throw EEnough(); };
-        RunSystem(S.RightSides, R.Method, R.X0, S.Initial, OutputPoints(R), R.Eps, R.HMin, Watch,
-                  [](std::size_t, Extended, const Extended*, const IntervalStats&) {});
-    } catch (const Exception&) {
-    }
-    ClearFaults();
+    if (EvaluationOf(S, false) != EvaluationOf(S, true)) __builtin_trap();
+    if (RunOf(S.RightSides, S) != RunOf(InterpretedProgram(S.RightSides), S)) __builtin_trap();
     return 0;
 }
