@@ -302,7 +302,9 @@ bool Program::WriteEvaluation(Recipe& Code, Recipe::Value X, const Recipe::Value
 
 void Program::MakeEvaluations() const {
     Made_.Tried = true;
-    if (!QUORVANE_HAVE_X87_CODE) return;
+    // A step writes at most one operation, so a program too long for code is known to be one
+    // before its recipe is written.
+    if (!QUORVANE_HAVE_X87_CODE || Code_.size() + 3 * Equations_ + 2 > MaxRecipeOperations) return;
     for (const bool Scaled : {false, true}) {
         Recipe Code;
         std::vector<Recipe::Value> State(Equations_), Out(Equations_);
