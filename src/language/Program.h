@@ -3,10 +3,11 @@
 // whose accumulator (Top) is an extended real, each arithmetic step rounded once and done in
 // the order the text wrote it. An operand is a state value, one of the program's values (x and
 // the constants) or a temporary; what the accumulator must keep while another operand is
-// computed goes on a small stack. Few values pass through memory, so a program runs near the
-// speed of code written for its system. Evaluating allocates nothing: the stack and the
-// temporaries are the program's own, so one program serves one thread at a time (copy it for
-// another).
+// computed goes on a small stack. The steps run on every platform; where the x87 unit can run
+// machine code, Evaluate and EvaluateScaled run code made of them (X87Code.h), and the
+// integrator makes code of its whole pass with them written in (WriteEvaluation), both with the
+// steps' bits and flags. Evaluating allocates nothing: the stack and the temporaries are the
+// program's own, so one program serves one thread at a time (copy it for another).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
