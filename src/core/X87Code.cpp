@@ -129,6 +129,7 @@ public:
             }
         }
         Cursor_.assign(Ops_.size(), 0);
+        Spilled_.assign(Ops_.size(), false);
     }
 
     // The code, with the constants' table filled in (one 16-byte slot each).
@@ -158,7 +159,10 @@ public:
         }
 
         Prologue();
-        for (Now_ = 0; Now_ < Ops_.size(); ++Now_) Operation(static_cast<Value>(Now_));
+        for (Now_ = 0; Now_ < Ops_.size(); ++Now_) {
+            Operation(static_cast<Value>(Now_));
+            FreeSlotsOf(Ops_[Now_]);
+        }
         while (!Stack_.empty()) PopAt(0);
         A_.Bytes2(0x31, 0xC0);  // xor eax, eax: ran to the end
         const std::size_t Epilogue = A_.Bytes.size();
@@ -243,8 +247,15 @@ private:
         Stack_.erase(Stack_.begin());
     }
     void Spill(Value V) {
-        Places_[V] = {Rsp, std::int32_t(32 + 16 * Slots_), Place::Extended80, true};
-        ++Slots_;
+        std::uint32_t Slot = Slots_;
+        if (FreeSlots_.empty()) {
+            ++Slots_;
+        } else {
+            Slot = FreeSlots_.back();
+            FreeSlots_.pop_back();
+        }
+        Places_[V] = {Rsp, std::int32_t(32 + 16 * Slot), Place::Extended80, true};
+        Spilled_[V] = true;
         ToTop(V);
         StoreTopTo(Rsp, Places_[V].Displacement);
     }
@@ -422,11 +433,27 @@ private:
         if (Uses_[N].empty()) PopAt(IndexOf(N));
     }
 
+    // The spill slots of the operands used for the last time serve other values from now on.
+    void FreeSlotsOf(const Recipe::Operation& Op) {
+        if (Op.What == Kind::State || Op.What == Kind::Scalar || Op.What == Kind::Constant) return;
+        const bool TwoOperands = Op.What != Kind::Negate && Op.What != Kind::Magnitude &&
+                                 Op.What != Kind::Call1 && Op.What != Kind::Store &&
+                                 Op.What != Kind::ZeroGuard;
+        for (const Value V : {Op.A, TwoOperands ? Op.B : Op.A}) {
+            if (Spilled_[V] && Dies(V)) {
+                Spilled_[V] = false;
+                FreeSlots_.push_back(std::uint32_t(Places_[V].Displacement - 32) / 16);
+            }
+        }
+    }
+
     const std::vector<Recipe::Operation>& Ops_;
     std::vector<std::vector<std::uint32_t>> Uses_;
     std::vector<std::uint32_t> Cursor_;
     std::vector<Place> Places_;
-    std::vector<Value> Stack_;  // [0] is the top
+    std::vector<Value> Stack_;   // [0] is the top
+    std::vector<bool> Spilled_;  // holds a spill slot
+    std::vector<std::uint32_t> FreeSlots_;
     std::uint32_t Slots_ = 0;
     std::size_t Now_ = 0;
     std::size_t FramePatch_ = 0;
