@@ -110,6 +110,11 @@ Ending RunOf(const RightHandSides& F, const TypedSystem& S, Scheme M, const char
     Ending E;
     PassWatch Watch;
     Watch.StallLimit = 5000;
+    // A run gone wrong may creep on for ever with steps near zero: it ends as cancelled.
+    Watch.PollEvery = 100'000;
+    Watch.Poll = [&Watch](Extended, Extended) {
+        if (Watch.Passes >= 3'000'000) throw EAbort();
+    };
     try {
         RunSystem(F, M, R.X0, S.Initial, OutputPoints(R), R.Eps, R.HMin, Watch,
                   [&](std::size_t, Extended, const Extended* State, const IntervalStats& St) {
