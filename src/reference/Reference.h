@@ -1,7 +1,8 @@
 #pragma once
 // The reference solution of a system: the values a high-order integrator with a very tight
 // tolerance gives at the output points, against which the printed values are judged, and how
-// far that reference can itself be trusted.
+// far that reference can itself be trusted. The study takes it whole; the error columns of a
+// run take it through AccuracyJudge, which computes the tightest one only where it matters.
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -22,7 +23,7 @@ struct ReferenceSolution {
     std::size_t Reached = 0;  // points computed; the rest (a fault, a stall, the budget) have none
 };
 
-// Trial steps (accepted and rejected) each of the two runs may take before it stops: about 3 us
+// Trial steps (accepted and rejected) each run may take before it stops: about 3 us
 // each for three equations with the unit, some ten times that with the software real; enough
 // for a million output points.
 inline constexpr std::size_t DefaultReferenceStepBudget = 4'000'000;
