@@ -27,8 +27,9 @@ public:
     // growing from call to call. First against the reference of CheapReferenceDigits; where
     // that one is not SettledMargin times closer than the error of some component, or cannot
     // reach the point, against the reference of DefaultReferenceToleranceDigits, the one
-    // SolveReference gives. Where no reference reaches the point, Out is ValueAccuracy{}
-    // (unreliable). Uses and clears the fault flags.
+    // SolveReference gives; where that one cannot reach the point either, the cheaper one's
+    // judgement stands, and where neither reaches it, Out is ValueAccuracy{} (unreliable).
+    // Uses and clears the fault flags.
     void Judge(std::size_t K, const Extended* Values, ValueAccuracy* Out);
 
 private:
