@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <vector>
 
+#include "AccuracyJudge.h"
 #include "Reference.h"
 #include "RightHandSides.h"
+#include "SystemRun.h"
 #include "Unit2.h"
 
 namespace {
@@ -51,8 +53,34 @@ void BM_ReferenceTo101(benchmark::State& St) {
     Reference(St, 101);
 }
 
+// The error columns of the run at the language's defaults (points 1 ... 10, eps and hmin
+// 0.000001, the textbook scheme): its values judged point by point, the reference computed only
+// as tightly as they need; to set against BM_ReferenceTo10/17, what they cost before.
+void BM_DefaultsJudged(benchmark::State& St) {
+    std::vector<Extended> Points;
+    for (int X = 1; X <= 10; ++X) Points.push_back(Extended(X));
+    const std::vector<Extended> Start = {InitialState.Y, InitialState.Z, InitialState.W};
+    CountedBuiltIn F;
+    std::vector<Extended> Values;
+    const Extended Accuracy = Extended(1) / Extended(1'000'000);
+    PassWatch Watch;
+    RunSystem(F, Scheme::FromHalf, 0, Start, Points, Accuracy, Accuracy, Watch,
+              [&](std::size_t, Extended, const Extended* S, const IntervalStats&) {
+                  Values.insert(Values.end(), S, S + 3);
+              });
+    ValueAccuracy Out[3];
+    for (auto _ : St) {
+        F.Evaluations = 0;
+        AccuracyJudge Judge(F, 0, Start, Points);
+        for (std::size_t K = 0; K < Points.size(); ++K) Judge.Judge(K, &Values[K * 3], Out);
+        benchmark::DoNotOptimize(Out[0].Digits);
+    }
+    St.counters["evaluations"] = double(F.Evaluations);
+}
+
 }  // namespace
 
+BENCHMARK(BM_DefaultsJudged)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReferenceTo10)
     ->Unit(benchmark::kMillisecond)
     ->Arg(17)

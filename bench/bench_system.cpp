@@ -4,6 +4,7 @@
 // as on the platforms without an x87 unit.
 #include <benchmark/benchmark.h>
 
+#include "AccuracyJudge.h"
 #include "Expression.h"
 #include "InterpretedProgram.h"
 #include "Reference.h"
@@ -100,9 +101,32 @@ void BM_DefaultsReference(benchmark::State& St) {
     }
 }
 
+// The error columns of that run: its values judged point by point, the reference computed only
+// as tightly as they need.
+void BM_DefaultsErrors(benchmark::State& St) {
+    const TypedSystem System = ReadSystem(BuiltIn);
+    const RunSettings R = SettingsOf(System);
+    const std::vector<Extended> Points = OutputPoints(R);
+    const std::size_t N = System.Names.size();
+    std::vector<Extended> Values;
+    PassWatch Watch;
+    RunSystem(System.RightSides, R.Method, R.X0, System.Initial, Points, R.Eps, R.HMin, Watch,
+              [&](std::size_t, Extended, const Extended* S, const IntervalStats&) {
+                  Values.insert(Values.end(), S, S + N);
+              });
+    std::vector<ValueAccuracy> Out(N);
+    for (auto _ : St) {
+        AccuracyJudge Judge(System.RightSides, R.X0, System.Initial, Points);
+        for (std::size_t K = 0; K < Points.size(); ++K)
+            Judge.Judge(K, Values.data() + K * N, Out.data());
+        benchmark::DoNotOptimize(Out.data());
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_DefaultsRun)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DefaultsErrors)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DefaultsReference)->Arg(17)->Arg(15)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstIntervalFixed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstIntervalTypedFromStart)->Unit(benchmark::kMicrosecond);

@@ -3,13 +3,14 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <vector>
 
 #include "ErrorText.h"
+#include "AccuracyJudge.h"
 #include "Errors.h"
 #include "Expression.h"
 #include "LanguageError.h"
-#include "Accuracy.h"
 #include "ProgramMessages.h"
 #include "Reference.h"
 #include "Study.h"
@@ -70,12 +71,9 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
     }
     TerminalProgress Shown(Errors, Out);
     try {
-        // The reference comes first: each row is written with its errors as soon as it is
-        // computed.
-        ReferenceSolution Reference;
-        if (Options.Errors || Options.Study)
-            Reference = SolveReference(System.RightSides, Settings.X0, System.Initial, Points);
         if (Options.Study) {
+            const ReferenceSolution Reference =
+                SolveReference(System.RightSides, Settings.X0, System.Initial, Points);
             Write(StudyHeader());
             for (const StudyResult& R :
                  RunStudy(System.RightSides, Settings.X0, System.Initial, Points, Reference))
@@ -88,16 +86,14 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
         Watch.Poll = [&Shown](Extended X, Extended) { Shown.Show(X); };
         const std::size_t N = System.Names.size();
         std::vector<ValueAccuracy> Accuracy(N);
+        // Each row is written with its errors as soon as it is computed.
+        std::optional<AccuracyJudge> Judge;
+        if (Options.Errors) Judge.emplace(System.RightSides, Settings.X0, System.Initial, Points);
         RunSystem(
             System.RightSides, Settings.Method, Settings.X0, System.Initial, Points, Settings.Eps,
             Settings.HMin, Watch,
             [&](std::size_t K, Extended X, const Extended* State, const IntervalStats& Stats) {
-                if (Options.Errors)
-                    for (std::size_t C = 0; C < N; ++C)
-                        Accuracy[C] = K < Reference.Reached
-                                          ? JudgeValue(State[C], Reference.Values[K][C],
-                                                       Reference.Spread[K][C])
-                                          : ValueAccuracy{};
+                if (Judge) Judge->Judge(K, State, Accuracy.data());
                 Write(SystemTableRow(X, State, N, Columns, Accuracy.data(), Stats));
             });
     } catch (const std::exception& E) {

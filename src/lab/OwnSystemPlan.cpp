@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "DecimalSeparator.h"
 #include "Expression.h"
-#include "Reference.h"
+#include "AccuracyJudge.h"
 #include "LanguageError.h"
 #include "OwnSystemTexts.h"
 #include "RealToText.h"
@@ -184,12 +185,15 @@ void RunOwnPlan(const OwnPlan& Plan, PassWatch& Watch, OwnResults& Results,
     const std::size_t N = Plan.System.Names.size();
     Results = OwnResults{};
     Results.Names = Plan.System.Names;
-    ReferenceSolution Reference;
+    // The reference goes along with the run, judging each point as it is reached; meanwhile
+    // the progress stays at the last point.
+    Extended Shown = Plan.Settings.X0;
+    std::optional<AccuracyJudge> Judge;
     if (Estimate) {
-        Reference = SolveReference(Plan.System.RightSides, Plan.Settings.X0, Plan.System.Initial,
-                                   Plan.Points, [&] {
-                                       if (Watch.Poll) Watch.Poll(Plan.Settings.X0, 0);
-                                   });
+        Judge.emplace(Plan.System.RightSides, Plan.Settings.X0, Plan.System.Initial, Plan.Points,
+                      [&] {
+                          if (Watch.Poll) Watch.Poll(Shown, 0);
+                      });
         Results.Estimated = true;
         Results.Accuracy.reserve(Plan.Points.size() * N);
     }
@@ -202,12 +206,11 @@ void RunOwnPlan(const OwnPlan& Plan, PassWatch& Watch, OwnResults& Results,
                   Results.X.push_back(X);
                   Results.Values.insert(Results.Values.end(), State, State + N);
                   Results.Stats.push_back(Stats);
-                  if (Estimate)
-                      for (std::size_t C = 0; C < N; ++C)
-                          Results.Accuracy.push_back(
-                              K < Reference.Reached ? JudgeValue(State[C], Reference.Values[K][C],
-                                                                 Reference.Spread[K][C])
-                                                    : ValueAccuracy{});
+                  Shown = X;
+                  if (Judge) {
+                      Results.Accuracy.resize(Results.Accuracy.size() + N);
+                      Judge->Judge(K, State, &Results.Accuracy[Results.Accuracy.size() - N]);
+                  }
                   if (OnPoint) OnPoint(K);
               });
 }

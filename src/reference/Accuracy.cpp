@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ExactConversion.h"
+#include "PowerOfTen.h"
 #include "RealToText.h"
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
@@ -29,8 +30,14 @@ int LeadingPlace(const std::string& Text) {
 }
 
 // 5 x 10^Exponent10, half a unit of the digit of 10^(Exponent10 + 1), as its nearest extended
-// real (the exact conversion, so the same on every platform).
+// real, the same on every platform. Where the powers of ten are exact, one rounded operation
+// gives it: 5 x 10^e is itself exact up to e = 26, and 5 x 10^-e = 1 / (2 x 10^(e - 1)) with an
+// exact divisor up to e = 28. Beyond that, the exact conversion, some thirty times slower.
 Extended HalfUnit(int Exponent10) {
+    if (Exponent10 >= 0 && Exponent10 < ExactPowersOfTen)
+        return Extended(5) * PowerOfTen(Exponent10);
+    if (Exponent10 < 0 && -Exponent10 - 1 <= ExactPowersOfTen)
+        return Extended(1) / (Extended(2) * PowerOfTen(-Exponent10 - 1));
     const SoftExtended Half = DecimalToExtended(false, "5", Exponent10);
 #if QUORVANE_EXTENDED_IS_LONG_DOUBLE
     return static_cast<long double>(Half);

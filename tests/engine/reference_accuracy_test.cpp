@@ -75,6 +75,19 @@ TEST(JudgeValue, DigitsReliabilityAndTheirBoundaries) {
     }
 }
 
+// Half a unit of the first digit of "1E<e + 1>" is the nearest extended real to 5E<e>, for
+// every exponent: where the powers of ten are exact and beyond them alike.
+TEST(JudgeValue, TheHalfUnitIsTheNearestRealAtEveryExponent) {
+    for (int E = -40; E <= 40; ++E) {
+        const Extended Half = Real(("5E" + std::to_string(E)).c_str());
+        SCOPED_TRACE(E);
+        EXPECT_EQ(JudgeValue(Half * 2, Half, 0).Digits, 1);
+        // 0.5 is the one power of two, where the real below lies too close to move the error
+        // (the table above has its case, 1.5 against 1).
+        if (E != -1) EXPECT_EQ(JudgeValue(Half * 2, NextTowardZero(Half), 0).Digits, 0);
+    }
+}
+
 TEST(JudgeValue, ErrorIsTheDistanceToTheReference) {
     EXPECT_EQ(JudgeValue(1.5L, 1, 0).Error, Extended(0.5L));
     EXPECT_EQ(JudgeValue(-1, 1, 0).Error, Extended(2));

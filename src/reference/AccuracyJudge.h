@@ -1,0 +1,54 @@
+#pragma once
+// The accuracy of a run's values, point by point, against a reference solution computed only
+// as tightly as the judgement needs: the run's values are known when they are judged, and most
+// errors are so much larger than the reference's own that a cheaper reference tells them as
+// well as the tightest one would.
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "Accuracy.h"
+#include "Extended.h"
+#include "Reference.h"
+#include "ReferenceRun.h"
+#include "RightHandSides.h"
+
+QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
+class AccuracyJudge {
+public:
+    // For a run from (X0, Y0) through Points (increasing, beyond X0). Poll and StepBudget as
+    // for SolveReference; the budget holds for each of the reference's runs.
+    AccuracyJudge(const RightHandSides& F, Extended X0, const std::vector<Extended>& Y0,
+                  std::vector<Extended> Points, std::function<void()> Poll = {},
+                  std::size_t StepBudget = DefaultReferenceStepBudget);
+
+    // Judges Values, the run's state at Points[K], into Out (one for each component), K
+    // growing from call to call. First against the reference of CheapReferenceDigits; where
+    // that one is not SettledMargin times closer than the error of some component, or cannot
+    // reach the point, against the reference of DefaultReferenceToleranceDigits, the one
+    // SolveReference gives; where that one cannot reach the point either, the cheaper one's
+    // judgement stands, and where neither reaches it, Out is ValueAccuracy{} (unreliable).
+    // Uses and clears the fault flags.
+    void Judge(std::size_t K, const Extended* Values, ValueAccuracy* Out);
+
+private:
+    bool Reach(std::size_t Run, std::size_t K);
+
+    std::vector<Extended> Points_;
+    std::function<void()> Poll_;
+    std::vector<ReferenceRun> Runs_;    // the tolerances of the ladder, loosest first
+    std::vector<std::size_t> Reached_;  // points each run has reached
+};
+
+// The cheaper reference's tolerance in digits; its loose run has LooseDigitsBelow fewer, and
+// it is itself the loose run of the tightest reference, so the escalation costs one run more.
+inline constexpr int CheapReferenceDigits = DefaultReferenceToleranceDigits - LooseDigitsBelow;
+
+// How much closer than the error a reference's spread must be for its judgement to stand: the
+// error is printed with 3 significant digits, and a reference a thousand times closer changes
+// at most the last of them, and that only beside a rounding boundary, as the tightest one
+// would; the digits count likewise.
+inline constexpr int SettledMargin = 1000;
+
+QUORVANE_EXTENDED_NAMESPACE_END
