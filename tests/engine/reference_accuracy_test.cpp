@@ -84,7 +84,9 @@ TEST(JudgeValue, TheHalfUnitIsTheNearestRealAtEveryExponent) {
         EXPECT_EQ(JudgeValue(Half * 2, Half, 0).Digits, 1);
         // 0.5 is the one power of two, where the real below lies too close to move the error
         // (the table above has its case, 1.5 against 1).
-        if (E != -1) EXPECT_EQ(JudgeValue(Half * 2, NextTowardZero(Half), 0).Digits, 0);
+        if (E != -1) {
+            EXPECT_EQ(JudgeValue(Half * 2, NextTowardZero(Half), 0).Digits, 0);
+        }
     }
 }
 
