@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "X87Code.h"
+
 #if QUORVANE_HAVE_X87_PASS
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
@@ -28,18 +30,6 @@ struct PassConstants {
 };
 constexpr PassConstants Constants = {0.5f, 4.0f, 6.0f, 7.0f, 2.0f, __builtin_inff()};
 static_assert(offsetof(PassConstants, Infinity) == 20);
-
-// Status back to what it was (its exception flags among it), the rest of the environment kept.
-void RestoreStatus(std::uint16_t Status) {
-    struct {
-        std::uint16_t Control, Unused0, Status, Unused1;
-        std::uint32_t Rest[5];
-    } Environment;
-    static_assert(sizeof Environment == 28);
-    asm volatile("fnstenv %0" : "=m"(Environment));
-    Environment.Status = Status;
-    asm volatile("fldenv %0" : : "m"(Environment));
-}
 }  // namespace
 
 PassOutcome X87Pass(SystemState& State, Extended& X, Extended& H, const PassBounds& B) {
@@ -557,7 +547,7 @@ PassOutcome X87Pass(SystemState& State, Extended& X, Extended& H, const PassBoun
     if (outcome == 3) return ReferencePass(State, X, H, B);
     if (outcome == 4) {
         // Handed on after its arithmetic: the flags are to be those of the C++ pass alone.
-        RestoreStatus(status);
+        RestoreX87Status(status);
         return ReferencePass(State, X, H, B);
     }
     return PassOutcome(outcome);
