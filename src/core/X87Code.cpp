@@ -5,9 +5,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
@@ -100,6 +100,24 @@ bool Commutes(Kind K) {
     return K == Kind::Add || K == Kind::Multiply;
 }
 
+// How many of A and B an operation reads.
+int OperandCount(Kind K) {
+    switch (K) {
+        case Kind::State:
+        case Kind::Scalar:
+        case Kind::Constant:
+            return 0;
+        case Kind::Negate:
+        case Kind::Magnitude:
+        case Kind::Call1:
+        case Kind::Store:
+        case Kind::ZeroGuard:
+            return 1;
+        default:
+            return 2;
+    }
+}
+
 // Allocates the unit's eight registers over the recipe's fixed order: a value is loaded when
 // an operation needs it and it is not on the stack; when the stack is full, the value whose next
 // use is farthest ahead leaves it, one with a copy in memory before one without (which is
@@ -110,23 +128,9 @@ public:
         : Ops_(R.Operations()), Uses_(Ops_.size()), Places_(Ops_.size()) {
         for (std::size_t N = 0; N < Ops_.size(); ++N) {
             const Recipe::Operation& Op = Ops_[N];
-            switch (Op.What) {
-                case Kind::State:
-                case Kind::Scalar:
-                case Kind::Constant:
-                    break;
-                case Kind::Negate:
-                case Kind::Magnitude:
-                case Kind::Call1:
-                case Kind::Store:
-                case Kind::ZeroGuard:
-                    Uses_[Op.A].push_back(static_cast<std::uint32_t>(N));
-                    break;
-                default:
-                    Uses_[Op.A].push_back(static_cast<std::uint32_t>(N));
-                    if (Op.B != Op.A) Uses_[Op.B].push_back(static_cast<std::uint32_t>(N));
-                    break;
-            }
+            const int Count = OperandCount(Op.What);
+            if (Count >= 1) Uses_[Op.A].push_back(static_cast<std::uint32_t>(N));
+            if (Count == 2 && Op.B != Op.A) Uses_[Op.B].push_back(static_cast<std::uint32_t>(N));
         }
         Cursor_.assign(Ops_.size(), 0);
         Spilled_.assign(Ops_.size(), false);
@@ -166,7 +170,7 @@ public:
         while (!Stack_.empty()) PopAt(0);
         A_.Bytes2(0x31, 0xC0);  // xor eax, eax: ran to the end
         const std::size_t Epilogue = A_.Bytes.size();
-        A_.Bytes2(0x48, 0x81);
+        A_.Bytes2(0x48, 0x81);  // add rsp, frame
         A_.Byte(0xC4);
         A_.Dword(FrameSize());
         A_.Bytes2(0x41, 0x5E);  // pop r14
@@ -435,11 +439,9 @@ private:
 
     // The spill slots of the operands used for the last time serve other values from now on.
     void FreeSlotsOf(const Recipe::Operation& Op) {
-        if (Op.What == Kind::State || Op.What == Kind::Scalar || Op.What == Kind::Constant) return;
-        const bool TwoOperands = Op.What != Kind::Negate && Op.What != Kind::Magnitude &&
-                                 Op.What != Kind::Call1 && Op.What != Kind::Store &&
-                                 Op.What != Kind::ZeroGuard;
-        for (const Value V : {Op.A, TwoOperands ? Op.B : Op.A}) {
+        const int Count = OperandCount(Op.What);
+        if (Count == 0) return;
+        for (const Value V : {Op.A, Count == 2 ? Op.B : Op.A}) {
             if (Spilled_[V] && Dies(V)) {
                 Spilled_[V] = false;
                 FreeSlots_.push_back(std::uint32_t(Places_[V].Displacement - 32) / 16);
