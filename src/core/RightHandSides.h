@@ -3,7 +3,6 @@
 // integrator for any system (SystemSolve.h) and the reference solution see them: a typed
 // system, or any other. Every operation rounded once in the extended format.
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 
 #include "Extended.h"
@@ -50,7 +49,8 @@ public:
     }
 
     // What the integrator made of these right-hand sides for each scheme, kept with them so that
-    // every interval of a run uses it (SystemSolve.cpp); copies share it.
+    // every interval of a run uses it (SystemSolve.cpp); copies share it. Made at the first
+    // run, so one object serves one run at a time (a copy for each thread).
     struct MadeCode {
         std::shared_ptr<const void> Pass[2];
         bool Tried[2] = {false, false};
