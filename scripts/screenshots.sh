@@ -14,24 +14,15 @@ need_tools Xvfb xdotool import convert compare timeout
 mkdir -p "$out"
 
 work=$(mktemp -d)
-XVFB_PID=
-app_pid=
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 # shellcheck source=../tests/e2e/xvfb-lib.sh
 source tests/e2e/xvfb-lib.sh
+trap 'clean_up "$work"' EXIT
 colours() { X import -window "$1" "$2" && X convert "$2" -format '%k' info:; }
 
 start_xvfb "$work" 120
 
 LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 timeout 120 "$app" >"$work/app.log" 2>&1 &
-app_pid=$!
+APP_PID=$!
 main_title='^Метод Рунге-Кутты для системы дифф\. уравнений$'
 portrait_title='^Фазовый портрет системы$'
 example_title='^Пример$'

@@ -10,17 +10,9 @@ for tool in Xvfb xdotool xclip import convert; do
     command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
 done
 work=$(mktemp -d)
-XVFB_PID=
-app_pid=
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
 # shellcheck source=xvfb-lib.sh
 source "$(dirname "$0")/xvfb-lib.sh"
+trap 'clean_up "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 start_xvfb "$work" 280
@@ -28,7 +20,7 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" LC_ALL=ru_RU.UTF-8
 mkdir -p "$HOME"
 start() {
     timeout 120 "$app" --own-system "$@" >>"$work/app.log" 2>&1 &
-    app_pid=$!
+    APP_PID=$!
 }
 title='^Своя система уравнений — '
 keys() { X xdotool key --delay 30 "$@"; }
@@ -130,9 +122,9 @@ sleep 1
 keys Escape
 sleep 0.5
 shown "${title}mine.txt\*$" || fail "the window went with unsaved changes"
-kill "$app_pid"
-wait "$app_pid" 2>/dev/null || true
-app_pid=
+kill "$APP_PID"
+wait "$APP_PID" 2>/dev/null || true
+APP_PID=
 
 # The next start opens the last file.
 start

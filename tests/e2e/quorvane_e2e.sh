@@ -23,17 +23,6 @@ fi
 [ -x "$CLOSE_WINDOW" ] || { echo "FAIL: no close_window at $CLOSE_WINDOW"; exit 1; }
 
 WORK=$(mktemp -d)
-XVFB_PID=
-APP_PID=
-cleanup() {
-    # E2E_KEEP=DIR keeps the screenshots and logs for a look afterwards.
-    [ -n "${E2E_KEEP:-}" ] && mkdir -p "$E2E_KEEP" && cp "$WORK"/* "$E2E_KEEP"/ 2>/dev/null
-    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 step() { echo "-- $*"; }
@@ -44,6 +33,7 @@ golden_field() {
 
 # shellcheck source=xvfb-lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb-lib.sh"
+trap 'clean_up "$WORK"' EXIT
 
 start_xvfb "$WORK" 300 || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
 # The program must talk to that display, whatever platform the caller chose for its own tests.

@@ -1,5 +1,6 @@
 # Helpers for working the real program on a virtual X display as a user would, sourced by
-# tests/e2e/quorvane_e2e.sh and scripts/screenshots.sh. Needs Xvfb, xdotool and timeout.
+# tests/e2e/quorvane_e2e.sh, tests/e2e/own_system_e2e.sh and scripts/screenshots.sh. Needs Xvfb,
+# xdotool and timeout.
 # shellcheck shell=bash disable=SC2034  # what it sets is for the scripts that source it
 
 # Waits up to $1 seconds for the command after it to succeed; says what it gave up on.
@@ -21,6 +22,20 @@ start_xvfb() {
     XVFB_PID=$!
     wait_for 15 grep -q '[0-9]' "$work/display" || return 1
     export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+}
+
+# What a script started, gone at its exit: the program (APP_PID, set by the script), the
+# display and the work folder $1. E2E_KEEP=DIR keeps the folder's screenshots and logs for a
+# look afterwards. Set with: trap 'clean_up "$work"' EXIT
+XVFB_PID=
+APP_PID=
+clean_up() {
+    local work=$1
+    [ -n "${E2E_KEEP:-}" ] && mkdir -p "$E2E_KEEP" && cp "$work"/* "$E2E_KEEP"/ 2>/dev/null
+    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
 }
 
 X() { timeout 10 "$@"; }
