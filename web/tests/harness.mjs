@@ -4,6 +4,7 @@ import http from "node:http";
 import fs from "node:fs";
 import path from "node:path";
 import { execFileSync } from "node:child_process";
+import { before, after } from "node:test";
 import { chromium } from "playwright-core";
 import { site as builtSite } from "./paths.mjs";
 
@@ -68,4 +69,19 @@ export async function openPage(browser, url, { locale = "ru-RU", viewport = { wi
   await page.goto(url);
   await page.waitForSelector("body[data-ready='true']");
   return { context, page, errors };
+}
+
+// The site served and one browser, for the tests of one file: started before them, closed
+// after them. Read shared.server and shared.browser inside the tests.
+export function sharedSiteAndBrowser() {
+  const shared = { server: null, browser: null };
+  before(async () => {
+    shared.server = await serveSite();
+    shared.browser = await launch();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.server?.close();
+  });
+  return shared;
 }

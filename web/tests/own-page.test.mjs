@@ -2,25 +2,16 @@
 // error shown at its place and fixed, the runs' tables and CSV file against the desktop
 // program's `quorvane --system`, the scheme, the plots, the link, the kept text, Отмена, the
 // phone's width and offline use.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { createRequire } from "node:module";
-import { serveSite, launch } from "./harness.mjs";
+import { sharedSiteAndBrowser } from "./harness.mjs";
 import { root } from "./paths.mjs";
 import { reference, tableLines } from "./reference.mjs";
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = sharedSiteAndBrowser();
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
@@ -34,12 +25,12 @@ async function axeViolations(page) {
 const harmonic = fs.readFileSync(path.join(root, "web/tests/systems/harmonic.txt"), "utf8");
 
 async function openOwn({ url = "own.html", viewport = { width: 1280, height: 800 }, phone = false, context } = {}) {
-  context ??= await browser.newContext({ locale: "ru-RU", viewport, acceptDownloads: true,
+  context ??= await shared.browser.newContext({ locale: "ru-RU", viewport, acceptDownloads: true,
     ...(phone ? { deviceScaleFactor: 3, isMobile: true, hasTouch: true } : {}) });
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(String(e)));
-  await page.goto(server.url + url);
+  await page.goto(shared.server.url + url);
   await page.waitForSelector("body[data-ready='true']");
   return { context, page, errors };
 }
@@ -241,7 +232,7 @@ test("the link carries the system and its settings, and the last text is kept", 
   await page.waitForSelector("body[data-ready='true']");
   assert.equal(await page.inputValue("#editor"), text);
   // Opened in another browser (nothing kept there), the link gives the same text.
-  const other = await openOwn({ url: link.slice(server.url.length) });
+  const other = await openOwn({ url: link.slice(shared.server.url.length) });
   try {
     assert.equal(await other.page.inputValue("#editor"), text);
     await other.page.waitForFunction(() => document.getElementById("box-to").value === "3");
@@ -301,7 +292,7 @@ test("the page works offline once it has been opened", () => withOwn({}, async (
       await new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve));
     }
   });
-  server.offline = true;
+  shared.server.offline = true;
   try {
     await page.reload();
     await page.waitForSelector("body[data-ready='true']");
@@ -309,6 +300,6 @@ test("the page works offline once it has been opened", () => withOwn({}, async (
     await solve(page);
     assert.equal((await tableCells(page)).rows.length, 5);
   } finally {
-    server.offline = false;
+    shared.server.offline = false;
   }
 }));

@@ -1,28 +1,19 @@
 // The page in headless Chromium, used as a user would: the windows, their keys and dialogs,
 // the digits and the pixels against the desktop program's own output, and offline use.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { serveSite, launch, openPage } from "./harness.mjs";
+import { openPage, sharedSiteAndBrowser } from "./harness.mjs";
 import { referenceDir, tableLines, message } from "./reference.mjs";
 import { compareWithReference } from "./portrait-pixels.mjs";
 import { desktopListWidths, desktopRoom, desktopTextWidth, desktopWrapped } from "./desktop-lists.mjs";
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = sharedSiteAndBrowser();
 
 // A fresh page for each test; the page's own errors fail the test.
 async function withPage(options, body) {
-  const opened = await openPage(browser, server.url, options);
+  const opened = await openPage(shared.browser, shared.server.url, options);
   try {
     await body(opened.page, opened);
     assert.deepEqual(opened.errors, []);
@@ -314,17 +305,17 @@ test("Выход ends the program: the windows go and the page says so", () =>
   }));
 
 test("after one visit the page loads and runs with no network", async () => {
-  const context = await browser.newContext({ locale: "ru-RU" });
+  const context = await shared.browser.newContext({ locale: "ru-RU" });
   try {
     const page = await context.newPage();
-    await page.goto(server.url);
+    await page.goto(shared.server.url);
     await page.evaluate(async () => {
       await navigator.serviceWorker.ready;
       if (!navigator.serviceWorker.controller) {
         await new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve));
       }
     });
-    server.offline = true;
+    shared.server.offline = true;
     try {
       await page.reload();
       await page.waitForSelector("body[data-ready='true']");
@@ -334,7 +325,7 @@ test("after one visit the page loads and runs with no network", async () => {
       assert.match(await page.inputValue("#form3-memo1"), /^exp\(1\)=2,71828182845905\n/);
       assert.equal(await page.evaluate(() => document.fonts.check("11px 'Quorvane Sans'")), true);
     } finally {
-      server.offline = false;
+      shared.server.offline = false;
     }
   } finally {
     await context.close();

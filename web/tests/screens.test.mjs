@@ -3,11 +3,11 @@
 // control of the main window on it, Go!, the portrait, the example, the help, an error box and
 // the progress window on each, every dialog on the screen and closable, and axe-core finding
 // no violation in any of these states (in the dark colour scheme too).
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import { createRequire } from "node:module";
-import { serveSite, launch, openPage } from "./harness.mjs";
+import { openPage, sharedSiteAndBrowser } from "./harness.mjs";
 import { tableLines } from "./reference.mjs";
 import { compareWithReference } from "./portrait-pixels.mjs";
 
@@ -19,21 +19,12 @@ const screens = [
   { name: "narrowest", viewport: { width: 320, height: 640 }, touch: true },
 ];
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = sharedSiteAndBrowser();
 
 async function withScreen(screen, body, { colorScheme = "light" } = {}) {
   const options = { viewport: screen.viewport, colorScheme,
     ...(screen.touch ? { deviceScaleFactor: 3, isMobile: true, hasTouch: true } : {}) };
-  const opened = await openPage(browser, server.url, options);
+  const opened = await openPage(shared.browser, shared.server.url, options);
   try {
     await body(opened.page);
     assert.deepEqual(opened.errors, []);
@@ -207,10 +198,10 @@ test("the dark colour scheme: no violation, the portrait on its own light face",
   }, { colorScheme: "dark" }));
 
 test("a larger default font size scales the windows", async () => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const context = await shared.browser.newContext({ viewport: { width: 1280, height: 800 } });
   try {
     const page = await context.newPage();
-    await page.goto(server.url);
+    await page.goto(shared.server.url);
     await page.waitForSelector("body[data-ready='true']");
     const at16 = await page.$eval("#bitbtn1", (b) => b.offsetWidth);
     await page.addStyleTag({ content: "html { font-size: 20px; }" });
