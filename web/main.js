@@ -521,8 +521,3 @@ goReady.then(() => {
   document.body.dataset.ready = "true";
   document.body.dataset.readyAt = String(performance.now());
 });
-
-// Offline: every file of the site is kept on the first visit.
-if ("serviceWorker" in navigator && location.protocol !== "file:") {
-  navigator.serviceWorker.register("sw.js").catch(() => {});
-}

@@ -5,13 +5,9 @@
 // no violation in any of these states (in the dark colour scheme too).
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import fs from "node:fs";
-import { createRequire } from "node:module";
-import { openPage, sharedSiteAndBrowser } from "./harness.mjs";
+import { axeViolations, openPage, sharedSiteAndBrowser } from "./harness.mjs";
 import { tableLines } from "./reference.mjs";
 import { compareWithReference } from "./portrait-pixels.mjs";
-
-const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
 const screens = [
   { name: "desktop", viewport: { width: 1280, height: 800 } },
@@ -60,15 +56,6 @@ async function noSidewaysPanning(page, screen) {
     scroll: document.documentElement.scrollWidth }));
   assert.equal(widths.inner, screen.viewport.width, screen.name);
   assert.ok(widths.scroll <= screen.viewport.width, `${JSON.stringify(widths)} on ${screen.name}`);
-}
-
-async function axeViolations(page, state) {
-  if (!(await page.evaluate(() => Boolean(window.axe)))) await page.addScriptTag({ content: axeSource });
-  const found = await page.evaluate(async () => {
-    const result = await window.axe.run(document);
-    return result.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
-  });
-  assert.deepEqual(found, [], state);
 }
 
 for (const screen of screens) {
