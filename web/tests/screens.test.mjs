@@ -1,5 +1,5 @@
-// The page on three screens, a desktop (1280 x 800, mouse), a phone (390 x 844, touch) and the
-// narrowest (320 x 640, touch), used as a user would: nothing wider than the screen, every
+// The page on four screens, a desktop (1280 x 800, mouse), a phone (390 x 844, touch), the
+// narrowest (320 x 640, touch) and a phone held sideways (844 x 390, touch), used as a user would: nothing wider than the screen, every
 // control of the main window on it, Go!, the portrait, the example, the help, an error box and
 // the progress window on each, every dialog on the screen and closable, and axe-core finding
 // no violation in any of these states (in the dark colour scheme too).
@@ -13,6 +13,7 @@ const screens = [
   { name: "desktop", viewport: { width: 1280, height: 800 } },
   { name: "phone", viewport: { width: 390, height: 844 }, touch: true },
   { name: "narrowest", viewport: { width: 320, height: 640 }, touch: true },
+  { name: "phone held sideways", viewport: { width: 844, height: 390 }, touch: true },
 ];
 
 const shared = sharedSiteAndBrowser();
