@@ -189,6 +189,16 @@ TEST_F(OwnSystemFiles, ANameThatIsNotUtf8IsOpenedSavedAndRememberedByteForByte) 
     ::unlink(Path.c_str());  // QTemporaryDir lists names through text and could not remove it
 }
 
+TEST_F(OwnSystemFiles, WhatIsOpenedIsSavedBackByteForByte) {
+    // A byte-order mark, CR LF line ends, a tab and Cyrillic in a comment.
+    const std::string Original = "\xEF\xBB\xBFy' = -y\t# \xD1\x83\r\ny(0) = 1\r\n";
+    const std::string Path = Folder + "/windows.txt";
+    Write(Path, Original);
+    ASSERT_TRUE(W->OpenFile(Name(Path)));
+    ASSERT_TRUE(W->SaveTo(W->FileName()));
+    EXPECT_EQ(Bytes(Path), Original);
+}
+
 TEST_F(OwnSystemFiles, ACharacterDeviceIsWrittenInPlaceAndStaysADevice) {
     const std::string Device = NullDevice(Folder);
     W->findChild<TLineNumberEditor*>()->appendPlainText(QStringLiteral("# changed"));

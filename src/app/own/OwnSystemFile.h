@@ -11,9 +11,17 @@
 #include <QString>
 #include <string>
 
+// What an editor does not show of a file and a save puts back: a leading byte-order mark, and
+// CR LF line ends (when every line of the file ends so).
+struct OwnFileForm {
+    bool ByteOrderMark = false;
+    bool CrLf = false;
+};
+
 struct OwnFileRead {
-    std::string Text;     // the file's bytes, valid UTF-8, when Refusal is empty
-    std::string Refusal;  // why the file is not opened, in Russian
+    std::string Text;  // as the editor shows it: valid UTF-8, LF line ends, no byte-order mark
+    OwnFileForm Form;
+    std::string Refusal;  // why the file is not opened, in Russian ("" when it is)
 };
 OwnFileRead ReadOwnSystemFile(const QString& FileName);
 
@@ -21,7 +29,9 @@ struct OwnFileWrite {
     std::string Refusal;   // why nothing was written, or what failed, in Russian; "" when saved
     bool InPlace = false;  // written into a character device, not a regular file
 };
-OwnFileWrite WriteOwnSystemFile(const QString& FileName, const std::string& Bytes);
+// Writes Text (LF line ends) in Form, so that a file opened and saved keeps every byte.
+OwnFileWrite WriteOwnSystemFile(const QString& FileName, const std::string& Text,
+                                OwnFileForm Form = {});
 
 // The bytes of a window's file name, and the name of such bytes.
 std::string FileNameBytes(const QString& FileName);

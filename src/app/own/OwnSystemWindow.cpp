@@ -344,6 +344,7 @@ void TOwnSystemWindow::FollowTextSettings() {
 
 void TOwnSystemWindow::LoadText(const QString& Text, const QString& FileName) {
     FileName_ = FileName;
+    Form_ = {};
     Editor_->setPlainText(Text);
     Editor_->document()->setModified(false);
     TextBoxes_ = BoxesOfText(S(Text));
@@ -614,11 +615,12 @@ bool TOwnSystemWindow::OpenFile(const QString& FileName) {
 
 void TOwnSystemWindow::LoadFile(const OwnFileRead& Read, const QString& FileName) {
     LoadText(QString::fromStdString(Read.Text), AbsoluteFileName(FileName));
+    Form_ = Read.Form;
     RememberFile();
 }
 
 bool TOwnSystemWindow::SaveTo(const QString& FileName) {
-    const OwnFileWrite Written = WriteOwnSystemFile(FileName, S(Editor_->toPlainText()));
+    const OwnFileWrite Written = WriteOwnSystemFile(FileName, S(Editor_->toPlainText()), Form_);
     if (!Written.Refusal.empty()) {
         QMessageBox::warning(this, Q(OwnWindowTitle),
                              Q(OwnSaveFailed(S(FileName), Written.Refusal)));

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "OwnSystemFile.h"
 #include "OwnSystemPlan.h"
 
 class QAction;
@@ -23,7 +24,6 @@ class QTableView;
 class TLineNumberEditor;
 class TPlotView;
 class TResultsModel;
-struct OwnFileRead;
 
 class TOwnSystemWindow : public QMainWindow {
 public:
@@ -109,5 +109,6 @@ private:
     std::unique_ptr<OwnResults> Results_;
     OwnBoxes TextBoxes_;  // the settings the text gave when last read
     QString FileName_;
+    OwnFileForm Form_;  // the file's byte-order mark and line ends, kept by a save
     double LastSolveMs_ = 0;
 };
