@@ -118,3 +118,16 @@ export async function axeViolations(page, state) {
   });
   assert.deepEqual(found, [], state);
 }
+
+// Under a finger every control shown is at least 44 x 44 CSS px. Links within a sentence are
+// the exception (they are as tall as its line, as WCAG's target size allows).
+export async function fingerSized(page, state) {
+  const small = await page.evaluate(() => [...document.querySelectorAll(
+    'button, input, textarea, select, [role="button"], [role="tab"], a[href]')]
+    .filter((e) => !(e.tagName === "A" && e.closest("p")))
+    .map((e) => ({ e, r: e.getBoundingClientRect() }))
+    .filter(({ e, r }) => r.width > 0 && r.height > 0 && getComputedStyle(e).visibility !== "hidden")
+    .filter(({ r }) => r.width < 43.99 || r.height < 43.99)
+    .map(({ e, r }) => `${e.id || e.className || e.tagName} ${r.width.toFixed(1)} x ${r.height.toFixed(1)}`));
+  assert.deepEqual(small, [], `controls smaller than 44 x 44: ${state}`);
+}

@@ -5,7 +5,7 @@
 // no violation in any of these states (in the dark colour scheme too).
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { axeViolations, openPage, sharedSiteAndBrowser } from "./harness.mjs";
+import { axeViolations, fingerSized, openPage, sharedSiteAndBrowser } from "./harness.mjs";
 import { tableLines } from "./reference.mjs";
 import { compareWithReference } from "./portrait-pixels.mjs";
 
@@ -57,19 +57,6 @@ async function noSidewaysPanning(page, screen) {
     scroll: document.documentElement.scrollWidth }));
   assert.equal(widths.inner, screen.viewport.width, screen.name);
   assert.ok(widths.scroll <= screen.viewport.width, `${JSON.stringify(widths)} on ${screen.name}`);
-}
-
-// Under a finger every control shown is at least 44 x 44 CSS px. Links within a sentence are
-// the exception (they are as tall as its line, as WCAG's target size allows).
-async function fingerSized(page, state) {
-  const small = await page.evaluate(() => [...document.querySelectorAll(
-    'button, input, textarea, select, [role="button"], [role="tab"], a[href]')]
-    .filter((e) => !(e.tagName === "A" && e.closest("p")))
-    .map((e) => ({ e, r: e.getBoundingClientRect() }))
-    .filter(({ e, r }) => r.width > 0 && r.height > 0 && getComputedStyle(e).visibility !== "hidden")
-    .filter(({ r }) => r.width < 43.99 || r.height < 43.99)
-    .map(({ e, r }) => `${e.id || e.className || e.tagName} ${r.width.toFixed(1)} x ${r.height.toFixed(1)}`));
-  assert.deepEqual(small, [], `controls smaller than 44 x 44: ${state}`);
 }
 
 // Under the mouse the windows keep the desktop's sizes: the caption boxes 16 x 14, Go! 89 x 33.

@@ -11,7 +11,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { golden } from "./golden.mjs";
-import { axeViolations, launch, servePython } from "./harness.mjs";
+import { axeViolations, fingerSized, launch, servePython } from "./harness.mjs";
 import { site } from "./paths.mjs";
 
 // The first version, published a day ago: a browser keeps such files fresh for hours.
@@ -92,12 +92,12 @@ const lookForUpdate = (page) => page.evaluate(async () => {
   return Boolean(registration.waiting);
 });
 
-async function withTwoVersions(body) {
+async function withTwoVersions(body, options = {}) {
   const dir = publishFirst();
   const server = await servePython(dir);
   const browser = await launch();
   try {
-    const context = await browser.newContext({ locale: "ru-RU" });
+    const context = await browser.newContext({ locale: "ru-RU", ...options });
     await body({ context, url: server.url, own: server.url + "own.html", publish: () => publishSecond(dir) });
     await context.close();
   } finally {
@@ -150,7 +150,7 @@ test("unasked, a new version takes over only when no page of the old one is open
     assert.equal(await shownVersion(next), "second");
   }));
 
-test("an open page offers the new version, and its button takes every page of the old one to it", () =>
+test("an open page on a phone offers the new version, and its button takes every page of the old one to it", () =>
   withTwoVersions(async ({ context, url, own, publish }) => {
     const main = await open(context, url);
     const ownPage = await open(context, own);
@@ -167,6 +167,8 @@ test("an open page offers the new version, and its button takes every page of th
     }
     await axeViolations(main, "the main page with the offer");
     await axeViolations(ownPage, "the own-system page with the offer");
+    await fingerSized(main, "the main page with the offer");
+    await fingerSized(ownPage, "the own-system page with the offer");
 
     // The button: both pages reload into the second version, whole.
     const reloaded = [main, ownPage].map((page) => page.waitForEvent("load"));
@@ -183,4 +185,4 @@ test("an open page offers the new version, and its button takes every page of th
     assert.equal(await shownVersion(main), "second");
     const fresh = await open(context, own);
     assert.equal(await shownVersion(fresh), "second");
-  }));
+  }, { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true }));
