@@ -412,7 +412,8 @@ function showPortrait() {
 function portraitClick() {
   showPortrait();
   canvas.focus({ preventScroll: !stacked() });
-  if (stacked()) form5.scrollIntoView({ block: "nearest" });
+  // A window taller than the screen (a phone held sideways) shows its caption, its close box.
+  if (stacked()) form5.scrollIntoView({ block: form5.offsetHeight > window.innerHeight ? "start" : "nearest" });
 }
 $("form5-close").addEventListener("click", () => queuePortrait(() => hidePortrait()));
 
@@ -521,8 +522,3 @@ goReady.then(() => {
   document.body.dataset.ready = "true";
   document.body.dataset.readyAt = String(performance.now());
 });
-
-// Offline: every file of the site is kept on the first visit.
-if ("serviceWorker" in navigator && location.protocol !== "file:") {
-  navigator.serviceWorker.register("sw.js").catch(() => {});
-}

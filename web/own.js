@@ -510,7 +510,3 @@ $("examples").addEventListener("change", async () => {
   paintEditor();
   startWorker();
 }
-
-if ("serviceWorker" in navigator && location.protocol !== "file:") {
-  navigator.serviceWorker.register("sw.js").catch(() => {});
-}

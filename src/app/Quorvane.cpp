@@ -1,6 +1,5 @@
 // Quorvane: the Cauchy problem for a system of three ODEs, solved with third-order Kutta
 // formulas under step doubling, shown as lists and as a phase portrait.
-#include <QFile>
 #include <QGuiApplication>
 #include <QTimer>
 #include <memory>
@@ -45,7 +44,8 @@ int main(int argc, char** argv) {
     OpenOwnSystemFromEveryWindow();
     if (Line.OwnSystemWindow) {
         // In front of the main form, which the message loop shows first.
-        const QString File = QFile::decodeName(QByteArray::fromStdString(Line.OwnSystemFile));
+        // The name's bytes as they came, those that are not UTF-8 carried as the window takes them.
+        const QString File = ArgumentToText(Line.OwnSystemFile);
         QTimer::singleShot(0, [File] { ShowOwnSystemWindow(File); });
     }
     return Application->Run();

@@ -129,4 +129,20 @@ APP_PID=
 # The next start opens the last file.
 start
 wait_for 20 shown "${title}mine.txt$" || fail "the last file was not opened again"
+kill "$APP_PID"
+wait "$APP_PID" 2>/dev/null || true
+APP_PID=
+
+# A file whose name is not UTF-8 (a byte 0xFF), given on the command line: opened as it is and
+# saved back under the very same bytes, no other file made beside it.
+odd=$(printf '%s/sys\377.txt' "$work")
+printf "u' = -u\nu(0) = 1\n" >"$odd"
+start "$odd"
+wait_for 20 shown "${title}sys.*[.]txt$" || fail "a file whose name is not UTF-8 did not open"
+focus "${title}sys.*[.]txt$"
+keys ctrl+End
+typed '# more'
+keys ctrl+s
+wait_for 10 grep -q '# more' "$odd" || fail "not saved under the name's own bytes"
+[ "$(find "$work" -maxdepth 1 -name 'sys*' | wc -l)" = 1 ] || fail "another file made: $(ls "$work")"
 echo "own-system window: all checks passed"

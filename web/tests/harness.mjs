@@ -1,9 +1,11 @@
 // What the page's tests and measurements share: a static server for the built site (which can
 // be taken offline), and Debian's Chromium driven headless by playwright-core.
+import assert from "node:assert/strict";
 import http from "node:http";
 import fs from "node:fs";
 import path from "node:path";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
+import { createRequire } from "node:module";
 import { before, after } from "node:test";
 import { chromium } from "playwright-core";
 import { site as builtSite } from "./paths.mjs";
@@ -35,6 +37,25 @@ export async function serveSite(site = builtSite) {
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   server.url = `http://127.0.0.1:${server.address().port}/`;
   return server;
+}
+
+// Serves a folder exactly as scripts/web.sh does: Python's http.server, which sends
+// Last-Modified and no Cache-Control, so the browser keeps files in its HTTP cache on its own
+// reckoning. Resolves to { url, close() } once it answers.
+export async function servePython(dir) {
+  const child = spawn("/usr/bin/python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", dir],
+    { stdio: ["ignore", "pipe", "pipe"] });
+  const port = await new Promise((resolve, reject) => {
+    let said = "";
+    child.stdout.on("data", (chunk) => {
+      said += chunk;
+      const found = /port (\d+)/.exec(said);
+      if (found) resolve(Number(found[1]));
+    });
+    child.on("exit", (code) => reject(new Error(`http.server ended (${code}): ${said}`)));
+  });
+  child.stderr.resume();  // its request log
+  return { url: `http://127.0.0.1:${port}/`, close: () => child.kill() };
 }
 
 // The browser: CHROMIUM names it, else the first of chromium / chromium-browser /
@@ -84,4 +105,29 @@ export function sharedSiteAndBrowser() {
     shared.server?.close();
   });
   return shared;
+}
+
+const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+
+// axe-core on the page as it is: no violation, else the list in the failure (State names it).
+export async function axeViolations(page, state) {
+  if (!(await page.evaluate(() => Boolean(window.axe)))) await page.addScriptTag({ content: axeSource });
+  const found = await page.evaluate(async () => {
+    const result = await window.axe.run(document);
+    return result.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
+  });
+  assert.deepEqual(found, [], state);
+}
+
+// Under a finger every control shown is at least 44 x 44 CSS px. Links within a sentence are
+// the exception (they are as tall as its line, as WCAG's target size allows).
+export async function fingerSized(page, state) {
+  const small = await page.evaluate(() => [...document.querySelectorAll(
+    'button, input, textarea, select, [role="button"], [role="tab"], a[href]')]
+    .filter((e) => !(e.tagName === "A" && e.closest("p")))
+    .map((e) => ({ e, r: e.getBoundingClientRect() }))
+    .filter(({ e, r }) => r.width > 0 && r.height > 0 && getComputedStyle(e).visibility !== "hidden")
+    .filter(({ r }) => r.width < 43.99 || r.height < 43.99)
+    .map(({ e, r }) => `${e.id || e.className || e.tagName} ${r.width.toFixed(1)} x ${r.height.toFixed(1)}`));
+  assert.deepEqual(small, [], `controls smaller than 44 x 44: ${state}`);
 }

@@ -1,22 +1,19 @@
-// The page on three screens, a desktop (1280 x 800, mouse), a phone (390 x 844, touch) and the
-// narrowest (320 x 640, touch), used as a user would: nothing wider than the screen, every
+// The page on four screens, a desktop (1280 x 800, mouse), a phone (390 x 844, touch), the
+// narrowest (320 x 640, touch) and a phone held sideways (844 x 390, touch), used as a user would: nothing wider than the screen, every
 // control of the main window on it, Go!, the portrait, the example, the help, an error box and
 // the progress window on each, every dialog on the screen and closable, and axe-core finding
 // no violation in any of these states (in the dark colour scheme too).
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import fs from "node:fs";
-import { createRequire } from "node:module";
-import { openPage, sharedSiteAndBrowser } from "./harness.mjs";
+import { axeViolations, fingerSized, openPage, sharedSiteAndBrowser } from "./harness.mjs";
 import { tableLines } from "./reference.mjs";
 import { compareWithReference } from "./portrait-pixels.mjs";
-
-const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
 const screens = [
   { name: "desktop", viewport: { width: 1280, height: 800 } },
   { name: "phone", viewport: { width: 390, height: 844 }, touch: true },
   { name: "narrowest", viewport: { width: 320, height: 640 }, touch: true },
+  { name: "phone held sideways", viewport: { width: 844, height: 390 }, touch: true },
 ];
 
 const shared = sharedSiteAndBrowser();
@@ -62,20 +59,26 @@ async function noSidewaysPanning(page, screen) {
   assert.ok(widths.scroll <= screen.viewport.width, `${JSON.stringify(widths)} on ${screen.name}`);
 }
 
-async function axeViolations(page, state) {
-  if (!(await page.evaluate(() => Boolean(window.axe)))) await page.addScriptTag({ content: axeSource });
-  const found = await page.evaluate(async () => {
-    const result = await window.axe.run(document);
-    return result.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
-  });
-  assert.deepEqual(found, [], state);
+// Under the mouse the windows keep the desktop's sizes: the caption boxes 16 x 14, Go! 89 x 33.
+async function desktopSized(page) {
+  const size = (selector) => page.$eval(selector, (e) => [e.offsetWidth, e.offsetHeight]);
+  assert.deepEqual([await size("#form1-close"), await size("#form1-help"), await size("#bitbtn1"), await size("#edit1")],
+    [[16, 14], [16, 14], [89, 33], [89, 21]]);
+}
+
+// What a state of the page must be on this screen: axe-core finds nothing, and under a finger
+// every control is big enough.
+async function checkState(page, screen, state) {
+  await axeViolations(page, `${screen.name}, ${state}`);
+  if (screen.touch) await fingerSized(page, `${screen.name}, ${state}`);
+  else await desktopSized(page);
 }
 
 for (const screen of screens) {
   test(`${screen.name}: the windows fit, Go! and the portrait run, the controls are on the screen`, () =>
     withScreen(screen, async (page) => {
       await noSidewaysPanning(page, screen);
-      await axeViolations(page, `${screen.name}, at start`);
+      await checkState(page, screen, "at start");
       for (const id of ["bitbtn1", "bitbtn2", "bitbtn3", "bitbtn4", "bitbtn5", "edit1", "edit2",
         "memo1", "memo2", "memo3", "form1-help", "form1-close"]) {
         await page.locator(`#${id}`).scrollIntoViewIfNeeded();
@@ -95,7 +98,7 @@ for (const screen of screens) {
       assert.equal(pixels.differing, 0, screen.name);
       // The canvas keeps its pixels, whatever its size on the screen.
       assert.deepEqual(await page.$eval("#canvas5", (c) => [c.width, c.height]), [630, 423]);
-      await axeViolations(page, `${screen.name}, after Go! and a portrait`);
+      await checkState(page, screen, "after Go! and a portrait");
       await noSidewaysPanning(page, screen);
     }));
 
@@ -106,7 +109,7 @@ for (const screen of screens) {
         await press(page, screen, "#bitbtn4");
         await page.locator("#form3").waitFor();
         for (const part of ["#form3", "#form3-close", "#form3-bitbtn1"]) await onScreen(page, screen, part);
-        await axeViolations(page, `${screen.name}, the example`);
+        await checkState(page, screen, "the example");
         await press(page, screen, closer);
         await page.locator("#form3").waitFor({ state: "hidden" });
       }
@@ -122,7 +125,7 @@ for (const screen of screens) {
         // Every link of the desktop's help leads somewhere on the page.
         assert.deepEqual(await page.$$eval("#help-page a", (links) => links.map((a) => a.getAttribute("href"))
           .filter((href) => !/^(#|https?:|own\.html$)/.test(href))), []);
-        await axeViolations(page, `${screen.name}, the help`);
+        await checkState(page, screen, "the help");
         if (close === "Escape") await page.keyboard.press("Escape");
         else await press(page, screen, close);
         await page.locator("#help").waitFor({ state: "hidden" });
@@ -134,7 +137,7 @@ for (const screen of screens) {
       await page.locator("#errorbox").waitFor();
       for (const part of ["#errorbox", "#errorbox-ok", "#errorbox-text"]) await onScreen(page, screen, part);
       assert.equal(await page.$eval("#errorbox-text", (p) => p.scrollWidth <= p.clientWidth), true);
-      await axeViolations(page, `${screen.name}, an error box`);
+      await checkState(page, screen, "an error box");
       await press(page, screen, "#errorbox-ok");
       await page.locator("#errorbox").waitFor({ state: "hidden" });
 
@@ -145,7 +148,7 @@ for (const screen of screens) {
       await page.locator("#progress").waitFor();
       await page.waitForFunction(() => document.getElementById("progress-text").textContent !== "");
       for (const part of ["#progress", "#progress-close", "#progress-cancel", "#progress-text"]) await onScreen(page, screen, part);
-      await axeViolations(page, `${screen.name}, the progress window`);
+      await checkState(page, screen, "the progress window");
       await press(page, screen, "#progress-cancel");
       await page.waitForSelector("body[data-state='idle']");
       await noSidewaysPanning(page, screen);
@@ -247,3 +250,88 @@ test("a phone turned to a wide screen places the windows as a desktop does", () 
     assert.deepEqual(portrait.slice(0, 2), [Math.floor((shown[0] - portrait[2]) / 2), Math.floor((shown[1] - portrait[3]) / 2)]);
     await noSidewaysPanning(page, { name: "turned", viewport: { width: 1280, height: 800 } });
   }));
+
+test("the windows stand one below the other at 640 CSS px (a 1280 px laptop at 200 %), side by side from 641", async () => {
+  for (const [width, stackedWanted] of [[640, true], [641, false]]) {
+    await withScreen({ name: `${width} px`, viewport: { width, height: 800 } }, async (page) => {
+      const position = await page.$eval("#form1", (w) => getComputedStyle(w).position);
+      assert.equal(position === "relative", stackedWanted, `${width} px: ${position}`);
+      if (stackedWanted) await noSidewaysPanning(page, { name: `${width} px`, viewport: { width, height: 800 } });
+    });
+  }
+});
+
+// The contrast of a text colour on a background, as WCAG reckons it.
+function contrast(a, b) {
+  const luminance = ([r, g, b]) => {
+    const linear = (c) => (c / 255 <= 0.04045 ? c / 255 / 12.92 : ((c / 255 + 0.055) / 1.055) ** 2.4);
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+  };
+  const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (light + 0.05) / (dark + 0.05);
+}
+const colours = (css) => [...css.matchAll(/rgba?\((\d+), (\d+), (\d+)/g)].map((m) => m.slice(1, 4).map(Number));
+
+// axe-core leaves a text on a gradient out ("incomplete"), so the buttons' labels are checked
+// here against every colour of their faces' gradients, resting and pressed.
+for (const colorScheme of ["light", "dark"]) {
+  test(`${colorScheme}: every button's label reads on its face, resting and pressed (contrast at least 4.5:1)`, () =>
+    withScreen(screens[0], async (page) => {
+      const cdp = await page.context().newCDPSession(page);
+      await cdp.send("DOM.enable");
+      await cdp.send("CSS.enable");
+      const { root } = await cdp.send("DOM.getDocument", { depth: -1 });
+      const { nodeIds } = await cdp.send("DOM.querySelectorAll", { nodeId: root.nodeId, selector: ".bitbtn, .push" });
+      assert.ok(nodeIds.length >= 8);
+      const faces = () => page.$$eval(".bitbtn, .push", (buttons) => buttons.map((b) => {
+        const style = getComputedStyle(b);
+        return { id: b.id, text: style.color, image: style.backgroundImage, colour: style.backgroundColor };
+      }));
+      for (const pressed of [false, true]) {
+        for (const nodeId of nodeIds) {
+          await cdp.send("CSS.forcePseudoState", { nodeId, forcedPseudoClasses: pressed ? ["active"] : [] });
+        }
+        for (const { id, text, image, colour: plain } of await faces()) {
+          const [ink] = colours(text);
+          // A gradient's colours; the plain colour only where there is no gradient.
+          const gradient = colours(image);
+          for (const colour of gradient.length > 0 ? gradient : colours(plain)) {
+            const ratio = contrast(ink, colour);
+            assert.ok(ratio >= 4.5, `${colorScheme}, ${pressed ? "pressed" : "resting"}: #${id} ${text} on ${colour}: ${ratio.toFixed(2)}`);
+          }
+        }
+      }
+    }, { colorScheme }));
+}
+
+test("the own-system page under a finger at 390 x 844: every control big enough, nothing wider than the screen", async () => {
+  const screen = screens[1];
+  const opened = await openPage(shared.browser, shared.server.url + "own.html",
+    { viewport: screen.viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const { page } = opened;
+  try {
+    const check = async (state) => {
+      await fingerSized(page, `own.html, ${state}`);
+      await noSidewaysPanning(page, screen);
+    };
+    await check("at start");
+    const text = await page.inputValue("#editor");
+    await page.fill("#editor", "y' = (");
+    await page.locator("#editor-place").waitFor();
+    await check("an error shown");
+    await page.fill("#editor", text);
+    await page.locator("#editor-place").waitFor({ state: "hidden" });
+    await page.locator("#solve").tap();
+    await page.waitForSelector("body[data-state='idle']");
+    for (const tab of ["#tab-table", "#tab-curves", "#tab-phase", "#tab-study"]) {
+      await page.locator(tab).tap();
+      await check(`the tab ${tab}`);
+    }
+    await page.locator("#share").tap();
+    await page.locator("#share-box").waitFor();
+    await check("the link shown");
+    assert.deepEqual(opened.errors, []);
+  } finally {
+    await opened.context.close();
+  }
+});

@@ -18,7 +18,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
@@ -38,6 +37,8 @@
 #include "GoProgress.h"
 #include "LanguageError.h"
 #include "LineNumberEditor.h"
+#include "OwnFileTexts.h"
+#include "OwnSystemFile.h"
 #include "OwnSystemTexts.h"
 #include "PlotView.h"
 #include "RealToText.h"
@@ -114,8 +115,13 @@ TOwnSystemWindow::TOwnSystemWindow(QWidget* Parent)
     MakeMenus();
     resize(1180, 760);
 
-    const QString Last = Settings().value(QLatin1String(LastFileKey)).toString();
-    if (Last.isEmpty() || !QFileInfo(Last).isReadable() || !OpenFile(Last))
+    // The last file comes back only if it still reads as a system file; a message box about
+    // it would stand before the window is shown, so a refusal is silent here.
+    const QString Last = LastFile();
+    const OwnFileRead Read = Last.isEmpty() ? OwnFileRead{} : ReadOwnSystemFile(Last);
+    if (!Last.isEmpty() && Read.Refusal.empty())
+        LoadFile(Read, Last);
+    else
         LoadText(Q(OwnStartText), QString());
     setTabOrder(Editor_, Eps_);
     setTabOrder(Eps_, HMin_);
@@ -338,6 +344,7 @@ void TOwnSystemWindow::FollowTextSettings() {
 
 void TOwnSystemWindow::LoadText(const QString& Text, const QString& FileName) {
     FileName_ = FileName;
+    Form_ = {};
     Editor_->setPlainText(Text);
     Editor_->document()->setModified(false);
     TextBoxes_ = BoxesOfText(S(Text));
@@ -597,30 +604,51 @@ void TOwnSystemWindow::Open() {
 }
 
 bool TOwnSystemWindow::OpenFile(const QString& FileName) {
-    QFile In(FileName);
-    if (!In.open(QIODevice::ReadOnly)) {
-        QMessageBox::warning(this, Q(OwnWindowTitle),
-                             Q(OwnOpenFailed(S(FileName), S(In.errorString()))));
+    const OwnFileRead Read = ReadOwnSystemFile(FileName);
+    if (!Read.Refusal.empty()) {
+        QMessageBox::warning(this, Q(OwnWindowTitle), Q(OwnOpenFailed(S(FileName), Read.Refusal)));
         return false;
     }
-    LoadText(QString::fromUtf8(In.readAll()), QFileInfo(FileName).absoluteFilePath());
-    Settings().setValue(QLatin1String(LastFileKey), FileName_);
+    LoadFile(Read, FileName);
     return true;
 }
 
+void TOwnSystemWindow::LoadFile(const OwnFileRead& Read, const QString& FileName) {
+    LoadText(QString::fromStdString(Read.Text), AbsoluteFileName(FileName));
+    Form_ = Read.Form;
+    RememberFile();
+}
+
 bool TOwnSystemWindow::SaveTo(const QString& FileName) {
-    QSaveFile Out(FileName);
-    const QByteArray Bytes = Editor_->toPlainText().toUtf8();
-    if (!Out.open(QIODevice::WriteOnly) || Out.write(Bytes) != Bytes.size() || !Out.commit()) {
+    const OwnFileWrite Written = WriteOwnSystemFile(FileName, S(Editor_->toPlainText()), Form_);
+    if (!Written.Refusal.empty()) {
         QMessageBox::warning(this, Q(OwnWindowTitle),
-                             Q(OwnSaveFailed(S(FileName), S(Out.errorString()))));
+                             Q(OwnSaveFailed(S(FileName), Written.Refusal)));
         return false;
     }
-    FileName_ = QFileInfo(FileName).absoluteFilePath();
+    if (Written.InPlace) {
+        // A device holds nothing to open again: the window keeps its file and its changes.
+        QMessageBox::information(this, Q(OwnWindowTitle), Q(OwnWrittenInPlace(S(FileName))));
+        return true;
+    }
+    FileName_ = AbsoluteFileName(FileName);
     Editor_->document()->setModified(false);
-    Settings().setValue(QLatin1String(LastFileKey), FileName_);
+    RememberFile();
     UpdateTitle();
     return true;
+}
+
+// Kept as the name's bytes, which a name that is not UTF-8 survives.
+void TOwnSystemWindow::RememberFile() const {
+    Settings().setValue(QLatin1String(LastFileKey),
+                        QByteArray::fromStdString(FileNameBytes(FileName_)));
+}
+
+QString TOwnSystemWindow::LastFile() {
+    const QVariant Kept = Settings().value(QLatin1String(LastFileKey));
+    if (Kept.typeId() == QMetaType::QByteArray)
+        return FileNameOfBytes(Kept.toByteArray().toStdString());
+    return Kept.toString();
 }
 
 bool TOwnSystemWindow::Save() {
@@ -632,16 +660,15 @@ bool TOwnSystemWindow::SaveAs() {
     return !Name.isEmpty() && SaveTo(Name);
 }
 
-bool TOwnSystemWindow::SaveTableTo(const QString& FileName) const {
-    QSaveFile Out(FileName);
-    const QByteArray Bytes = QByteArray::fromStdString(OwnTableText(*Results_));
-    return Out.open(QIODevice::WriteOnly) && Out.write(Bytes) == Bytes.size() && Out.commit();
+std::string TOwnSystemWindow::SaveTableTo(const QString& FileName) const {
+    return WriteOwnSystemFile(FileName, OwnTableText(*Results_)).Refusal;
 }
 
 void TOwnSystemWindow::SaveTable() {
     const QString Name = AskFileName(true, Q(OwnTableFilter), QStringLiteral("csv"));
-    if (!Name.isEmpty() && !SaveTableTo(Name))
-        QMessageBox::warning(this, Q(OwnWindowTitle), Q(OwnSaveFailed(S(Name), OwnWriteFailed)));
+    if (Name.isEmpty()) return;
+    if (const std::string Refusal = SaveTableTo(Name); !Refusal.empty())
+        QMessageBox::warning(this, Q(OwnWindowTitle), Q(OwnSaveFailed(S(Name), Refusal)));
 }
 
 void TOwnSystemWindow::CopyTable() {

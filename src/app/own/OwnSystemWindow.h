@@ -8,7 +8,9 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "OwnSystemFile.h"
 #include "OwnSystemPlan.h"
 
 class QAction;
@@ -28,11 +30,15 @@ public:
     explicit TOwnSystemWindow(QWidget* Parent = nullptr);
     ~TOwnSystemWindow() override;
 
-    // Reads a system file into the editor; false (with a message box) when it cannot be read.
+    // Reads a system file into the editor (OwnSystemFile.h); false (with a message box) when it
+    // is not opened. File names carry a name's bytes that are not UTF-8 as lone surrogates.
     bool OpenFile(const QString& FileName);
-    // Writes the editor's text to FileName and makes it the window's file.
+    // Writes the editor's text to FileName and makes it the window's file; a character device
+    // is written in place and does not become the window's file. False (with a message box
+    // naming the cause) when nothing was saved.
     bool SaveTo(const QString& FileName);
-    bool SaveTableTo(const QString& FileName) const;
+    // "" when saved, else the cause.
+    std::string SaveTableTo(const QString& FileName) const;
     // True when nothing is unsaved, or the user saved or chose to discard it.
     bool MayDiscard();
 
@@ -58,6 +64,9 @@ private:
     QWidget* MakeResultsSide();
     void MakeMenus();
     void LoadText(const QString& Text, const QString& FileName);
+    void LoadFile(const OwnFileRead& Read, const QString& FileName);
+    void RememberFile() const;
+    static QString LastFile();
     void ShowBoxes(const OwnBoxes& Boxes);
     void FollowTextSettings();
     // The plan of the text with the boxes' settings written into it, or false with the error
@@ -100,5 +109,6 @@ private:
     std::unique_ptr<OwnResults> Results_;
     OwnBoxes TextBoxes_;  // the settings the text gave when last read
     QString FileName_;
+    OwnFileForm Form_;  // the file's byte-order mark and line ends, kept by a save
     double LastSolveMs_ = 0;
 };
