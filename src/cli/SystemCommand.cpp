@@ -74,6 +74,12 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
         return 1;
     }
     TerminalProgress Shown(Errors, Out);
+    std::optional<ProvenSolution> Proven;
+    const ProvenSettings ProvenRule;
+    const auto SayWhereProvingStopped = [&] {
+        if (Proven && Proven->Stop != ProvenStop::None)
+            PrintMessage(Errors, ProvenStopText(*Proven, ProvenRule));
+    };
     try {
         if (Options.Study) {
             const ReferenceSolution Reference =
@@ -87,8 +93,6 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
         const SystemTableColumns Columns{Options.Errors, Options.Stats};
         // --proven: the boxes at every point first (a run of their own), their cells at the
         // end of each row.
-        std::optional<ProvenSolution> Proven;
-        const ProvenSettings ProvenRule;
         if (Options.Proven) Proven = SolveProvenSystem(System, Points, ProvenRule);
         const auto WithProven = [&](std::string Row, std::size_t K, const Extended* State) {
             if (!Proven) return Row;
@@ -114,10 +118,10 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
                 Write(WithProven(SystemTableRow(X, State, N, Columns, Accuracy.data(), Stats), K,
                                  State));
             });
-        if (Proven && Proven->Stop != ProvenStop::None)
-            PrintMessage(Errors, ProvenStopText(*Proven, ProvenRule));
+        SayWhereProvingStopped();
     } catch (const std::exception& E) {
         Shown.Wipe();
+        SayWhereProvingStopped();
         if (const std::string Text = ShownErrorText(E); !Text.empty()) PrintMessage(Errors, Text);
         return 1;
     }
