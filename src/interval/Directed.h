@@ -64,7 +64,45 @@ inline long double Root(long double A, std::uint16_t Rounding) {
                  : [Control] "m"(Control), [Saved] "m"(Saved));
     return A;
 }
+
+// Both bounds of an interval operation under one change of the control: Down = A op B rounded
+// downwards, Up = C op D rounded upwards, the former as -((-A) op' B) rounded upwards (for the
+// product and quotient the sign moves to one operand, for the sum to both, for the difference
+// the operands change places). Each bound is the one the single operations give.
+#define QUORVANE_X87_OUTWARD(Name, Load, Instruction)                                             \
+    inline void Name(long double A, long double B, long double C, long double D,                  \
+                     long double& Down, long double& Up) {                                        \
+        std::uint16_t Saved;                                                                      \
+        asm volatile("fnstcw %0" : "=m"(Saved));                                                  \
+        const std::uint16_t Control = ControlFor(Saved, directed_detail::Up());                   \
+        asm volatile("fldcw %[Control]\n\t" Load "\n\t" Instruction                               \
+                     "\n\tfchs\n\tfstpt %[Down]\n\t"                                              \
+                     "fldt %[C]\n\tfldt %[D]\n\t" Instruction "\n\tfstpt %[Up]\n\tfldcw %[Saved]" \
+                     : [Down] "=m"(Down), [Up] "=m"(Up)                                           \
+                     : [A] "m"(A), [B] "m"(B), [C] "m"(C), [D] "m"(D), [Control] "m"(Control),    \
+                       [Saved] "m"(Saved)                                                         \
+                     : "st", "st(1)");                                                            \
+    }
+// st(1) = first operand, st(0) = second: "fop %st, %st(1)" then a pop leaves st(1) op st(0)
+// (written as the popping forms, whose AT&T names are reversed for - and /).
+QUORVANE_X87_OUTWARD(AddPair, "fldt %[A]\n\tfchs\n\tfldt %[B]\n\tfchs", "faddp %%st, %%st(1)")
+QUORVANE_X87_OUTWARD(MulPair, "fldt %[A]\n\tfchs\n\tfldt %[B]", "fmulp %%st, %%st(1)")
+QUORVANE_X87_OUTWARD(DivPair, "fldt %[A]\n\tfchs\n\tfldt %[B]", "fdivrp %%st, %%st(1)")
+#undef QUORVANE_X87_OUTWARD
 }  // namespace directed_detail
+
+inline void AddOutward(Extended A, Extended B, Extended C, Extended D, Extended& Down,
+                       Extended& Up) {
+    directed_detail::AddPair(A, B, C, D, Down, Up);
+}
+inline void MulOutward(Extended A, Extended B, Extended C, Extended D, Extended& Down,
+                       Extended& Up) {
+    directed_detail::MulPair(A, B, C, D, Down, Up);
+}
+inline void DivOutward(Extended A, Extended B, Extended C, Extended D, Extended& Down,
+                       Extended& Up) {
+    directed_detail::DivPair(A, B, C, D, Down, Up);
+}
 
 inline Extended AddUp(Extended A, Extended B) {
     return directed_detail::Add(A, B, directed_detail::Up());

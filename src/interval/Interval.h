@@ -54,10 +54,14 @@ inline bool IsNothing(const Interval& A) {
 }
 
 inline Interval operator+(const Interval& A, const Interval& B) {
-    return {AddDown(A.Lo, B.Lo), AddUp(A.Hi, B.Hi)};
+    Interval R;
+    AddOutward(A.Lo, B.Lo, A.Hi, B.Hi, R.Lo, R.Hi);
+    return R;
 }
 inline Interval operator-(const Interval& A, const Interval& B) {
-    return {SubDown(A.Lo, B.Hi), SubUp(A.Hi, B.Lo)};
+    Interval R;
+    AddOutward(A.Lo, -B.Hi, A.Hi, -B.Lo, R.Lo, R.Hi);
+    return R;
 }
 inline Interval operator-(const Interval& A) {
     return {-A.Hi, -A.Lo};
@@ -74,19 +78,60 @@ inline Interval Hull4(Extended A, Extended B, Extended C, Extended D, Extended E
 }
 }  // namespace interval_detail
 
+// By the signs of the factors: two directed products where neither holds zero inside, four
+// where both do; the same bounds as the smallest and largest of all four.
 inline Interval operator*(const Interval& A, const Interval& B) {
-    // A point factor of zero makes zero of any member (the case analysis below would too,
-    // unless a bound is infinite).
-    return interval_detail::Hull4(MulDown(A.Lo, B.Lo), MulDown(A.Lo, B.Hi), MulDown(A.Hi, B.Lo),
-                                  MulDown(A.Hi, B.Hi), MulUp(A.Lo, B.Lo), MulUp(A.Lo, B.Hi),
-                                  MulUp(A.Hi, B.Lo), MulUp(A.Hi, B.Hi));
+    if (!IsFinite(A.Lo) || !IsFinite(A.Hi) || !IsFinite(B.Lo) || !IsFinite(B.Hi))
+        return interval_detail::Hull4(MulDown(A.Lo, B.Lo), MulDown(A.Lo, B.Hi), MulDown(A.Hi, B.Lo),
+                                      MulDown(A.Hi, B.Hi), MulUp(A.Lo, B.Lo), MulUp(A.Lo, B.Hi),
+                                      MulUp(A.Hi, B.Lo), MulUp(A.Hi, B.Hi));
+    Interval R;
+    const auto Bounds = [&R](Extended P, Extended Q, Extended S, Extended T) {
+        MulOutward(P, Q, S, T, R.Lo, R.Hi);
+        return R;
+    };
+    if (A.Lo >= 0) {
+        if (B.Lo >= 0) return Bounds(A.Lo, B.Lo, A.Hi, B.Hi);
+        if (B.Hi <= 0) return Bounds(A.Hi, B.Lo, A.Lo, B.Hi);
+        return Bounds(A.Hi, B.Lo, A.Hi, B.Hi);
+    }
+    if (A.Hi <= 0) {
+        if (B.Lo >= 0) return Bounds(A.Lo, B.Hi, A.Hi, B.Lo);
+        if (B.Hi <= 0) return Bounds(A.Hi, B.Hi, A.Lo, B.Lo);
+        return Bounds(A.Lo, B.Hi, A.Lo, B.Lo);
+    }
+    if (B.Lo >= 0) return Bounds(A.Lo, B.Hi, A.Hi, B.Hi);
+    if (B.Hi <= 0) return Bounds(A.Hi, B.Lo, A.Lo, B.Lo);
+    Extended L1, H1, L2, H2;
+    MulOutward(A.Lo, B.Hi, A.Lo, B.Lo, L1, H1);
+    MulOutward(A.Hi, B.Lo, A.Hi, B.Hi, L2, H2);
+    return {L1 < L2 ? L1 : L2, H1 > H2 ? H1 : H2};
 }
 
+// B lies wholly on one side of zero; by the signs, two directed quotients.
 inline Interval operator/(const Interval& A, const Interval& B) {
-    if (B.ContainsZero() || IsNothing(B)) return Interval::Nothing();
-    return interval_detail::Hull4(DivDown(A.Lo, B.Lo), DivDown(A.Lo, B.Hi), DivDown(A.Hi, B.Lo),
-                                  DivDown(A.Hi, B.Hi), DivUp(A.Lo, B.Lo), DivUp(A.Lo, B.Hi),
-                                  DivUp(A.Hi, B.Lo), DivUp(A.Hi, B.Hi));
+    if (B.ContainsZero() || IsNothing(B) || IsNothing(A)) return Interval::Nothing();
+    if (!IsFinite(A.Lo) || !IsFinite(A.Hi) || !IsFinite(B.Lo) || !IsFinite(B.Hi))
+        return interval_detail::Hull4(DivDown(A.Lo, B.Lo), DivDown(A.Lo, B.Hi), DivDown(A.Hi, B.Lo),
+                                      DivDown(A.Hi, B.Hi), DivUp(A.Lo, B.Lo), DivUp(A.Lo, B.Hi),
+                                      DivUp(A.Hi, B.Lo), DivUp(A.Hi, B.Hi));
+    Interval R;
+    if (B.Lo > 0) {
+        if (A.Lo >= 0)
+            DivOutward(A.Lo, B.Hi, A.Hi, B.Lo, R.Lo, R.Hi);
+        else if (A.Hi <= 0)
+            DivOutward(A.Lo, B.Lo, A.Hi, B.Hi, R.Lo, R.Hi);
+        else
+            DivOutward(A.Lo, B.Lo, A.Hi, B.Lo, R.Lo, R.Hi);
+    } else {
+        if (A.Lo >= 0)
+            DivOutward(A.Hi, B.Hi, A.Lo, B.Lo, R.Lo, R.Hi);
+        else if (A.Hi <= 0)
+            DivOutward(A.Hi, B.Lo, A.Lo, B.Hi, R.Lo, R.Hi);
+        else
+            DivOutward(A.Hi, B.Hi, A.Lo, B.Hi, R.Lo, R.Hi);
+    }
+    return R;
 }
 
 inline Interval& operator+=(Interval& A, const Interval& B) {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
 #include "Directed.h"
+#include "Interval.h"
 #include "ExtendedBits.h"
 #include "SoftExtended.h"
 #include "SoftOperands.h"
@@ -116,6 +118,60 @@ TEST(DirectedRounding, BoundsHoldTheNearestResultWithinOnePlace) {
     EXPECT_EQ(AddDown(Big, Big), Big);
     EXPECT_EQ(NextDown(Extended(0)), -Tiny);
     EXPECT_EQ(NextUp(Extended(0)), Tiny);
+}
+
+}  // namespace
+
+namespace {
+
+// Bit for bit, or both not a number (0 / 0 and the like: the sign of a NaN is no bound's).
+bool Same(Extended A, Extended B) {
+    if (IsNaN(A) || IsNaN(B)) return IsNaN(A) && IsNaN(B);
+    return BitsOf(static_cast<long double>(A)) == BitsOf(static_cast<long double>(B));
+}
+
+// The interval operations' pairs of bounds under one change of the control are the single
+// operations' bounds, bit for bit, and the products and quotients by signs are the smallest
+// and largest of all four directed ones.
+TEST(DirectedRounding, PairsAndSignCasesGiveTheSingleOperationsBounds) {
+    OperandSource Source(99);
+    for (int I = 0; I < 100000; ++I) {
+        Extended V[4];
+        for (Extended& X : V) {
+            const ExtendedBits B = Source.Next(nullptr);
+            X = static_cast<Extended>(ValueOf(B));
+            // Numbers only: the encodings the unit rejects give NaNs whose sign is no bound's.
+            if (!IsFinite(X) || IsNaN(X * 1)) X = Extended(I % 7) - 3;
+        }
+        Extended Down, Up;
+        AddOutward(V[0], V[1], V[2], V[3], Down, Up);
+        ASSERT_TRUE(Same(Down, AddDown(V[0], V[1])));
+        ASSERT_TRUE(Same(Up, AddUp(V[2], V[3])));
+        MulOutward(V[0], V[1], V[2], V[3], Down, Up);
+        ASSERT_TRUE(Same(Down, MulDown(V[0], V[1])));
+        ASSERT_TRUE(Same(Up, MulUp(V[2], V[3])));
+        DivOutward(V[0], V[1], V[2], V[3], Down, Up);
+        ASSERT_TRUE(Same(Down, DivDown(V[0], V[1])));
+        ASSERT_TRUE(Same(Up, DivUp(V[2], V[3])));
+
+        const Interval A{std::min(V[0], V[1]), std::max(V[0], V[1])};
+        const Interval B{std::min(V[2], V[3]), std::max(V[2], V[3])};
+        const Interval P = A * B;
+        const Extended Lo = std::min(
+            {MulDown(A.Lo, B.Lo), MulDown(A.Lo, B.Hi), MulDown(A.Hi, B.Lo), MulDown(A.Hi, B.Hi)});
+        const Extended Hi =
+            std::max({MulUp(A.Lo, B.Lo), MulUp(A.Lo, B.Hi), MulUp(A.Hi, B.Lo), MulUp(A.Hi, B.Hi)});
+        ASSERT_TRUE(P.Lo == Lo && P.Hi == Hi) << A.Lo << " " << A.Hi << " " << B.Lo << " " << B.Hi;
+        if (B.ContainsZero()) continue;
+        const Interval Q = A / B;
+        const Extended QLo = std::min(
+            {DivDown(A.Lo, B.Lo), DivDown(A.Lo, B.Hi), DivDown(A.Hi, B.Lo), DivDown(A.Hi, B.Hi)});
+        const Extended QHi =
+            std::max({DivUp(A.Lo, B.Lo), DivUp(A.Lo, B.Hi), DivUp(A.Hi, B.Lo), DivUp(A.Hi, B.Hi)});
+        ASSERT_TRUE(Q.Lo == QLo && Q.Hi == QHi)
+            << A.Lo << " " << A.Hi << " " << B.Lo << " " << B.Hi;
+    }
+    SoftFaultFlags = 0;
 }
 
 }  // namespace
