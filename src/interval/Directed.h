@@ -190,6 +190,23 @@ inline Extended SqrtDown(Extended A) {
     return NextDown(R);
 }
 
+// Both bounds of an interval operation: Down = A op B downwards, Up = C op D upwards.
+inline void AddOutward(Extended A, Extended B, Extended C, Extended D, Extended& Down,
+                       Extended& Up) {
+    Down = AddDown(A, B);
+    Up = AddUp(C, D);
+}
+inline void MulOutward(Extended A, Extended B, Extended C, Extended D, Extended& Down,
+                       Extended& Up) {
+    Down = MulDown(A, B);
+    Up = MulUp(C, D);
+}
+inline void DivOutward(Extended A, Extended B, Extended C, Extended D, Extended& Down,
+                       Extended& Up) {
+    Down = DivDown(A, B);
+    Up = DivUp(C, D);
+}
+
 #endif
 
 QUORVANE_EXTENDED_NAMESPACE_END

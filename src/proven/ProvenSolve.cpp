@@ -144,7 +144,10 @@ public:
     }
 
     // One step from X0 to X1; false (and Why) when it cannot be taken.
-    bool Step(Extended X0, Extended X1, ProvenStop& Why) {
+    // Unless Insist, a step whose remainder is wider than the truncation aimed at is refused
+    // too (the coefficient over the a-priori box can be far larger than at the centre), so
+    // that a shorter one is tried.
+    bool Step(Extended X0, Extended X1, ProvenStop& Why, bool Insist) {
         const Interval H{SubDown(X1, X0), SubUp(X1, X0)};
         const Interval Span{X0, X1};
         Box B;
@@ -158,10 +161,19 @@ public:
         const Interval HP = IntervalPower(H, P_ + 1);
         // The Taylor polynomial of the centre (SuggestedStep computed its coefficients at X0).
         Box S(N_);
+        Extended Scale = 1;
+        for (std::size_t I = 0; I < N_; ++I) Scale = Max(Scale, Abs(Centre_[I]));
+        const Extended Accepted = Settings_.StepTolerance * Extended(100) * Scale;
         for (std::size_t I = 0; I < N_; ++I) {
             Interval Z = Coefficients_[I * W + W - 1];
             for (std::size_t K = W - 1; K-- > 0;) Z = Z * H + Coefficients_[I * W + K];
-            S[I] = Z + Tr[I * (W + 1) + W] * HP;
+            const Interval R = Tr[I * (W + 1) + W] * HP;
+            if (!R.Proven()) return false;
+            if (!Insist && !(R.Magnitude() <= Accepted)) {
+                Why = ProvenStop::NoEnclosure;
+                return false;
+            }
+            S[I] = Z + R;
         }
         if (!AllProven(S)) return false;
 
@@ -333,7 +345,7 @@ ProvenSolution SolveProven(const TaylorTape& Tape, Extended X0, const std::vecto
                 if (!(H > Smallest) && Halving > 0) break;
                 const Extended X1 = H >= Left ? Target : X + H;
                 if (!(X1 > X)) break;
-                Done = S.Step(X, X1, Why);
+                Done = S.Step(X, X1, Why, Halving == Settings.Halvings);
                 if (Done) {
                     X = X1;
                 } else {
