@@ -12,6 +12,7 @@
 // software real every policy would have to be ours anyway. What is left to it, the operators'
 // case analysis, is the few lines below.
 #include <algorithm>
+#include <concepts>
 #include <limits>
 
 #include "Directed.h"
@@ -25,6 +26,10 @@ struct Interval {
     constexpr Interval() = default;
     constexpr Interval(Extended Point) : Lo(Point), Hi(Point) {}  // NOLINT: a point is exact
     constexpr Interval(Extended L, Extended H) : Lo(L), Hi(H) {}
+    // A small integer, exact (with the software real, int to Interval would take two
+    // conversions).
+    template <std::integral T>
+    constexpr Interval(T N) : Lo(Extended(N)), Hi(Extended(N)) {}  // NOLINT: exact
 
     static Interval Nothing() {
         const Extended N = std::numeric_limits<Extended>::quiet_NaN();

@@ -100,11 +100,13 @@ public:
     Stepper(const TaylorTape& Tape, const ProvenSettings& Settings)
         : N_(Tape.Equations()),
           P_(Settings.Order),
+          Q_(Settings.JacobianOrder < Settings.Order ? Settings.JacobianOrder : Settings.Order),
           Settings_(Settings),
           Field_(Tape, 1),
-          Point_(Tape, Settings.Order),
+          Point_(Tape, Q_),
+          Tail_(Tape, Settings.Order),
           Remainder_(Tape, Settings.Order + 1),
-          Slopes_(Tape, Settings.Order) {}
+          Slopes_(Tape, Q_) {}
 
     std::size_t Size() const { return N_; }
 
@@ -122,13 +124,12 @@ public:
 
     const Box& Current() const { return Box_; }
 
-    // The step the coefficients of the centre's series suggest.
+    // The step the coefficients of the box's series suggest (the terms of order above Q of the
+    // step, kept for it, Step).
     Extended SuggestedStep(Extended X) {
         const std::size_t W = static_cast<std::size_t>(P_) + 1;
-        Box Y(N_);
-        for (std::size_t I = 0; I < N_; ++I) Y[I] = Centre_[I];
         Coefficients_.resize(N_ * W);
-        Point_.Coefficients(Interval(X), Y.data(), P_, Coefficients_.data());
+        Tail_.Coefficients(Interval(X), Box_.data(), P_, Coefficients_.data());
         Extended Scale = 1;
         for (std::size_t I = 0; I < N_; ++I) Scale = Max(Scale, Abs(Centre_[I]));
         const Extended Tolerance = Settings_.StepTolerance * Scale;
@@ -159,14 +160,27 @@ public:
         Box Tr(N_ * (W + 1));
         Remainder_.Coefficients(Span, B.data(), P_ + 1, Tr.data());
         const Interval HP = IntervalPower(H, P_ + 1);
-        // The Taylor polynomial of the centre (SuggestedStep computed its coefficients at X0).
+        // The Taylor polynomial: its terms up to order Q at the centre (their change over the box
+        // is the Jacobian's below), those above over the whole box (SuggestedStep computed them
+        // at X0), small enough by the step's choice that their spread over it hardly counts.
+        const std::size_t WQ = static_cast<std::size_t>(Q_) + 1;
+        Box Centred(N_ * WQ);
+        {
+            Box Y(N_);
+            for (std::size_t I = 0; I < N_; ++I) Y[I] = Centre_[I];
+            Point_.Coefficients(Interval(X0), Y.data(), Q_, Centred.data());
+        }
+        const Interval HQ = IntervalPower(H, Q_ + 1);
         Box S(N_);
         Extended Scale = 1;
         for (std::size_t I = 0; I < N_; ++I) Scale = Max(Scale, Abs(Centre_[I]));
         const Extended Accepted = Settings_.StepTolerance * Extended(100) * Scale;
         for (std::size_t I = 0; I < N_; ++I) {
-            Interval Z = Coefficients_[I * W + W - 1];
-            for (std::size_t K = W - 1; K-- > 0;) Z = Z * H + Coefficients_[I * W + K];
+            Interval Tail = 0;
+            for (std::size_t K = W; K-- > WQ;) Tail = Tail * H + Coefficients_[I * W + K];
+            Interval Z = Centred[I * WQ + WQ - 1];
+            for (std::size_t K = WQ - 1; K-- > 0;) Z = Z * H + Centred[I * WQ + K];
+            Z = Z + Tail * HQ;
             const Interval R = Tr[I * (W + 1) + W] * HP;
             if (!R.Proven()) return false;
             if (!Insist && !(R.Magnitude() <= Accepted)) {
@@ -177,19 +191,19 @@ public:
         }
         if (!AllProven(S)) return false;
 
-        // The Jacobian of the Taylor map over the box at X0.
-        std::vector<IntervalGradient> G0(N_), Tg(N_ * W);
+        // The Jacobian of the Taylor map's terms up to order Q over the box at X0.
+        std::vector<IntervalGradient> G0(N_), Tg(N_ * WQ);
         for (std::size_t I = 0; I < N_; ++I) {
             G0[I].Value = Box_[I];
             G0[I].N = N_;
             G0[I].Slope[I] = 1;
         }
-        Slopes_.Coefficients(IntervalGradient{Interval(X0), {}, 0}, G0.data(), P_, Tg.data());
+        Slopes_.Coefficients(IntervalGradient{Interval(X0), {}, 0}, G0.data(), Q_, Tg.data());
         IntervalMatrix J(N_ * N_);
         for (std::size_t I = 0; I < N_; ++I)
             for (std::size_t C = 0; C < N_; ++C) {
-                Interval Z = Tg[I * W + W - 1].Slope[C];
-                for (std::size_t K = W - 1; K-- > 0;) Z = Z * H + Tg[I * W + K].Slope[C];
+                Interval Z = Tg[I * WQ + WQ - 1].Slope[C];
+                for (std::size_t K = WQ - 1; K-- > 0;) Z = Z * H + Tg[I * WQ + K].Slope[C];
                 J[I * N_ + C] = Z;
             }
         // C = J A, the offset's image; the box directly: S + C r.
@@ -301,9 +315,9 @@ private:
     }
 
     std::size_t N_;
-    int P_;
+    int P_, Q_;
     ProvenSettings Settings_;
-    TaylorSeries<Interval> Field_, Point_, Remainder_;
+    TaylorSeries<Interval> Field_, Point_, Tail_, Remainder_;
     TaylorSeries<IntervalGradient> Slopes_;
     Box FieldOut_, Coefficients_;
     // The enclosure at the current x: Centre + Basis Offset, and Box (within it).

@@ -8,7 +8,8 @@
 // (Y + [0, h] f([x0, x1], B) within B, Y the box at x0); the solution at x1 is then the Taylor
 // polynomial of order p of the box's centre, plus the Jacobian of that polynomial over Y (the
 // variational equations' Taylor coefficients, by differentiating the recurrences) times the
-// box's offset from its centre, plus the Lagrange remainder, the coefficient of order p + 1
+// box's offset from its centre (its terms up to an order Q; those above Q are taken over the
+// whole box instead of at the centre), plus the Lagrange remainder, the coefficient of order p + 1
 // over [x0, x1] and B times h^(p+1). The offset is carried as A r, A an orthogonal matrix from
 // the QR factorisation of the propagated one (its columns ordered by the size of their
 // edges) and r an interval vector, against the wrapping effect; the inverse of A is enclosed
@@ -24,6 +25,9 @@ QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
 struct ProvenSettings {
     int Order = 24;  // p, the Taylor polynomial's
+    // Q: the terms up to this order pass through the Jacobian (and Lohner's basis); those
+    // above it, some (h / radius)^Q smaller, are taken over the whole box.
+    int JacobianOrder = 10;
     // Where a box grows wider than this times its magnitude (or than this where below 1),
     // the run stops: a box that wide proves next to nothing.
     Extended MaxWidth = 1E-3L;

@@ -30,7 +30,7 @@ TEST(ProvenPaths, EveryPathGivesTheSameBounds) {
                 F.Add(B.Hi);
             }
     }
-    EXPECT_EQ(F.Text(), "4d793a6d1fe3c5ba");
+    EXPECT_EQ(F.Text(), "1cfb120d737723f9");
 }
 
 }  // namespace
