@@ -115,12 +115,17 @@ void BM_DefaultsErrors(benchmark::State& St) {
                   Values.insert(Values.end(), S, S + N);
               });
     std::vector<ValueAccuracy> Out(N);
+    std::size_t ByTaylor = 0;
     for (auto _ : St) {
         AccuracyJudge Judge(System.RightSides, R.X0, System.Initial, Points);
+        ByTaylor = 0;
         for (std::size_t K = 0; K < Points.size(); ++K)
-            Judge.Judge(K, Values.data() + K * N, Out.data());
+            ByTaylor += Judge.Judge(K, Values.data() + K * N, Out.data()) == JudgedBy::Taylor;
         benchmark::DoNotOptimize(Out.data());
     }
+    // The points the Taylor-series reference judged, of all of them.
+    St.counters["taylor"] = static_cast<double>(ByTaylor);
+    St.counters["points"] = static_cast<double>(Points.size());
 }
 
 }  // namespace

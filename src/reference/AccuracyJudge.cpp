@@ -1,5 +1,6 @@
 #include "AccuracyJudge.h"
 
+#include <optional>
 #include <utility>
 
 #include "FloatingPointFaults.h"
@@ -10,6 +11,11 @@ AccuracyJudge::AccuracyJudge(const RightHandSides& F, Extended X0, const std::ve
                              std::vector<Extended> Points, std::function<void()> Poll,
                              std::size_t StepBudget)
     : Points_(std::move(Points)), Poll_(std::move(Poll)) {
+    if (std::optional<TaylorTape> Tape = TaylorTape::Of(F); Tape && !Tape->HasAbs()) {
+        Tape_ = std::make_unique<const TaylorTape>(std::move(*Tape));
+        for (const int Digits : {TaylorReferenceDigits, TaylorReferenceDigits - LooseDigitsBelow})
+            Taylor_.emplace_back(*Tape_, X0, Y0, Digits, StepBudget);
+    }
     for (const int Digits : {CheapReferenceDigits - LooseDigitsBelow, CheapReferenceDigits,
                              DefaultReferenceToleranceDigits}) {
         Runs_.emplace_back(F, X0, Y0, Digits, StepBudget);
@@ -28,8 +34,43 @@ bool AccuracyJudge::Reach(std::size_t Run, std::size_t K) {
     return Reached_[Run] == K + 1;
 }
 
-void AccuracyJudge::Judge(std::size_t K, const Extended* Values, ValueAccuracy* Out) {
+// Carries both Taylor runs on through the points up to Points[K]; false when they cannot.
+bool AccuracyJudge::ReachTaylor(std::size_t K) {
+    if (Taylor_.empty()) return false;
+    while (TaylorReached_ <= K) {
+        if (TaylorReached_ == Points_.size()) return false;
+        for (TaylorRun& Run : Taylor_)
+            if (!Run.Advance(Points_[TaylorReached_], Poll_)) {
+                Taylor_.clear();
+                return false;
+            }
+        ++TaylorReached_;
+    }
+    return TaylorReached_ == K + 1;
+}
+
+JudgedBy AccuracyJudge::Judge(std::size_t K, const Extended* Values, ValueAccuracy* Out) {
     const std::size_t N = Runs_.front().Values().size();
+    JudgedBy By = JudgedBy::None;
+    if (ReachTaylor(K)) {
+        const TaylorRun &Tight = Taylor_[0], &Loose = Taylor_[1];
+        bool Settled = true;
+        for (std::size_t C = 0; C < N; ++C) {
+            const Extended Spread =
+                Abs(Tight.Values()[C] - Loose.Values()[C]) + Tight.Estimates()[C] * Extended(2);
+            Out[C] = JudgeValue(Values[C], Tight.Values()[C], Spread);
+            Settled =
+                Settled && Out[C].Reliable && !(Spread * Extended(SettledMargin) > Out[C].Error);
+        }
+        By = JudgedBy::Taylor;
+        if (Settled) {
+            ClearFaults();
+            return By;
+        }
+    }
+    // The Taylor judgement, kept in case the ladder cannot judge the point.
+    std::vector<ValueAccuracy> Taylor;
+    if (By == JudgedBy::Taylor) Taylor.assign(Out, Out + N);
     bool Judged = false;
     // Each pair of neighbouring runs is a reference: the tighter one's values, checked by the
     // looser.
@@ -45,9 +86,12 @@ void AccuracyJudge::Judge(std::size_t K, const Extended* Values, ValueAccuracy* 
         Judged = true;
         if (Settled) break;
     }
-    if (!Judged)
-        for (std::size_t C = 0; C < N; ++C) Out[C] = ValueAccuracy{};
+    if (Judged)
+        By = JudgedBy::Fehlberg;
+    else
+        for (std::size_t C = 0; C < N; ++C) Out[C] = Taylor.empty() ? ValueAccuracy{} : Taylor[C];
     ClearFaults();
+    return By;
 }
 
 QUORVANE_EXTENDED_NAMESPACE_END

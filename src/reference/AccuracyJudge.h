@@ -5,6 +5,7 @@
 // well as the tightest one would.
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "Accuracy.h"
@@ -12,8 +13,13 @@
 #include "Reference.h"
 #include "ReferenceRun.h"
 #include "RightHandSides.h"
+#include "TaylorRun.h"
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
+// The reference that judged a point: the Taylor-series pair, a pair of Fehlberg 7(8) runs
+// (Boost.Odeint), or none.
+enum class JudgedBy { None, Taylor, Fehlberg };
 
 class AccuracyJudge {
 public:
@@ -24,16 +30,26 @@ public:
                   std::size_t StepBudget = DefaultReferenceStepBudget);
 
     // Judges Values, the run's state at Points[K], into Out (one for each component), K
-    // growing from call to call. First against the reference of CheapReferenceDigits; where
+    // growing from call to call, and says which reference stood. First, where the right-hand
+    // sides have a Taylor tape without |a| (TaylorTape.h), against the Taylor-series reference
+    // of TaylorReferenceDigits (checked by a run LooseDigitsBelow looser); where that one is not
+    // SettledMargin times closer than every error or cannot reach the point, the Fehlberg
+    // ladder below, and where that ladder cannot reach the point, the Taylor judgement stands.
+    // The ladder: against the reference of CheapReferenceDigits; where
     // that one is not SettledMargin times closer than the error of some component, or cannot
     // reach the point, against the reference of DefaultReferenceToleranceDigits, the one
     // SolveReference gives; where that one cannot reach the point either, the cheaper one's
     // judgement stands, and where neither reaches it, Out is ValueAccuracy{} (unreliable).
     // Uses and clears the fault flags.
-    void Judge(std::size_t K, const Extended* Values, ValueAccuracy* Out);
+    JudgedBy Judge(std::size_t K, const Extended* Values, ValueAccuracy* Out);
 
 private:
     bool Reach(std::size_t Run, std::size_t K);
+    bool ReachTaylor(std::size_t K);
+
+    std::unique_ptr<const TaylorTape> Tape_;  // none where the Taylor reference cannot serve
+    std::vector<TaylorRun> Taylor_;           // tight, then loose
+    std::size_t TaylorReached_ = 0;           // points both have reached
 
     std::vector<Extended> Points_;
     std::function<void()> Poll_;
@@ -44,6 +60,11 @@ private:
 // The cheaper reference's tolerance in digits; its loose run has LooseDigitsBelow fewer, and
 // it is itself the loose run of the tightest reference, so the escalation costs one run more.
 inline constexpr int CheapReferenceDigits = DefaultReferenceToleranceDigits - LooseDigitsBelow;
+
+// The Taylor-series reference's tolerance in digits, that of the cheaper Fehlberg reference
+// (order 19; its loose run 13 digits, order 16): a judgement it settles is one the Fehlberg
+// pair would settle the same way, and a point it cannot settle goes on to the ladder.
+inline constexpr int TaylorReferenceDigits = CheapReferenceDigits;
 
 // How much closer than the error a reference's spread must be for its judgement to stand: the
 // error is printed with 3 significant digits, and a reference a thousand times closer changes

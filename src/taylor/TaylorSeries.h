@@ -21,15 +21,16 @@
 // The recurrences (a, b the operands' series, c the node's, k >= 1, sums over j ascending):
 //   a + b, a - b, -a  termwise
 //   a * b             c_k = sum_{j=0..k} a_j b_(k-j)            (a_0 b_k or a_k b_0 if one is fixed)
+//   a * a             c_k = 2 (sum_{j<k-j} a_j a_(k-j)) + a_(k/2)^2, the last for an even k only
 //   a / b             c_k = (a_k - sum_{j=1..k} b_j c_(k-j)) / b_0
 //   exp a             c_k = (sum_{j=1..k} (j a_j) c_(k-j)) / k
 //   ln a              c_k = (a_k - (sum_{j=1..k-1} (j c_j) a_(k-j)) / k) / a_0
 //   sin a, cos a      s_k = (sum (j a_j) co_(k-j)) / k,  co_k = -((sum (j a_j) s_(k-j)) / k)
 //   sinh a, cosh a    the same without the minus
-//   tan a (u = 1+c^2) c_k = (sum_{j=1..k} (j a_j) u_(k-j)) / k,  u_k = sum_{j=0..k} c_j c_(k-j)
-//   tanh a (u = 1-c^2) the same with u_k = -(sum_{j=0..k} c_j c_(k-j))
+//   tan a (u = 1+c^2) c_k = (sum_{j=1..k} (j a_j) u_(k-j)) / k,  u_k = the k-th of c * c
+//   tanh a (u = 1-c^2) the same with u_k = -(the k-th of c * c)
 //   atan a (u = 1+a^2) c_k = (a_k - (sum_{j=1..k-1} (j c_j) u_(k-j)) / k) / u_0
-//   sqrt a            c_k = (a_k - sum_{j=1..k-1} c_j c_(k-j)) / (2 c_0)
+//   sqrt a            c_k = (a_k - sum_{j=1..k-1} c_j c_(k-j)) / (2 c_0), the sum by halves
 //   |a|               c_k = a_k * AbsSlope(a_0)
 // Order 0 is the right-hand sides' own evaluation, operation for operation: y_1 = f_0 / 1 has
 // the bits of Evaluate.
@@ -54,15 +55,28 @@ public:
     TaylorSeries(const TaylorTape& Tape, int MaxOrder)
         : Tape_(&Tape), Width_(static_cast<std::size_t>(MaxOrder) + 1) {
         const std::vector<TaylorNode>& Nodes = Tape.Nodes();
-        Companion_.resize(Nodes.size());
+        std::vector<std::size_t> Companion(Nodes.size());
         std::size_t Slots = Nodes.size();
         for (std::size_t I = 0; I < Nodes.size(); ++I)
-            Companion_[I] = TaylorTape::HasCompanion(Nodes[I].Op) ? Slots++ : 0;
-        Store_.resize(Slots * Width_);
-        for (const Extended V : Tape.Constants()) Constants_.push_back(Ops::FromReal(V));
+            Companion[I] = TaylorTape::HasCompanion(Nodes[I].Op) ? Slots++ : 0;
         Zero_ = Ops::FromInteger(0);
         One_ = Ops::FromInteger(1);
+        // A fixed node's coefficients beyond order 0 stay the zeros they start as.
+        Store_.assign(Slots * Width_, Zero_);
+        for (const Extended V : Tape.Constants()) Constants_.push_back(Ops::FromReal(V));
+        for (std::size_t I = 0; I < Nodes.size(); ++I) {
+            const TaylorNode& N = Nodes[I];
+            const Step S{N.Op,      N.Index,   Nodes[N.A].Fixed, Nodes[N.B].Fixed,  N.A == N.B,
+                         Slot(N.A), Slot(N.B), Slot(I),          Slot(Companion[I])};
+            First_.push_back(S);
+            if (!N.Fixed || N.Op == TaylorOp::Store) Later_.push_back(S);
+        }
     }
+    // The steps point into the store, which a move keeps and a copy would not.
+    TaylorSeries(const TaylorSeries&) = delete;
+    TaylorSeries& operator=(const TaylorSeries&) = delete;
+    TaylorSeries(TaylorSeries&&) noexcept = default;
+    TaylorSeries& operator=(TaylorSeries&&) noexcept = default;
 
     int MaxOrder() const { return static_cast<int>(Width_) - 1; }
 
@@ -78,24 +92,23 @@ public:
 private:
     T* Slot(std::size_t I) { return Store_.data() + I * Width_; }
 
+    // A node as the recurrences read it: its operands' series and its own, by address.
+    struct Step {
+        TaylorOp Op;
+        std::uint32_t Index;
+        bool FixedA, FixedB, Same;  // an operand fixed; both operands the same node
+        const T *A, *B;
+        T *C, *U;  // its own series, its companion's
+    };
+
     // Every node's coefficient of order K, and from the stores y's of order K + 1.
     void Next(const T& X, int K, std::size_t W, T* Y) {
-        const std::vector<TaylorNode>& Nodes = Tape_->Nodes();
         const std::size_t Kk = static_cast<std::size_t>(K);
-        for (std::size_t I = 0; I < Nodes.size(); ++I) {
-            const TaylorNode& N = Nodes[I];
-            T* C = Slot(I);
-            if (N.Op == TaylorOp::Store) {
-                Y[N.Index * W + Kk + 1] = Ops::Over(Slot(N.A)[Kk], K + 1);
-                continue;
-            }
-            if (N.Fixed && K > 0) {
-                C[Kk] = Zero_;
-                continue;
-            }
-            const T* A = Slot(N.A);
-            const T* B = Slot(N.B);
-            T* U = Slot(Companion_[I]);
+        for (const Step& N : K == 0 ? First_ : Later_) {
+            const T* A = N.A;
+            const T* B = N.B;
+            T* C = N.C;
+            T* U = N.U;
             switch (N.Op) {
                 case TaylorOp::State:
                     C[Kk] = Y[N.Index * W + Kk];
@@ -118,17 +131,19 @@ private:
                 case TaylorOp::Multiply:
                     if (K == 0)
                         C[0] = A[0] * B[0];
-                    else if (Nodes[N.A].Fixed)
+                    else if (N.FixedA)
                         C[Kk] = A[0] * B[Kk];
-                    else if (Nodes[N.B].Fixed)
+                    else if (N.FixedB)
                         C[Kk] = A[Kk] * B[0];
+                    else if (N.Same)
+                        C[Kk] = Square(A, 0, Kk);
                     else
                         C[Kk] = Product(A, B, 0, Kk, Kk);
                     break;
                 case TaylorOp::Divide:
                     if (K == 0)
                         C[0] = A[0] / B[0];
-                    else if (Nodes[N.B].Fixed)
+                    else if (N.FixedB)
                         C[Kk] = A[Kk] / B[0];
                     else
                         C[Kk] = (A[Kk] - Product(B, C, 1, Kk, Kk)) / B[0];
@@ -165,8 +180,8 @@ private:
                         U[0] = N.Op == TaylorOp::Tan ? One_ + C[0] * C[0] : One_ - C[0] * C[0];
                     } else {
                         C[Kk] = Ops::Over(Weighted(A, U, 1, Kk, Kk), K);
-                        const T Square = Product(C, C, 0, Kk, Kk);
-                        U[Kk] = N.Op == TaylorOp::Tan ? Square : -Square;
+                        const T Squared = Square(C, 0, Kk);
+                        U[Kk] = N.Op == TaylorOp::Tan ? Squared : -Squared;
                     }
                     break;
                 case TaylorOp::Atan:
@@ -177,7 +192,7 @@ private:
                         C[Kk] = K == 1
                                     ? A[1] / U[0]
                                     : (A[Kk] - Ops::Over(Weighted(C, U, 1, Kk - 1, Kk), K)) / U[0];
-                        U[Kk] = Product(A, A, 0, Kk, Kk);
+                        U[Kk] = Square(A, 0, Kk);
                     }
                     break;
                 case TaylorOp::Sqrt:
@@ -186,9 +201,10 @@ private:
                     else if (K == 1)
                         C[1] = A[1] / Ops::Times(C[0], 2);
                     else
-                        C[Kk] = (A[Kk] - Product(C, C, 1, Kk - 1, Kk)) / Ops::Times(C[0], 2);
+                        C[Kk] = (A[Kk] - Square(C, 1, Kk)) / Ops::Times(C[0], 2);
                     break;
                 case TaylorOp::Store:
+                    Y[N.Index * W + Kk + 1] = Ops::Over(A[Kk], K + 1);
                     break;
             }
         }
@@ -244,6 +260,17 @@ private:
         for (std::size_t J = From + 1; J <= Last; ++J) S = S + P[J] * Q[K - J];
         return S;
     }
+    // sum_{j=From..K-From} P_j P_(K - j) taken by halves: twice the sum over j < K - j (j
+    // ascending), plus P_(K/2)^2 for an even K. K - From >= From.
+    static T Square(const T* P, std::size_t From, std::size_t K) {
+        const std::size_t Middle = K % 2 == 0 ? K / 2 : K + 1;
+        if (2 * From + 1 > K) return P[Middle] * P[Middle];  // the middle term alone
+        T S = P[From] * P[K - From];
+        for (std::size_t J = From + 1; 2 * J < K; ++J) S = S + P[J] * P[K - J];
+        S = Ops::Times(S, 2);
+        if (K % 2 == 0) S = S + P[Middle] * P[Middle];
+        return S;
+    }
     static T Weighted(const T* P, const T* Q, std::size_t From, std::size_t Last, std::size_t K) {
         T S = Ops::Times(P[From], static_cast<int>(From)) * Q[K - From];
         for (std::size_t J = From + 1; J <= Last; ++J)
@@ -253,8 +280,8 @@ private:
 
     const TaylorTape* Tape_;
     std::size_t Width_;
-    std::vector<std::size_t> Companion_;  // the companion's slot, for the nodes that have one
-    std::vector<T> Store_;                // [slot][order]
+    std::vector<T> Store_;             // [slot][order]: each node's series, then the companions'
+    std::vector<Step> First_, Later_;  // every node; those that are not fixed
     std::vector<T> Constants_;
     T Zero_, One_;
 };

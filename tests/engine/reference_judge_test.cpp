@@ -1,8 +1,10 @@
-// The judge of a run's digits: the cheaper reference where it tells the errors as the tightest
+// The judge of a run's digits: the Taylor-series reference where the system has one and it
+// settles the error, the cheaper Fehlberg reference where it tells the errors as the tightest
 // one would, the tightest where it does not, and nothing where no reference reaches.
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,8 @@
 #include "Reference.h"
 #include "SystemRun.h"
 #include "SystemText.h"
+#include "TaylorRun.h"
+#include "TaylorTape.h"
 
 namespace {
 
@@ -83,38 +87,76 @@ TEST(AccuracyJudge, JudgesRunsAsTheTightestReference) {
     }
 }
 
-// Which reference judged shows in the error's last bits: the cheaper one's for errors far above
-// it, the tightest one's for errors too close to the cheaper one's spread, and that one says
+// The Taylor-series reference as the judge takes it: the tight run's values, and the spread
+// of the pair.
+ReferenceSolution TaylorReference(const JudgedRun& R) {
+    const std::optional<TaylorTape> Tape = TaylorTape::Of(R.System.RightSides);
+    EXPECT_TRUE(Tape.has_value());
+    TaylorRun Tight(*Tape, R.Settings.X0, R.System.Initial, TaylorReferenceDigits,
+                    DefaultReferenceStepBudget);
+    TaylorRun Loose(*Tape, R.Settings.X0, R.System.Initial,
+                    TaylorReferenceDigits - LooseDigitsBelow, DefaultReferenceStepBudget);
+    ReferenceSolution Result;
+    for (const Extended X : R.Points) {
+        EXPECT_TRUE(Tight.Advance(X, {}) && Loose.Advance(X, {}));
+        Result.Values.push_back(Tight.Values());
+        Result.Spread.emplace_back();
+        for (std::size_t C = 0; C < Tight.Values().size(); ++C)
+            Result.Spread.back().push_back(Abs(Tight.Values()[C] - Loose.Values()[C]) +
+                                           Tight.Estimates()[C] * Extended(2));
+    }
+    Result.Reached = Result.Values.size();
+    return Result;
+}
+
+// Which reference judged shows in the error's last bits and in what the judge says: the Taylor
+// pair wherever it settles the error; where the system has no Taylor tape without |a| (the same
+// system, w written |w|, as w stays positive), the cheaper Fehlberg pair for errors far above
+// it, the tightest one for errors too close to the cheaper one's spread; and that one says
 // "unreliable" where the error is below its own spread.
 TEST(AccuracyJudge, TakesTheTightestReferenceOnlyWhereTheErrorNeedsIt) {
-    const JudgedRun R = RunOf(BuiltIn);
-    const RightHandSides& F = R.System.RightSides;
-    const ReferenceSolution Tight = SolveReference(F, R.Settings.X0, R.System.Initial, R.Points);
+    const std::string WithAbs =
+        "y' = (abs(w) - 0.5)*y - z\nz' = (abs(w) - 0.5)*z + y\nw' = w - (y^2 + z^2 + w^2)\n"
+        "y(0) = 0.2676\nz(0) = 0.1442\nw(0) = 0.5591\n";
+    const JudgedRun Plain = RunOf(BuiltIn), Abs = RunOf(WithAbs);
+    const RightHandSides& F = Abs.System.RightSides;
+    const ReferenceSolution Tight =
+        SolveReference(F, Abs.Settings.X0, Abs.System.Initial, Abs.Points);
     const ReferenceSolution Cheap =
-        SolveReference(F, R.Settings.X0, R.System.Initial, R.Points, {}, DefaultReferenceStepBudget,
-                       CheapReferenceDigits);
+        SolveReference(F, Abs.Settings.X0, Abs.System.Initial, Abs.Points, {},
+                       DefaultReferenceStepBudget, CheapReferenceDigits);
+    const ReferenceSolution Taylor = TaylorReference(Plain);
     struct Case {
         const char* Name;
+        const JudgedRun* Run;
         long double Off;  // the value judged: the tight reference's, moved by this much
         const ReferenceSolution* Judge;
+        JudgedBy By;
         bool Reliable;
     };
-    const Case Cases[] = {{"error 1e-6", 1e-6L, &Cheap, true},
-                          {"error 1e-12", 1e-12L, &Tight, true},
-                          {"no error", 0, &Tight, false}};
+    const Case Cases[] = {{"Taylor, error 1e-6", &Plain, 1e-6L, &Taylor, JudgedBy::Taylor, true},
+                          {"Taylor, error 1e-10", &Plain, 1e-10L, &Taylor, JudgedBy::Taylor, true},
+                          {"Taylor, no error", &Plain, 0, &Tight, JudgedBy::Fehlberg, false},
+                          {"error 1e-6", &Abs, 1e-6L, &Cheap, JudgedBy::Fehlberg, true},
+                          {"error 1e-12", &Abs, 1e-12L, &Tight, JudgedBy::Fehlberg, true},
+                          {"no error", &Abs, 0, &Tight, JudgedBy::Fehlberg, false}};
     for (const Case& Each : Cases) {
         SCOPED_TRACE(Each.Name);
         std::vector<std::vector<Extended>> Values = Tight.Values;
         for (std::vector<Extended>& Row : Values)
             for (Extended& V : Row) V = V + Extended(Each.Off);
-        const std::vector<std::vector<ValueAccuracy>> Out = Judged(R, Values);
-        for (std::size_t K = 0; K < Values.size(); ++K)
+        AccuracyJudge Judge(Each.Run->System.RightSides, Each.Run->Settings.X0,
+                            Each.Run->System.Initial, Each.Run->Points);
+        for (std::size_t K = 0; K < Values.size(); ++K) {
+            std::vector<ValueAccuracy> Out(Values[K].size());
+            EXPECT_EQ(Judge.Judge(K, Values[K].data(), Out.data()), Each.By) << K;
             for (std::size_t C = 0; C < Values[K].size(); ++C) {
                 const ValueAccuracy Expected = Against(*Each.Judge, K, C, Values[K][C]);
-                EXPECT_EQ(Out[K][C].Error, Expected.Error) << K << ' ' << C;
-                EXPECT_EQ(Out[K][C].Digits, Expected.Digits) << K << ' ' << C;
-                EXPECT_EQ(Out[K][C].Reliable, Each.Reliable) << K << ' ' << C;
+                EXPECT_EQ(Out[C].Error, Expected.Error) << K << ' ' << C;
+                EXPECT_EQ(Out[C].Digits, Expected.Digits) << K << ' ' << C;
+                EXPECT_EQ(Out[C].Reliable, Each.Reliable) << K << ' ' << C;
             }
+        }
     }
 }
 
@@ -127,7 +169,7 @@ TEST(AccuracyJudge, PointsNoReferenceReachesAreUnreliable) {
         std::size_t Fewest, Most;  // points with a reliable judgement
     };
     const Case Cases[] = {{"y' = 1/(1 - x)\ny(0) = 0\nto = 1.5\nevery = 0.5\n", 100'000, 1, 1},
-                          {"y' = -y\ny(0) = 1\nto = 20\n", 40, 1, 19},
+                          {"y' = -y\ny(0) = 1\nto = 20\n", 15, 1, 15},
                           {"y' = -y\ny(0) = 1\nto = 20\n", 100'000, 20, 20}};
     for (const Case& Each : Cases) {
         SCOPED_TRACE(Each.Text);

@@ -30,7 +30,7 @@ TEST(ProvenPaths, EveryPathGivesTheSameBounds) {
                 F.Add(B.Hi);
             }
     }
-    EXPECT_EQ(F.Text(), "1cfb120d737723f9");
+    EXPECT_EQ(F.Text(), "d57a0ecef01cb549");
 }
 
 }  // namespace
