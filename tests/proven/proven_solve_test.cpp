@@ -56,6 +56,56 @@ void SinOrCos(mpfr_t Out, mpfr_t X, std::size_t Variable) {
         mpfr_cos(Out, X, MPFR_RNDN);
 }
 
+// Kepler's orbit of eccentricity Eccentricity (exact decimal text): the position and velocity
+// through Kepler's equation E - e sin E = x, solved by Newton's iteration at 256 bits.
+ClosedForm Kepler(const char* Eccentricity) {
+    return [Eccentricity](mpfr_t Out, mpfr_t X, std::size_t Variable) {
+        mpfr_t E, A, S, C, D, Root;
+        for (mpfr_ptr V : {E, A, S, C, D, Root}) mpfr_init2(V, 256);
+        mpfr_set_str(E, Eccentricity, 10, MPFR_RNDN);
+        mpfr_set(A, X, MPFR_RNDN);  // the eccentric anomaly, from x
+        for (int K = 0; K < 80; ++K) {
+            mpfr_sin_cos(S, C, A, MPFR_RNDN);
+            mpfr_mul(D, E, S, MPFR_RNDN);  // f = A - e sin A - x
+            mpfr_sub(D, A, D, MPFR_RNDN);
+            mpfr_sub(D, D, X, MPFR_RNDN);
+            mpfr_mul(C, E, C, MPFR_RNDN);  // f' = 1 - e cos A
+            mpfr_ui_sub(C, 1, C, MPFR_RNDN);
+            mpfr_div(D, D, C, MPFR_RNDN);
+            mpfr_sub(A, A, D, MPFR_RNDN);
+        }
+        mpfr_sin_cos(S, C, A, MPFR_RNDN);
+        mpfr_sqr(Root, E, MPFR_RNDN);  // sqrt(1 - e^2)
+        mpfr_ui_sub(Root, 1, Root, MPFR_RNDN);
+        mpfr_sqrt(Root, Root, MPFR_RNDN);
+        mpfr_mul(D, E, C, MPFR_RNDN);  // 1 - e cos E
+        mpfr_ui_sub(D, 1, D, MPFR_RNDN);
+        switch (Variable) {
+            case 0:  // cos E - e
+                mpfr_sub(Out, C, E, MPFR_RNDN);
+                break;
+            case 1:  // sqrt(1 - e^2) sin E
+                mpfr_mul(Out, Root, S, MPFR_RNDN);
+                break;
+            case 2:  // -sin E / (1 - e cos E)
+                mpfr_div(Out, S, D, MPFR_RNDN);
+                mpfr_neg(Out, Out, MPFR_RNDN);
+                break;
+            default:  // sqrt(1 - e^2) cos E / (1 - e cos E)
+                mpfr_mul(Out, Root, C, MPFR_RNDN);
+                mpfr_div(Out, Out, D, MPFR_RNDN);
+                break;
+        }
+        for (mpfr_ptr V : {E, A, S, C, D, Root}) mpfr_clear(V);
+    };
+}
+
+std::string KeplerText(const std::string& E) {
+    return "p' = u\nq' = v\nu' = -p/((p^2 + q^2)*sqrt(p^2 + q^2))\n"
+           "v' = -q/((p^2 + q^2)*sqrt(p^2 + q^2))\np(0) = 1 - " +
+           E + "\nq(0) = 0\nu(0) = 0\nv(0) = sqrt((1 + " + E + ")/(1 - " + E + "))\nto = 20\n";
+}
+
 struct ExactCase {
     const char* Name;
     std::string Text;
@@ -91,6 +141,11 @@ TEST(ProvenSolve, EveryBoxHoldsTheExactSolutionAndIsNarrow) {
              mpfr_mul_ui(Out, Out, 3, MPFR_RNDN);
          },
          1E-15L},
+        // Kepler's orbits of the DETEST problems D1, D3 and D5, the initial velocity an
+        // expression of the eccentricity.
+        {"Kepler e = 0.1", KeplerText("0.1"), Kepler("0.1"), 1E-13L},
+        {"Kepler e = 0.5", KeplerText("0.5"), Kepler("0.5"), 1E-12L},
+        {"Kepler e = 0.9", KeplerText("0.9"), Kepler("0.9"), 5E-12L},
     };
     for (const ExactCase& C : Cases) {
         const ProvenRun R = Solve(C.Text);
