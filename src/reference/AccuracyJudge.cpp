@@ -49,32 +49,32 @@ bool AccuracyJudge::ReachTaylor(std::size_t K) {
     return TaylorReached_ == K + 1;
 }
 
+// The Taylor pair's judgement of point K (both runs have reached it) into Out; whether it
+// settles every value.
+bool AccuracyJudge::JudgeByTaylor(const Extended* Values, ValueAccuracy* Out) const {
+    const TaylorRun &Tight = Taylor_[0], &Loose = Taylor_[1];
+    bool Settled = true;
+    for (std::size_t C = 0; C < Tight.Values().size(); ++C) {
+        const Extended Spread =
+            Abs(Tight.Values()[C] - Loose.Values()[C]) + Tight.Estimates()[C] * Extended(2);
+        Out[C] = JudgeValue(Values[C], Tight.Values()[C], Spread);
+        Settled = Settled && Out[C].Reliable && !(Spread * Extended(SettledMargin) > Out[C].Error);
+    }
+    return Settled;
+}
+
 JudgedBy AccuracyJudge::Judge(std::size_t K, const Extended* Values, ValueAccuracy* Out) {
     const std::size_t N = Runs_.front().Values().size();
-    JudgedBy By = JudgedBy::None;
-    if (ReachTaylor(K)) {
-        const TaylorRun &Tight = Taylor_[0], &Loose = Taylor_[1];
-        bool Settled = true;
-        for (std::size_t C = 0; C < N; ++C) {
-            const Extended Spread =
-                Abs(Tight.Values()[C] - Loose.Values()[C]) + Tight.Estimates()[C] * Extended(2);
-            Out[C] = JudgeValue(Values[C], Tight.Values()[C], Spread);
-            Settled =
-                Settled && Out[C].Reliable && !(Spread * Extended(SettledMargin) > Out[C].Error);
-        }
-        By = JudgedBy::Taylor;
-        if (Settled) {
-            ClearFaults();
-            return By;
-        }
-    }
-    // The Taylor judgement, kept in case the ladder cannot judge the point.
+    // First the Taylor pair; where it does not settle the point, its judgement stands only if
+    // the ladder cannot judge it.
+    const bool ByTaylor = ReachTaylor(K);
+    const bool TaylorSettled = ByTaylor && JudgeByTaylor(Values, Out);
     std::vector<ValueAccuracy> Taylor;
-    if (By == JudgedBy::Taylor) Taylor.assign(Out, Out + N);
+    if (ByTaylor && !TaylorSettled) Taylor.assign(Out, Out + N);
     bool Judged = false;
     // Each pair of neighbouring runs is a reference: the tighter one's values, checked by the
     // looser.
-    for (std::size_t Tight = 1; Tight < Runs_.size(); ++Tight) {
+    for (std::size_t Tight = 1; !TaylorSettled && Tight < Runs_.size(); ++Tight) {
         if (!Reach(Tight - 1, K) || !Reach(Tight, K)) continue;
         const std::vector<Extended> Spread = ReferenceSpread(Runs_[Tight], Runs_[Tight - 1]);
         bool Settled = true;
@@ -86,12 +86,10 @@ JudgedBy AccuracyJudge::Judge(std::size_t K, const Extended* Values, ValueAccura
         Judged = true;
         if (Settled) break;
     }
-    if (Judged)
-        By = JudgedBy::Fehlberg;
-    else
-        for (std::size_t C = 0; C < N; ++C) Out[C] = Taylor.empty() ? ValueAccuracy{} : Taylor[C];
+    if (!Judged && !TaylorSettled)
+        for (std::size_t C = 0; C < N; ++C) Out[C] = ByTaylor ? Taylor[C] : ValueAccuracy{};
     ClearFaults();
-    return By;
+    return Judged ? JudgedBy::Fehlberg : ByTaylor ? JudgedBy::Taylor : JudgedBy::None;
 }
 
 QUORVANE_EXTENDED_NAMESPACE_END

@@ -46,6 +46,7 @@ public:
 private:
     bool Reach(std::size_t Run, std::size_t K);
     bool ReachTaylor(std::size_t K);
+    bool JudgeByTaylor(const Extended* Values, ValueAccuracy* Out) const;
 
     std::unique_ptr<const TaylorTape> Tape_;  // none where the Taylor reference cannot serve
     std::vector<TaylorRun> Taylor_;           // tight, then loose
