@@ -108,8 +108,6 @@ public:
           Remainder_(Tape, Settings.Order + 1),
           Slopes_(Tape, Q_) {}
 
-    std::size_t Size() const { return N_; }
-
     void Start(const Box& Y0) {
         Box_ = Y0;
         Centre_.resize(N_);
@@ -359,7 +357,9 @@ ProvenSolution SolveProven(const TaylorTape& Tape, Extended X0, const std::vecto
                 if (!(H > Smallest) && Halving > 0) break;
                 const Extended X1 = H >= Left ? Target : X + H;
                 if (!(X1 > X)) break;
-                Done = S.Step(X, X1, Why, Halving == Settings.Halvings);
+                // The last step tried takes its remainder as it is.
+                const bool Last = Halving == Settings.Halvings || !(H / 2 > Smallest);
+                Done = S.Step(X, X1, Why, Last);
                 if (Done) {
                     X = X1;
                 } else {
