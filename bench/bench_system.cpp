@@ -6,6 +6,7 @@
 
 #include "AccuracyJudge.h"
 #include "Expression.h"
+#include "ProvenStart.h"
 #include "InterpretedProgram.h"
 #include "Reference.h"
 #include "RunLimits.h"
@@ -103,6 +104,16 @@ void BM_DefaultsReference(benchmark::State& St) {
 
 // The error columns of that run: its values judged point by point, the reference computed only
 // as tightly as they need.
+// The boxes of --proven for the same points: the validated run from the initial values enclosed.
+void BM_DefaultsProven(benchmark::State& St) {
+    const TypedSystem System = ReadSystem(BuiltIn);
+    const std::vector<Extended> Points = OutputPoints(SettingsOf(System));
+    for (auto _ : St) {
+        const ProvenSolution P = SolveProvenSystem(System, Points);
+        benchmark::DoNotOptimize(P.Boxes.data());
+    }
+}
+
 void BM_DefaultsErrors(benchmark::State& St) {
     const TypedSystem System = ReadSystem(BuiltIn);
     const RunSettings R = SettingsOf(System);
@@ -132,6 +143,7 @@ void BM_DefaultsErrors(benchmark::State& St) {
 
 BENCHMARK(BM_DefaultsRun)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DefaultsErrors)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DefaultsProven)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DefaultsReference)->Arg(17)->Arg(15)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstIntervalFixed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstIntervalTypedFromStart)->Unit(benchmark::kMicrosecond);

@@ -69,6 +69,11 @@ struct Options {
         "errors",
         "With --system: add err_NAME (the estimated error of each value, ? where it cannot be "
         "told) and digits_NAME (how many of its printed digits are right)."};
+    QCommandLineOption ProvenColumns{
+        "proven",
+        "With --system: add lo_NAME and hi_NAME (a box proven to hold the true solution of the "
+        "system as typed, its bounds rounded outwards) and proven_NAME (how many printed digits "
+        "it proves)."};
     QCommandLineOption Stats{"stats",
                              "With --system: add passes;rejected;hmin;hmax for every interval."};
     QCommandLineOption Study{
@@ -87,7 +92,7 @@ struct Options {
             "formulas and step doubling, and shows the solution as lists and as a phase\n"
             "portrait. Without options the program opens its windows.");
         Parser.addOptions({Help, Version, Table, Eps, HMin, Portrait, System, Method, ErrorColumns,
-                           Stats, Study, Eval, XValue, OwnSystem});
+                           ProvenColumns, Stats, Study, Eval, XValue, OwnSystem});
         // -platform and the like are the toolkit's, not letters of short options.
         Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     }
@@ -167,8 +172,11 @@ CommandLine ParseCommandLine(const QStringList& Arguments, bool ToolkitOptionsLe
     if (!System && (Parser.isSet(O.Method) || Parser.isSet(O.ErrorColumns) ||
                     Parser.isSet(O.Stats) || Parser.isSet(O.Study)))
         return Usage("--method, --errors, --stats and --study go with --system.");
+    if (!System && Parser.isSet(O.ProvenColumns)) return Usage("--proven goes with --system.");
     if (Parser.isSet(O.Study) && (Parser.isSet(O.ErrorColumns) || Parser.isSet(O.Stats)))
         return Usage("--study prints a table of its own: no --errors or --stats with it.");
+    if (Parser.isSet(O.Study) && Parser.isSet(O.ProvenColumns))
+        return Usage("--study prints a table of its own: no --proven with it.");
     CommandLine Line;
     if (Eval) {
         Line.Mode = CommandLine::Eval;
@@ -186,6 +194,7 @@ CommandLine ParseCommandLine(const QStringList& Arguments, bool ToolkitOptionsLe
         if (Parser.isSet(O.Method)) S.MethodText = TextToArgument(Parser.value(O.Method));
         S.Errors = Parser.isSet(O.ErrorColumns);
         S.Stats = Parser.isSet(O.Stats);
+        S.Proven = Parser.isSet(O.ProvenColumns);
         S.Study = Parser.isSet(O.Study);
         return Line;
     }

@@ -12,6 +12,9 @@
 #include "Expression.h"
 #include "LanguageError.h"
 #include "ProgramMessages.h"
+#include "ProvenSolve.h"
+#include "ProvenStart.h"
+#include "ProvenText.h"
 #include "Reference.h"
 #include "Study.h"
 #include "StudyText.h"
@@ -19,6 +22,7 @@
 #include "SystemRun.h"
 #include "SystemTableText.h"
 #include "SystemText.h"
+#include "TaylorTape.h"
 #include "TerminalProgress.h"
 
 namespace {
@@ -70,6 +74,12 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
         return 1;
     }
     TerminalProgress Shown(Errors, Out);
+    std::optional<ProvenSolution> Proven;
+    const ProvenSettings ProvenRule;
+    const auto SayWhereProvingStopped = [&] {
+        if (Proven && Proven->Stop != ProvenStop::None)
+            PrintMessage(Errors, ProvenStopText(*Proven, ProvenRule));
+    };
     try {
         if (Options.Study) {
             const ReferenceSolution Reference =
@@ -81,7 +91,18 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
             return 0;
         }
         const SystemTableColumns Columns{Options.Errors, Options.Stats};
-        Write(SystemTableHeader(System.Names, Columns));
+        // --proven: the boxes at every point first (a run of their own), their cells at the
+        // end of each row.
+        if (Options.Proven) Proven = SolveProvenSystem(System, Points, ProvenRule);
+        const auto WithProven = [&](std::string Row, std::size_t K, const Extended* State) {
+            if (!Proven) return Row;
+            const Interval* Box = K < Proven->Boxes.size() ? Proven->Boxes[K].data() : nullptr;
+            Row.insert(Row.size() - 1, ProvenRowCells(State, Box, System.Names.size()));
+            return Row;
+        };
+        std::string Header = SystemTableHeader(System.Names, Columns);
+        if (Proven) Header.insert(Header.size() - 1, ProvenHeaderCells(System.Names));
+        Write(Header);
         PassWatch Watch;
         Watch.Poll = [&Shown](Extended X, Extended) { Shown.Show(X); };
         const std::size_t N = System.Names.size();
@@ -94,10 +115,13 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
             Settings.HMin, Watch,
             [&](std::size_t K, Extended X, const Extended* State, const IntervalStats& Stats) {
                 if (Judge) Judge->Judge(K, State, Accuracy.data());
-                Write(SystemTableRow(X, State, N, Columns, Accuracy.data(), Stats));
+                Write(WithProven(SystemTableRow(X, State, N, Columns, Accuracy.data(), Stats), K,
+                                 State));
             });
+        SayWhereProvingStopped();
     } catch (const std::exception& E) {
         Shown.Wipe();
+        SayWhereProvingStopped();
         if (const std::string Text = ShownErrorText(E); !Text.empty()) PrintMessage(Errors, Text);
         return 1;
     }

@@ -36,6 +36,7 @@ struct InitialValue {
     Extended X0;
     Place X0At;
     Extended Value;
+    ExpressionTree Expression;
 };
 
 class SystemReader {
@@ -110,14 +111,15 @@ private:
             const Extended X0 = Constant(L, P);
             Expect(L, P, ')');
             Expect(L, P, '=');
-            const Extended Value = Constant(L, P);
+            const ExpressionTree Expression = ReadExpression(L.Text, L.Number, P);
+            const Extended Value = EvaluateConstant(Expression, L.Number);
             AtEnd(L, P);
             const std::string N(Name);
             if (Initial_.count(N))
                 Fail(L.Number, T, Start, "начальное значение для '" + N + "' задано дважды");
             if (!IsFinite(X0) || !IsFinite(Value))
                 Fail(L.Number, T, Start, "начальное значение должно быть конечным числом");
-            Initial_[N] = {{L.Number, ColumnOf(T, Start)}, X0, X0At, Value};
+            Initial_[N] = {{L.Number, ColumnOf(T, Start)}, X0, X0At, Value, Expression};
         } else if (Next == '=') {
             P = Q + 1;
             Setting(L, Start, Name, P);
@@ -186,6 +188,7 @@ private:
                                      "начальные значения заданы в разных точках");
             }
             System_.Initial.push_back(V.Value);
+            System_.InitialExpressions.push_back(V.Expression);
         }
         System_.X0 = First->X0;
 

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Expression.h"
 #include "Extended.h"
 #include "Program.h"
 #include "SystemSolve.h"
@@ -32,6 +33,9 @@ struct TypedSystem {
     std::vector<std::string> Names;  // in the order of their equations
     Program RightSides{1};
     std::vector<Extended> Initial;  // in the same order
+    // The expressions they were evaluated from, in the same order: what an enclosure of the
+    // true initial values (the text's exact decimals) is computed from.
+    std::vector<ExpressionTree> InitialExpressions;
     Extended X0 = 0;
     // The settings the text gives; those it leaves out stay empty.
     std::optional<Extended> To, Every, Eps, HMin;

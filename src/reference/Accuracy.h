@@ -21,4 +21,7 @@ struct ValueAccuracy {
 // Error and Digits are filled in either way; Reliable says whether they mean anything.
 ValueAccuracy JudgeValue(Extended Value, Extended Reference, Extended Spread);
 
+// The same count of digits for a finite Value whose error is at most Error (finite).
+int CorrectDigits(Extended Value, Extended Error);
+
 QUORVANE_EXTENDED_NAMESPACE_END

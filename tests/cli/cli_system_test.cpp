@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -89,6 +90,45 @@ TEST_F(SystemCommand, ErrorAndStatsColumns) {
     EXPECT_NE(std::string(Err).find("E-1"), std::string::npos) << Err;  // E-10 or E-11
     EXPECT_GE(Digits, 8);
     EXPECT_LE(Digits, 11);
+}
+
+// --proven: the box's bounds, printed outwards, hold e^-x (a tenth of the decay rate typed as
+// a decimal that has no exact extended value), the digits it proves are those of the run's
+// value; where proving stops, the cells say "?" and the message says from where.
+TEST_F(SystemCommand, ProvenColumnsHoldTheTrueSolutionAndSayWhereProvingStops) {
+    SystemOptions O;
+    O.File = WriteFile(Dir, "decay.txt", "q' = -0.1*q\nq(0) = 10\nto = 3\neps = 1e-9\n");
+    O.Proven = true;
+    const Written W =
+        Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
+    ASSERT_EQ(W.Status, 0) << W.Errors;
+    EXPECT_EQ(W.Errors, "");
+    EXPECT_EQ(W.Out.substr(0, W.Out.find('\n')), "x;q;lo_q;hi_q;proven_q");
+    std::size_t Line = W.Out.find('\n') + 1;
+    for (int X = 1; X <= 3; ++X) {
+        std::string Row = W.Out.substr(Line, W.Out.find('\n', Line) - Line);
+        Line = W.Out.find('\n', Line) + 1;
+        std::replace(Row.begin(), Row.end(), ',', '.');
+        long double Value, Lo, Hi;
+        int Proven = -1;
+        ASSERT_EQ(std::sscanf(Row.c_str(), "%*d;%Lf;%Lf;%Lf;%d", &Value, &Lo, &Hi, &Proven), 4)
+            << Row;
+        const long double Exact = 10 * expl(-X / 10.0L);
+        EXPECT_LT(Lo, Exact) << Row;
+        EXPECT_GT(Hi, Exact) << Row;
+        EXPECT_LT(Hi - Lo, 1E-13L) << Row;  // the printed digits' own rounding, outwards
+        EXPECT_GE(Proven, 8) << Row;        // as many as the run at 1e-9 has right
+        EXPECT_LE(Proven, 12) << Row;
+    }
+
+    O.File = WriteFile(Dir, "pole.txt", "y' = y^2\ny(0) = 1\nto = 2\nevery = 0.5\n");
+    const Written Pole =
+        Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
+    // The run itself overflows past the pole; the row before it has its box, the next none.
+    EXPECT_NE(Pole.Out.find("\n0,5;1,9999999"), std::string::npos) << Pole.Out;
+    EXPECT_NE(Pole.Out.find("\n1;"), std::string::npos) << Pole.Out;
+    EXPECT_NE(Pole.Out.find(";?;?;?\n"), std::string::npos) << Pole.Out;
+    EXPECT_NE(Pole.Errors.find("ничего не доказано"), std::string::npos) << Pole.Errors;
 }
 
 TEST_F(SystemCommand, ErrorsInTheTextGiveTheirPlaceAndNoRow) {
