@@ -45,7 +45,11 @@ std::vector<SourceLine> SplitSourceLines(std::string_view Text) {
     if (Text.size() > MaxTextBytes)
         throw ELanguageError(0, 0,
                              "текст системы длиннее " + std::to_string(MaxTextBytes) + " байт");
-    if (Text.substr(0, 3) == "\xEF\xBB\xBF") Text.remove_prefix(3);
+    std::size_t Skipped = 0;
+    if (Text.substr(0, 3) == "\xEF\xBB\xBF") {
+        Text.remove_prefix(3);
+        Skipped = 3;
+    }
 
     std::vector<SourceLine> Lines;
     std::size_t Start = 0;
@@ -69,7 +73,7 @@ std::vector<SourceLine> SplitSourceLines(std::string_view Text) {
                     Number, 1, "строка длиннее " + std::to_string(MaxLineCharacters) + " символов");
             P += N;
         }
-        Lines.push_back({Number, std::string(Line.substr(0, Comment))});
+        Lines.push_back({Number, std::string(Line.substr(0, Comment)), Skipped + Start});
         if (End == Text.size()) break;
         Start = End + 1;
         ++Number;

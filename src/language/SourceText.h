@@ -12,6 +12,9 @@ inline constexpr std::size_t MaxTextBytes = 4'000'000;
 struct SourceLine {
     int Number;        // from 1
     std::string Text;  // without its line break (LF or CR LF) and without its comment
+    // Where Text starts in the whole text (a leading byte-order mark counted), so that a
+    // place found on the line can be rewritten in the text as typed.
+    std::size_t Offset = 0;
 };
 
 // Raises ELanguageError for a text that is not UTF-8 (the place of the first bad byte), a line

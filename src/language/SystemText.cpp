@@ -13,11 +13,17 @@ QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
 namespace {
 
-constexpr std::string_view SettingNames[] = {"to", "every", "eps", "hmin", "method"};
+constexpr std::array<std::string_view, SettingCount> SettingNames{"to", "every", "eps", "hmin",
+                                                                  "method"};
+
+std::optional<Setting> SettingNamed(std::string_view Name) {
+    const auto It = std::find(SettingNames.begin(), SettingNames.end(), Name);
+    if (It == SettingNames.end()) return std::nullopt;
+    return AllSettings[static_cast<std::size_t>(It - SettingNames.begin())];
+}
 
 bool IsSettingName(std::string_view Name) {
-    return std::find(std::begin(SettingNames), std::end(SettingNames), Name) !=
-           std::end(SettingNames);
+    return SettingNamed(Name).has_value();
 }
 
 struct Place {
@@ -43,6 +49,22 @@ public:
     TypedSystem Read(std::string_view Text) {
         for (const SourceLine& L : SplitSourceLines(Text)) Statement(L);
         return Finish();
+    }
+    // The setting lines alone, an error on one line leaving the others read.
+    WrittenSettings ReadSettingLines(std::string_view Text) {
+        SettingsOnly_ = true;
+        std::vector<SourceLine> Lines;
+        try {
+            Lines = SplitSourceLines(Text);
+        } catch (const ELanguageError&) {
+            return {};
+        }
+        for (const SourceLine& L : Lines) try {
+                Statement(L);
+            } catch (const ELanguageError&) {
+                // The line's error is ReadSystem's to report; its place, if any, is kept.
+            }
+        return {System_.Places, System_.Method};
     }
 
 private:
@@ -89,6 +111,7 @@ private:
         std::size_t Q = P;
         SkipSpaces(T, Q);
         const char Next = Q < T.size() ? T[Q] : '\0';
+        if (SettingsOnly_ && Next != '=') return;
         if (Next == '\'') {
             CheckName(L, Start, Name);
             P = Q + 1;
@@ -135,10 +158,13 @@ private:
                  "неизвестный параметр '" + N + "' (есть to, every, eps, hmin, method)");
         if (Seen_.count(N)) Fail(L.Number, T, Start, "параметр '" + N + "' задан дважды");
         Seen_[N] = {L.Number, ColumnOf(T, Start)};
+        // The value's place: the rest of the line, its spaces cut off (the comment is already).
+        SkipSpaces(T, P);
+        std::size_t End = T.size();
+        while (End > P && (T[End - 1] == ' ' || T[End - 1] == '\t')) --End;
+        System_.Places[static_cast<std::size_t>(*SettingNamed(Name))] = {L.Number, L.Offset + P,
+                                                                         L.Offset + End};
         if (Name == "method") {
-            SkipSpaces(T, P);
-            std::size_t End = T.size();
-            while (End > P && (T[End - 1] == ' ' || T[End - 1] == '\t')) --End;
             const std::string_view Value = T.substr(P, End - P);
             const std::optional<Scheme> S = SchemeNamed(Value);
             if (!S)
@@ -207,12 +233,27 @@ private:
     std::map<std::string, InitialValue> Initial_;
     std::map<std::string, Place> Seen_;
     TypedSystem System_;
+    bool SettingsOnly_ = false;
 };
 
 }  // namespace
 
 TypedSystem ReadSystem(std::string_view Text) {
     return SystemReader().Read(Text);
+}
+
+WrittenSettings ReadSettings(std::string_view Text) {
+    return SystemReader().ReadSettingLines(Text);
+}
+
+std::string_view WrittenSettings::ValueOf(std::string_view Text, Setting S) const {
+    const SettingPlace& P = Places[static_cast<std::size_t>(S)];
+    if (!P.Written() || P.End > Text.size()) return {};
+    return Text.substr(P.Begin, P.End - P.Begin);
+}
+
+const char* SettingText(Setting S) {
+    return SettingNames[static_cast<std::size_t>(S)].data();
 }
 
 const char* SchemeName(Scheme S) {
