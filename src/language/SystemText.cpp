@@ -162,8 +162,8 @@ private:
         SkipSpaces(T, P);
         std::size_t End = T.size();
         while (End > P && (T[End - 1] == ' ' || T[End - 1] == '\t')) --End;
-        System_.Places[static_cast<std::size_t>(*SettingNamed(Name))] = {L.Number, L.Offset + P,
-                                                                         L.Offset + End};
+        System_.Places[static_cast<std::size_t>(*SettingNamed(Name))] = {
+            L.Number, ColumnOf(T, P), L.Offset + P, L.Offset + End};
         if (Name == "method") {
             const std::string_view Value = T.substr(P, End - P);
             const std::optional<Scheme> S = SchemeNamed(Value);
@@ -277,11 +277,17 @@ RunSettings SettingsOf(const TypedSystem& System) {
     return S;
 }
 
-std::vector<Extended> OutputPoints(const RunSettings& S) {
+namespace {
+
+// The grid of output points; About is the setting an error is about.
+std::vector<Extended> Grid(const RunSettings& S, Setting& About) {
+    About = Setting::Every;
     if (!(S.Every > 0)) throw ELanguageError(0, 0, "шаг вывода every должен быть больше нуля");
+    About = Setting::To;
     if (!(S.To > S.X0))
         throw ELanguageError(0, 0, "конец отрезка to должен быть больше начальной точки x0");
     // K = (to - x0) / every, a whole number up to the rounding of the decimals typed.
+    About = Setting::Every;
     const Extended Length = S.To - S.X0;
     const Extended Ratio = Length / S.Every;
     if (!(Ratio < Extended(MaxOutputPoints) + Extended(0.5L)))
@@ -299,6 +305,26 @@ std::vector<Extended> OutputPoints(const RunSettings& S) {
     Points.reserve(static_cast<std::size_t>(K));
     for (long I = 1; I <= K; ++I) Points.push_back(Extended(I) * S.Every + S.X0);
     return Points;
+}
+
+}  // namespace
+
+std::vector<Extended> OutputPoints(const RunSettings& S) {
+    Setting About;
+    return Grid(S, About);
+}
+
+std::vector<Extended> OutputPoints(const RunSettings& S, const SettingPlaces& Places) {
+    Setting About = Setting::Every;
+    try {
+        return Grid(S, About);
+    } catch (const ELanguageError& E) {
+        SettingPlace At = Places[static_cast<std::size_t>(About)];
+        // A grid that does not fit is every's and to's together: every's place, else to's.
+        if (!At.Written()) At = Places[static_cast<std::size_t>(Setting::To)];
+        if (!At.Written()) throw;
+        throw ELanguageError(At.Line, At.Column, E.Text());
+    }
 }
 
 QUORVANE_EXTENDED_NAMESPACE_END

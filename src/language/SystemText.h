@@ -41,7 +41,8 @@ const char* SettingText(Setting S);  // "to", "every", ...
 // and the line breaks before it counted), without the spaces around it and the comment after
 // it, so that a front end can show it and write another value in its place.
 struct SettingPlace {
-    int Line = 0;  // from 1; 0 where the text leaves the setting out
+    int Line = 0;    // from 1; 0 where the text leaves the setting out
+    int Column = 0;  // of the value, in characters from 1
     std::size_t Begin = 0, End = 0;
     bool Written() const { return Line > 0; }
 };
@@ -88,6 +89,9 @@ RunSettings SettingsOf(const TypedSystem& System);
 // ELanguageError (line 0) when the settings do not make such a grid, or a step or accuracy
 // is not a number.
 std::vector<Extended> OutputPoints(const RunSettings& Settings);
+// The same, its error placed at the value of the setting it is about (every, or to where the
+// end point is wrong) where Places says the text writes it.
+std::vector<Extended> OutputPoints(const RunSettings& Settings, const SettingPlaces& Places);
 
 // "from-half", "from-start".
 const char* SchemeName(Scheme S);
