@@ -1,5 +1,6 @@
 #include "AccuracyJudge.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "FloatingPointFaults.h"
@@ -28,17 +29,44 @@ bool AccuracyJudge::Reach(std::size_t Run, std::size_t K) {
     return Reached_[Run] == K + 1;
 }
 
+// Whether run Tight, paired with run Tight - 1 (which has reached point K), can only find every
+// value of Values unreliable at K, so that carrying it on to K would change nothing shown. The
+// pair's spread is |T - L| + 2 S, where S, the sum of Tight's local error estimates, never
+// shrinks from point to point; its error is |V - T| <= |V - L| + |T - L|. Reliable needs the
+// spread at most a tenth of the error, so 2 S <= |V - L| / 9 at least; when 2 S at the point
+// Tight has reached already exceeds a quarter of |V - L| (far beyond the few roundings in
+// between), no component can be. Non-finite values are left to the pair itself.
+bool AccuracyJudge::CannotJudge(std::size_t Tight, std::size_t K, const Extended* Values) const {
+    if (Reached_[Tight] > K) return false;  // reached already: judging costs nothing more
+    const std::vector<Extended>& Loose = Runs_[Tight - 1].Values();
+    const std::vector<Extended>& Sum = Runs_[Tight].Estimates();
+    for (std::size_t C = 0; C < Loose.size(); ++C) {
+        if (!IsFinite(Values[C]) || !IsFinite(Loose[C])) return false;
+        if (!(Sum[C] * Extended(2) > Abs(Values[C] - Loose[C]) / Extended(4))) return false;
+    }
+    return true;
+}
+
 void AccuracyJudge::Judge(std::size_t K, const Extended* Values, ValueAccuracy* Out) {
     const std::size_t N = Runs_.front().Values().size();
     bool Judged = false;
     // Each pair of neighbouring runs is a reference: the tighter one's values, checked by the
     // looser.
     for (std::size_t Tight = 1; Tight < Runs_.size(); ++Tight) {
-        if (!Reach(Tight - 1, K) || !Reach(Tight, K)) continue;
+        if (!Reach(Tight - 1, K)) continue;
+        // Where the pair before found every value unreliable, and this one can only do the
+        // same, it is not carried on to this point: a solution that has decayed below every
+        // reference's tolerance would otherwise cost the tightest run's steps at every point
+        // to print "?". It stays where it is and catches up, point by point as before, where a
+        // later point needs it, with the same steps.
+        if (Judged && CannotJudge(Tight, K, Values) &&
+            std::none_of(Out, Out + N, [](const ValueAccuracy& A) { return A.Reliable; }))
+            break;
+        if (!Reach(Tight, K)) continue;
         const std::vector<Extended> Spread = ReferenceSpread(Runs_[Tight], Runs_[Tight - 1]);
         bool Settled = true;
         for (std::size_t C = 0; C < N; ++C) {
-            Out[C] = JudgeValue(Values[C], Runs_[Tight].Values()[C], Spread[C]);
+            Out[C] = JudgeError(Values[C], Runs_[Tight].Values()[C], Spread[C]);
             Settled =
                 Settled && Out[C].Reliable && !(Spread[C] * Extended(SettledMargin) > Out[C].Error);
         }
@@ -47,7 +75,12 @@ void AccuracyJudge::Judge(std::size_t K, const Extended* Values, ValueAccuracy* 
     }
     if (!Judged)
         for (std::size_t C = 0; C < N; ++C) Out[C] = ValueAccuracy{};
-    ClearFaults();
+    // The digits of the judgement that stands, where they mean something: counting them is
+    // far dearer than the error itself for tiny values, whose half units need the exact
+    // conversion.
+    for (std::size_t C = 0; C < N; ++C)
+        if (Out[C].Reliable) Out[C].Digits = CorrectDigits(Values[C], Out[C].Error);
+    if (FaultRaised()) ClearFaults();  // testing the flags is far cheaper than clearing them
 }
 
 QUORVANE_EXTENDED_NAMESPACE_END
