@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "Elementary.h"
@@ -93,10 +94,15 @@ TEST(SystemText, OperationsFollowTheWrittenOrder) {
 }
 
 struct ErrorCase {
+    const char* Name;
     const char* Text;
     int Line, Column;
     const char* Message;
 };
+
+[[maybe_unused]] void PrintTo(const ErrorCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 class SystemTextErrors : public testing::TestWithParam<ErrorCase> {};
 
@@ -118,38 +124,53 @@ TEST_P(SystemTextErrors, NameTheirPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Table, SystemTextErrors,
     testing::Values(
-        ErrorCase{"y' = (y + 1\ny(0) = 1\n", 1, 12, "ожидается ')'"},
-        ErrorCase{"y' = q\ny(0) = 1\n", 1, 6, "неизвестная переменная 'q'"},
-        ErrorCase{"y' = z\nz' = y\ny(0) = 1\n", 2, 1, "нет начального значения для 'z'"},
-        ErrorCase{"y' = 1\ny' = 2\ny(0) = 1\n", 2, 1, "уравнение для 'y' задано дважды"},
-        ErrorCase{"y' = 1\ny(0) = 1\ny(0) = 2\n", 3, 1, "начальное значение для 'y' задано дважды"},
-        ErrorCase{"y' = 1\ny(0) = 1\nz(0) = 1\n", 3, 1, "нет уравнения для 'z'"},
-        ErrorCase{"y' = z\nz' = y\ny(0) = 1\nz(1) = 1\n", 4, 3,
+        ErrorCase{"UnclosedParenthesis", "y' = (y + 1\ny(0) = 1\n", 1, 12, "ожидается ')'"},
+        ErrorCase{"UnknownVariable", "y' = q\ny(0) = 1\n", 1, 6, "неизвестная переменная 'q'"},
+        ErrorCase{"MissingInitialValue", "y' = z\nz' = y\ny(0) = 1\n", 2, 1,
+                  "нет начального значения для 'z'"},
+        ErrorCase{"EquationTwice", "y' = 1\ny' = 2\ny(0) = 1\n", 2, 1,
+                  "уравнение для 'y' задано дважды"},
+        ErrorCase{"InitialValueTwice", "y' = 1\ny(0) = 1\ny(0) = 2\n", 3, 1,
+                  "начальное значение для 'y' задано дважды"},
+        ErrorCase{"InitialValueWithoutEquation", "y' = 1\ny(0) = 1\nz(0) = 1\n", 3, 1,
+                  "нет уравнения для 'z'"},
+        ErrorCase{"InitialValuesAtDifferentPoints", "y' = z\nz' = y\ny(0) = 1\nz(1) = 1\n", 4, 3,
                   "начальные значения заданы в разных точках"},
-        ErrorCase{"y' = foo(y)\ny(0) = 1\n", 1, 6, "неизвестная функция 'foo'"},
-        ErrorCase{"y' = sin y\ny(0) = 1\n", 1, 10, "ожидается '(' после имени функции 'sin'"},
-        ErrorCase{"x' = 1\nx(0) = 1\n", 1, 1, "'x' — независимая переменная: у неё нет уравнения"},
-        ErrorCase{"eps' = 1\n", 1, 1, "'eps' — имя параметра, а не переменной"},
-        ErrorCase{"y' = 1e99999\ny(0) = 1\n", 1, 6, "число вне диапазона расширенной точности"},
-        ErrorCase{"y' = 1e-99999\ny(0) = 1\n", 1, 6, "число вне диапазона расширенной точности"},
-        ErrorCase{"y' = 2y\ny(0) = 1\n", 1, 7, "после числа ожидается знак действия"},
-        ErrorCase{"y' = y^100001\ny(0) = 1\n", 1, 8,
+        ErrorCase{"UnknownFunction", "y' = foo(y)\ny(0) = 1\n", 1, 6, "неизвестная функция 'foo'"},
+        ErrorCase{"FunctionWithoutParentheses", "y' = sin y\ny(0) = 1\n", 1, 10,
+                  "ожидается '(' после имени функции 'sin'"},
+        ErrorCase{"EquationForX", "x' = 1\nx(0) = 1\n", 1, 1,
+                  "'x' — независимая переменная: у неё нет уравнения"},
+        ErrorCase{"SettingNameAsVariable", "eps' = 1\n", 1, 1,
+                  "'eps' — имя параметра, а не переменной"},
+        ErrorCase{"NumberTooLarge", "y' = 1e99999\ny(0) = 1\n", 1, 6,
+                  "число вне диапазона расширенной точности"},
+        ErrorCase{"NumberTooSmall", "y' = 1e-99999\ny(0) = 1\n", 1, 6,
+                  "число вне диапазона расширенной точности"},
+        ErrorCase{"NumberFollowedByAName", "y' = 2y\ny(0) = 1\n", 1, 7,
+                  "после числа ожидается знак действия"},
+        ErrorCase{"IntegerExponentTooLarge", "y' = y^100001\ny(0) = 1\n", 1, 8,
                   "показатель степени больше 10000 (для дробной степени напишите его как "
                   "число с точкой)"},
-        ErrorCase{"y' = 1\ny(0) = 1/0\n", 2, 8, "Floating point division by zero"},
-        ErrorCase{"y' = 1\ny(0) = 1\nfoo = 3\n", 3, 1,
+        ErrorCase{"FaultInAnInitialValue", "y' = 1\ny(0) = 1/0\n", 2, 8,
+                  "Floating point division by zero"},
+        ErrorCase{"UnknownSetting", "y' = 1\ny(0) = 1\nfoo = 3\n", 3, 1,
                   "неизвестный параметр 'foo' (есть to, every, eps, hmin, method)"},
-        ErrorCase{"y' = 1\ny(0) = 1\nmethod = rk4\n", 3, 10,
+        ErrorCase{"UnknownScheme", "y' = 1\ny(0) = 1\nmethod = rk4\n", 3, 10,
                   "неизвестная схема 'rk4' (есть from-half и from-start)"},
-        ErrorCase{"y' = 1\ny(0) = y\n", 2, 8, "здесь нужно число, а не переменная 'y'"},
-        ErrorCase{"y' = 1 +\ny(0) = 1\n", 1, 9, "ожидается выражение"},
-        ErrorCase{"y' = 1 )\ny(0) = 1\n", 1, 8, "лишние символы в конце строки"},
-        ErrorCase{"y' = \xD0\xB6\ny(0) = 1\n", 1, 6,
+        ErrorCase{"VariableInAnInitialValue", "y' = 1\ny(0) = y\n", 2, 8,
+                  "здесь нужно число, а не переменная 'y'"},
+        ErrorCase{"ExpressionCutShort", "y' = 1 +\ny(0) = 1\n", 1, 9, "ожидается выражение"},
+        ErrorCase{"ExtraCharacters", "y' = 1 )\ny(0) = 1\n", 1, 8, "лишние символы в конце строки"},
+        ErrorCase{"CyrillicLetterInAnExpression", "y' = \xD0\xB6\ny(0) = 1\n", 1, 6,
                   "ожидается число, переменная, функция или '('"},
-        ErrorCase{"y' = 1\xFF\ny(0) = 1\n", 1, 7, "текст не в кодировке UTF-8 (байт 255)"},
-        ErrorCase{"# nothing\n", 0, 0, "в тексте нет ни одного уравнения (вида y' = ...)"},
-        ErrorCase{"a'=1\nb'=1\nc'=1\nd'=1\ne1'=1\nf'=1\ng'=1\nh'=1\ni'=1\nj'=1\n", 10, 1,
-                  "уравнений больше 9"}));
+        ErrorCase{"NotUtf8", "y' = 1\xFF\ny(0) = 1\n", 1, 7,
+                  "текст не в кодировке UTF-8 (байт 255)"},
+        ErrorCase{"NoEquation", "# nothing\n", 0, 0,
+                  "в тексте нет ни одного уравнения (вида y' = ...)"},
+        ErrorCase{"TenEquations", "a'=1\nb'=1\nc'=1\nd'=1\ne1'=1\nf'=1\ng'=1\nh'=1\ni'=1\nj'=1\n",
+                  10, 1, "уравнений больше 9"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(SystemTextLimits, DeepNestingLongLinesAndHugeExponentsEndWithAMessage) {
     const std::string Deep =

@@ -6,6 +6,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import { golden } from "./golden.mjs";
 import { serveSite, launch } from "./harness.mjs";
 import { site } from "./paths.mjs";
 
@@ -78,7 +79,7 @@ test("a new version takes over only when no page of the old one is open", async 
     await first.fill("#edit2", "0,001");
     await first.click("#bitbtn1");
     await first.waitForSelector("body[data-state='idle']");
-    assert.equal((await first.inputValue("#memo1")).split("\n")[0], "y(1)=0,0264769727841993");
+    assert.equal((await first.inputValue("#memo1")).split("\n")[0], `y(1)=${golden("go.row.1").split(";")[1]}`);
 
     // A second page opened meanwhile is of the first version too.
     const another = await context.newPage();
