@@ -5,6 +5,7 @@
 
 #include "Expression.h"
 #include "LanguageError.h"
+#include "NameHints.h"
 #include "SourceText.h"
 #include "Rounding.h"
 #include "TextToReal.h"
@@ -104,6 +105,7 @@ private:
         SkipSpaces(T, P);
         if (P == T.size()) return;
         const std::size_t Start = P;
+        RefuseCyrillicLookAlike(T, L.Number, Start);
         const std::string_view Name = ReadName(T, P);
         if (Name.empty())
             Fail(L.Number, T, P,
@@ -155,7 +157,9 @@ private:
         const std::string N(Name);
         if (!IsSettingName(Name))
             Fail(L.Number, T, Start,
-                 "неизвестный параметр '" + N + "' (есть to, every, eps, hmin, method)");
+                 "неизвестный параметр '" + N + "'" +
+                     NearNameHint(N, {SettingNames.begin(), SettingNames.end()}) +
+                     " (есть to, every, eps, hmin, method)");
         if (Seen_.count(N)) Fail(L.Number, T, Start, "параметр '" + N + "' задан дважды");
         Seen_[N] = {L.Number, ColumnOf(T, Start)};
         // The value's place: the rest of the line, its spaces cut off (the comment is already).
@@ -163,7 +167,7 @@ private:
         std::size_t End = T.size();
         while (End > P && (T[End - 1] == ' ' || T[End - 1] == '\t')) --End;
         System_.Places[static_cast<std::size_t>(*SettingNamed(Name))] = {
-            L.Number, ColumnOf(T, P), L.Offset + P, L.Offset + End};
+            L.Number, ColumnOf(T, P), L.Offset + L.TypedOffset(P), L.Offset + L.TypedOffset(End)};
         if (Name == "method") {
             const std::string_view Value = T.substr(P, End - P);
             const std::optional<Scheme> S = SchemeNamed(Value);
@@ -222,11 +226,19 @@ private:
                 if (std::find(System_.Names.begin(), System_.Names.end(), Use.Name) ==
                     System_.Names.end())
                     throw ELanguageError(E.At.Line, Use.Column,
-                                         "неизвестная переменная '" + Use.Name + "'");
+                                         "неизвестная переменная '" + Use.Name + "'" +
+                                             NearNameHint(Use.Name, KnownNames()));
             Compile(E.Right, P, System_.Names, C);
         }
         System_.RightSides = std::move(P);
         return std::move(System_);
+    }
+
+    // The names an expression of an equation may read, for a hint at one nearly right.
+    std::vector<std::string> KnownNames() const {
+        std::vector<std::string> Known = System_.Names;
+        for (const char* Other : {"x", "pi", "e"}) Known.emplace_back(Other);
+        return Known;
     }
 
     std::vector<Equation> Equations_;

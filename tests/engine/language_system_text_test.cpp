@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Elementary.h"
+#include "Expression.h"
 #include "LanguageError.h"
 #include "Program.h"
 #include "SystemText.h"
@@ -93,6 +94,43 @@ TEST(SystemText, OperationsFollowTheWrittenOrder) {
     EXPECT_TRUE(SameBits(Out[1], ((y / 3) / 7) * 2));
 }
 
+// A text typed with the signs of a book or a typographic layout: the minus sign, the en dash,
+// the multiplication sign and the middle dot read as - - * *, into the same program, bit for
+// bit, as the ASCII text; the places after them still count characters.
+TEST(SystemText, TypographicOperatorsReadAsTheirAsciiOnes) {
+    const TypedSystem Typed = ReadSystem(
+        "y' = −y × z – x·y^−2\n"
+        "z' = y\ny(0) = 1e−3\nz(0) = –0.5\n");
+    const TypedSystem Ascii =
+        ReadSystem("y' = -y * z - x*y^-2\nz' = y\ny(0) = 1e-3\nz(0) = -0.5\n");
+    EXPECT_TRUE(SameBits(Typed.Initial[0], Ascii.Initial[0]));
+    EXPECT_TRUE(SameBits(Typed.Initial[1], Ascii.Initial[1]));
+    const Extended State[2] = {0.3L, -1.7L};
+    Extended A[2], B[2];
+    Typed.RightSides.Evaluate(2.5L, State, A);
+    Ascii.RightSides.Evaluate(2.5L, State, B);
+    EXPECT_TRUE(SameBits(A[0], B[0]));
+    EXPECT_TRUE(SameBits(ReadConstantText("2×3 − 1"), 5));
+    try {
+        ReadSystem("y' = y − × 2\ny(0) = 1\n");
+        ADD_FAILURE() << "no error";
+    } catch (const ELanguageError& E) {
+        EXPECT_EQ(E.Column(), 10);  // the ×, the tenth character
+    }
+}
+
+// A setting's place is in the bytes typed, also after a sign read as another.
+TEST(SystemText, SettingPlacesAreInTheBytesTyped) {
+    const std::string Text = "y' = −y\nto = 2 × 3 # six\nevery = 1e−1\ny(0) = 1\n";
+    const TypedSystem S = ReadSystem(Text);
+    const SettingPlace To = S.Places[static_cast<std::size_t>(Setting::To)];
+    const SettingPlace Every = S.Places[static_cast<std::size_t>(Setting::Every)];
+    EXPECT_EQ(Text.substr(To.Begin, To.End - To.Begin), "2 × 3");
+    EXPECT_EQ(Text.substr(Every.Begin, Every.End - Every.Begin), "1e−1");
+    EXPECT_EQ(To.Line, 2);
+    EXPECT_EQ(Every.Column, 9);
+}
+
 struct ErrorCase {
     const char* Name;
     const char* Text;
@@ -168,6 +206,35 @@ INSTANTIATE_TEST_SUITE_P(
                   "текст не в кодировке UTF-8 (байт 255)"},
         ErrorCase{"NoEquation", "# nothing\n", 0, 0,
                   "в тексте нет ни одного уравнения (вида y' = ...)"},
+        // A Cyrillic letter that looks like a Latin one, wherever a name stands.
+        ErrorCase{"CyrillicYInAnEquation", "\xD1\x83' = 1\n", 1, 1,
+                  "в имени «у» — русская буква; нужна латинская y"},
+        ErrorCase{"CyrillicYInAnExpression", "y' = -\xD1\x83\ny(0) = 1\n", 1, 7,
+                  "в имени «у» — русская буква; нужна латинская y"},
+        ErrorCase{"CyrillicCapitalInAnInitialValue", "Y' = 1\n\xD0\xA3(0) = 1\n", 2, 1,
+                  "в имени «У» — русская буква; нужна латинская Y"},
+        ErrorCase{"CyrillicLetterInAFunctionsName", "y' = \xD1\x81os(y)\ny(0) = 1\n", 1, 6,
+                  "в имени «сos» — русская буква «с»; нужна латинская c"},
+        ErrorCase{"CyrillicLetterAfterLatinOnes", "xy' = 1\nx\xD1\x83(0) = 1\n", 2, 2,
+                  "в имени «xу» — русская буква «у»; нужна латинская y"},
+        ErrorCase{"CyrillicXInASetting", "y' = 1\ny(0) = 1\nto = 2*\xD1\x85\n", 3, 8,
+                  "в имени «х» — русская буква; нужна латинская x"},
+        // A name within one edit of a known one.
+        ErrorCase{"UnknownFunctionNearAKnownOne", "y' = sinn(y)\ny(0) = 1\n", 1, 6,
+                  "неизвестная функция 'sinn' — может быть, sin?"},
+        ErrorCase{"UnknownFunctionWithTwoLettersSwapped", "y' = exp(y) + sqtr(y)\ny(0) = 1\n", 1,
+                  15, "неизвестная функция 'sqtr' — может быть, sqrt?"},
+        ErrorCase{"UnknownVariableNearAKnownOne", "yy' = y1\nyy(0) = 1\n", 1, 7,
+                  "неизвестная переменная 'y1' — может быть, yy?"},
+        ErrorCase{"UnknownVariableNearAConstant", "y' = pii*y\ny(0) = 1\n", 1, 6,
+                  "неизвестная переменная 'pii' — может быть, pi?"},
+        ErrorCase{"UnknownSettingNearAKnownOne", "y' = 1\ny(0) = 1\nevry = 0.5\n", 3, 1,
+                  "неизвестный параметр 'evry' — может быть, every? (есть to, every, eps, hmin, "
+                  "method)"},
+        ErrorCase{"VariableNearAConstantInAValue", "y' = 1\ny(0) = 2*pj\n", 2, 10,
+                  "здесь нужно число, а не переменная 'pj' — может быть, pi?"},
+        ErrorCase{"NoGuessFarFromEveryName", "y' = foo(y)\ny(0) = 1\n", 1, 6,
+                  "неизвестная функция 'foo'"},
         ErrorCase{"TenEquations", "a'=1\nb'=1\nc'=1\nd'=1\ne1'=1\nf'=1\ng'=1\nh'=1\ni'=1\nj'=1\n",
                   10, 1, "уравнений больше 9"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
