@@ -48,7 +48,9 @@ struct InitialValue {
 class SystemReader {
 public:
     TypedSystem Read(std::string_view Text) {
-        for (const SourceLine& L : SplitSourceLines(Text)) Statement(L);
+        const std::vector<SourceLine> Lines = SplitSourceLines(Text);
+        FindConstantLines(Lines);
+        for (const SourceLine& L : Lines) Statement(L);
         return Finish();
     }
     // The setting lines alone, an error on one line leaving the others read.
@@ -60,6 +62,7 @@ public:
         } catch (const ELanguageError&) {
             return {};
         }
+        FindConstantLines(Lines);
         for (const SourceLine& L : Lines) try {
                 Statement(L);
             } catch (const ELanguageError&) {
@@ -83,9 +86,87 @@ private:
         SkipSpaces(L.Text, P);
         if (P < L.Text.size()) Fail(L.Number, L.Text, P, "лишние символы в конце строки");
     }
-    Extended Constant(const SourceLine& L, std::size_t& P) {
-        const ExpressionTree Tree = ReadExpression(L.Text, L.Number, P);
+    // What a value is for: the named constants may stand in an initial value and in a later
+    // constant, not in a setting, whose box in the window is read on its own.
+    enum class ValueFor { Initial, Setting, Constant };
+
+    // The line of each constant's first definition ("NAME = ..." with a NAME that is no
+    // setting), known before the lines are read in turn, so that a value that reads a constant
+    // defined further down can say so.
+    void FindConstantLines(const std::vector<SourceLine>& Lines) {
+        for (const SourceLine& L : Lines) {
+            std::size_t P = 0;
+            SkipSpaces(L.Text, P);
+            const std::string Name(ReadName(L.Text, P));
+            SkipSpaces(L.Text, P);
+            if (!Name.empty() && P < L.Text.size() && L.Text[P] == '=' && !IsSettingName(Name))
+                ConstantLines_.emplace(Name, L.Number);
+        }
+    }
+
+    // The constants of Tree (those defined above) as the numbers they are, marked as used;
+    // the names that are not constants stay for the caller.
+    void PutConstants(ExpressionTree& Tree, int Line, ValueFor For) {
+        for (ExpressionTree::Node& N : Tree.Nodes) {
+            if (N.What != ExpressionTree::Kind::Name) continue;
+            const auto Defined = Constants_.find(N.Name);
+            if (For == ValueFor::Setting && ConstantLines_.count(N.Name))
+                throw ELanguageError(Line, N.Column,
+                                     "'" + N.Name +
+                                         "' — постоянная; в параметрах to, every, eps и hmin "
+                                         "пишется число (поле окна читается само по себе)");
+            if (Defined == Constants_.end()) {
+                const auto Below = ConstantLines_.find(N.Name);
+                if (Below != ConstantLines_.end() && Below->second == Line)
+                    throw ELanguageError(Line, N.Column,
+                                         "постоянная '" + N.Name + "' не может читать сама себя");
+                if (Below != ConstantLines_.end() && Below->second > Line)
+                    throw ELanguageError(Line, N.Column,
+                                         "постоянная '" + N.Name + "' задана ниже, в строке " +
+                                             std::to_string(Below->second) +
+                                             ": значения вычисляются по порядку строк");
+                continue;
+            }
+            Defined->second.Used = true;
+            const Extended Value = Defined->second.Value;
+            N.What = ExpressionTree::Kind::Number;
+            N.Value = Value;
+            N.Name.clear();
+        }
+    }
+
+    Extended Constant(const SourceLine& L, std::size_t& P, ValueFor For = ValueFor::Initial) {
+        ExpressionTree Tree = ReadExpression(L.Text, L.Number, P);
+        PutConstants(Tree, L.Number, For);
         return EvaluateConstant(Tree, L.Number);
+    }
+
+    // "NAME = value" with a NAME that is no setting: a named constant, evaluated once here, as
+    // written, and standing for exactly that value wherever it is read.
+    void DefineConstant(const SourceLine& L, std::size_t Start, std::string_view Name,
+                        std::size_t P) {
+        const std::string_view T = L.Text;
+        const std::string N(Name);
+        if (Name == "x") Fail(L.Number, T, Start, "'x' — независимая переменная, а не постоянная");
+        if (Name == "pi" || Name == "e")
+            Fail(L.Number, T, Start,
+                 "'" + N + "' — встроенная постоянная: её нельзя задать заново");
+        if (IsFunctionName(Name))
+            Fail(L.Number, T, Start, "'" + N + "' — имя функции, а не постоянной");
+        if (Constants_.count(N)) Fail(L.Number, T, Start, "постоянная '" + N + "' задана дважды");
+        SkipSpaces(T, P);
+        ExpressionTree Tree = ReadExpression(T, L.Number, P);
+        AtEnd(L, P);
+        for (const ExpressionTree::Node& Node : Tree.Nodes)
+            if (Node.What == ExpressionTree::Kind::X)
+                throw ELanguageError(L.Number, Node.Column,
+                                     "в значении постоянной нет x: оно вычисляется один раз");
+        PutConstants(Tree, L.Number, ValueFor::Constant);
+        const Extended Value = EvaluateConstant(Tree, L.Number);
+        if (!IsFinite(Value))
+            Fail(L.Number, T, Start, "значение постоянной '" + N + "' должно быть конечным");
+        Constants_[N] = {Value, {L.Number, ColumnOf(T, Start)}, false};
+        ConstantOrder_.push_back(N);
     }
     void CheckName(const SourceLine& L, std::size_t At, std::string_view Name) {
         const std::string N(Name);
@@ -155,11 +236,10 @@ private:
     void Setting(const SourceLine& L, std::size_t Start, std::string_view Name, std::size_t P) {
         const std::string_view T = L.Text;
         const std::string N(Name);
-        if (!IsSettingName(Name))
-            Fail(L.Number, T, Start,
-                 "неизвестный параметр '" + N + "'" +
-                     NearNameHint(N, {SettingNames.begin(), SettingNames.end()}) +
-                     " (есть to, every, eps, hmin, method)");
+        if (!IsSettingName(Name)) {
+            DefineConstant(L, Start, Name, P);
+            return;
+        }
         if (Seen_.count(N)) Fail(L.Number, T, Start, "параметр '" + N + "' задан дважды");
         Seen_[N] = {L.Number, ColumnOf(T, Start)};
         // The value's place: the rest of the line, its spaces cut off (the comment is already).
@@ -178,7 +258,7 @@ private:
             System_.Method = S;
             return;
         }
-        const Extended V = Constant(L, P);
+        const Extended V = Constant(L, P, ValueFor::Setting);
         AtEnd(L, P);
         if (!IsFinite(V)) Fail(L.Number, T, Start, "значение '" + N + "' должно быть конечным");
         if (Name == "to") System_.To = V;
@@ -219,9 +299,29 @@ private:
         }
         System_.X0 = First->X0;
 
+        for (const std::string& Name : ConstantOrder_)
+            if (std::find(System_.Names.begin(), System_.Names.end(), Name) !=
+                System_.Names.end()) {
+                const Place& At = Constants_.at(Name).At;
+                throw ELanguageError(At.Line, At.Column,
+                                     "'" + Name +
+                                         "' — переменная (у неё есть уравнение), а не "
+                                         "постоянная");
+            }
+
         Program P(Equations_.size());
         for (std::size_t C = 0; C < Equations_.size(); ++C) {
-            const Equation& E = Equations_[C];
+            Equation& E = Equations_[C];
+            // Every constant, wherever in the text, as the number it is.
+            for (ExpressionTree::Node& N : E.Right.Nodes) {
+                if (N.What != ExpressionTree::Kind::Name) continue;
+                const auto Defined = Constants_.find(N.Name);
+                if (Defined == Constants_.end()) continue;
+                Defined->second.Used = true;
+                N.What = ExpressionTree::Kind::Number;
+                N.Value = Defined->second.Value;
+                N.Name.clear();
+            }
             for (const NameUse& Use : NamesRead(E.Right))
                 if (std::find(System_.Names.begin(), System_.Names.end(), Use.Name) ==
                     System_.Names.end())
@@ -230,6 +330,16 @@ private:
                                              NearNameHint(Use.Name, KnownNames()));
             Compile(E.Right, P, System_.Names, C);
         }
+        for (const std::string& Name : ConstantOrder_) {
+            const ConstantValue& K = Constants_.at(Name);
+            if (K.Used) continue;
+            // A setting's name with a slip in it reads as a constant no one uses.
+            const std::optional<std::string> Near =
+                NearName(Name, {SettingNames.begin(), SettingNames.end()});
+            throw ELanguageError(K.At.Line, K.At.Column,
+                                 "постоянная '" + Name + "' нигде не используется" +
+                                     (Near ? " — может быть, это параметр " + *Near + "?" : ""));
+        }
         System_.RightSides = std::move(P);
         return std::move(System_);
     }
@@ -237,12 +347,22 @@ private:
     // The names an expression of an equation may read, for a hint at one nearly right.
     std::vector<std::string> KnownNames() const {
         std::vector<std::string> Known = System_.Names;
+        Known.insert(Known.end(), ConstantOrder_.begin(), ConstantOrder_.end());
         for (const char* Other : {"x", "pi", "e"}) Known.emplace_back(Other);
         return Known;
     }
 
+    struct ConstantValue {
+        Extended Value;
+        Place At;
+        bool Used;
+    };
+
     std::vector<Equation> Equations_;
     std::map<std::string, InitialValue> Initial_;
+    std::map<std::string, ConstantValue> Constants_;
+    std::vector<std::string> ConstantOrder_;    // as defined
+    std::map<std::string, int> ConstantLines_;  // the line of each first definition
     std::map<std::string, Place> Seen_;
     TypedSystem System_;
     bool SettingsOnly_ = false;

@@ -7,6 +7,10 @@
 //   eps = 0.000001            the accuracy (default 0.000001)
 //   hmin = 0.001              the minimum step (default 0.000001)
 //   method = from-half        or from-start (default from-half)
+//   mu = 2                    a named constant (any other name), read in the equations, the
+//                             initial values and the constants below it; not in a setting
+// A constant is evaluated once, as written, and stands for exactly that value; one defined
+// twice, one no line reads, one read above its line is an error with its place.
 // The values of the settings and the initial values are numbers or expressions without
 // variables, evaluated as written.
 #include <array>

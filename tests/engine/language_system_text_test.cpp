@@ -119,6 +119,37 @@ TEST(SystemText, TypographicOperatorsReadAsTheirAsciiOnes) {
     }
 }
 
+// A named constant is evaluated once, as written, and stands for exactly that value: in an
+// equation the program is the one with its number written there, bit for bit; initial values
+// and later constants read it; an equation may read one defined below it.
+TEST(SystemText, NamedConstantsStandForTheirValues) {
+    const TypedSystem S = ReadSystem(
+        "y' = -omega^2*z + third\n"
+        "z' = y\n"
+        "omega = 1.1\n"
+        "third = 1/3\n"
+        "start = omega*third - 1\n"
+        "y(0) = start\n"
+        "z(0) = 2*third\n");
+    const Extended Third = Extended(1) / Extended(3);
+    const Extended Omega = ReadConstantText("1.1");
+    EXPECT_TRUE(SameBits(S.Initial[0], Omega * Third - 1));
+    EXPECT_TRUE(SameBits(S.Initial[1], 2 * Third));
+    // The same operations with the numbers written in: 1/3 is its rounded value, not a
+    // division at every evaluation.
+    const TypedSystem Written =
+        ReadSystem("y' = -1.1^2*z + 0.333333333333333333342\nz' = y\ny(0) = 0\nz(0) = 0\n");
+    ASSERT_TRUE(SameBits(ReadConstantText("0.333333333333333333342"), Third));
+    const Extended States[][2] = {{0.25L, -3.5L}, {1e-300L, 7.0L}};
+    for (const auto& St : States) {
+        Extended A[2], B[2];
+        S.RightSides.Evaluate(0, St, A);
+        Written.RightSides.Evaluate(0, St, B);
+        EXPECT_TRUE(SameBits(A[0], B[0]));
+    }
+    EXPECT_EQ(S.Names, (std::vector<std::string>{"y", "z"}));
+}
+
 // A setting's place is in the bytes typed, also after a sign read as another.
 TEST(SystemText, SettingPlacesAreInTheBytesTyped) {
     const std::string Text = "y' = −y\nto = 2 × 3 # six\nevery = 1e−1\ny(0) = 1\n";
@@ -192,8 +223,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "число с точкой)"},
         ErrorCase{"FaultInAnInitialValue", "y' = 1\ny(0) = 1/0\n", 2, 8,
                   "Floating point division by zero"},
-        ErrorCase{"UnknownSetting", "y' = 1\ny(0) = 1\nfoo = 3\n", 3, 1,
-                  "неизвестный параметр 'foo' (есть to, every, eps, hmin, method)"},
+        // A name that is no setting names a constant, which some line must read.
+        ErrorCase{"UnusedConstant", "y' = 1\ny(0) = 1\nfoo = 3\n", 3, 1,
+                  "постоянная 'foo' нигде не используется"},
         ErrorCase{"UnknownScheme", "y' = 1\ny(0) = 1\nmethod = rk4\n", 3, 10,
                   "неизвестная схема 'rk4' (есть from-half и from-start)"},
         ErrorCase{"VariableInAnInitialValue", "y' = 1\ny(0) = y\n", 2, 8,
@@ -228,9 +260,31 @@ INSTANTIATE_TEST_SUITE_P(
                   "неизвестная переменная 'y1' — может быть, yy?"},
         ErrorCase{"UnknownVariableNearAConstant", "y' = pii*y\ny(0) = 1\n", 1, 6,
                   "неизвестная переменная 'pii' — может быть, pi?"},
-        ErrorCase{"UnknownSettingNearAKnownOne", "y' = 1\ny(0) = 1\nevry = 0.5\n", 3, 1,
-                  "неизвестный параметр 'evry' — может быть, every? (есть to, every, eps, hmin, "
-                  "method)"},
+        ErrorCase{"UnusedConstantNearASetting", "y' = 1\ny(0) = 1\nevry = 0.5\n", 3, 1,
+                  "постоянная 'evry' нигде не используется — может быть, это параметр every?"},
+        ErrorCase{"ConstantTwice", "k = 1\ny' = -k*y\nk = 2\ny(0) = 1\n", 3, 1,
+                  "постоянная 'k' задана дважды"},
+        ErrorCase{"ConstantReadAboveItsLine", "y' = -y\ny(0) = y0\ny0 = 1\n", 2, 8,
+                  "постоянная 'y0' задана ниже, в строке 3: значения вычисляются по порядку строк"},
+        ErrorCase{"ConstantReadingItself", "k = k + 1\ny' = -k*y\ny(0) = 1\n", 1, 5,
+                  "постоянная 'k' не может читать сама себя"},
+        ErrorCase{"ConstantInASetting", "T = 2\ny' = -y*T\ny(0) = 1\nto = 3*T\n", 4, 8,
+                  "'T' — постоянная; в параметрах to, every, eps и hmin пишется число (поле окна "
+                  "читается само по себе)"},
+        ErrorCase{"ConstantNamedAsAVariable", "y' = -y\ny = 2\ny(0) = 1\n", 2, 1,
+                  "'y' — переменная (у неё есть уравнение), а не постоянная"},
+        ErrorCase{"ConstantNamedAsAFunction", "exp = 2\ny' = -y\ny(0) = 1\n", 1, 1,
+                  "'exp' — имя функции, а не постоянной"},
+        ErrorCase{"ConstantNamedX", "x = 2\ny' = -y\ny(0) = 1\n", 1, 1,
+                  "'x' — независимая переменная, а не постоянная"},
+        ErrorCase{"ConstantNamedPi", "pi = 3\ny' = -y\ny(0) = 1\n", 1, 1,
+                  "'pi' — встроенная постоянная: её нельзя задать заново"},
+        ErrorCase{"ConstantReadingX", "k = 2*x\ny' = -k*y\ny(0) = 1\n", 1, 7,
+                  "в значении постоянной нет x: оно вычисляется один раз"},
+        ErrorCase{"ConstantThatFaults", "k = ln(0)\ny' = -k*y\ny(0) = 1\n", 1, 5,
+                  "Floating point division by zero"},
+        ErrorCase{"UnknownVariableNearANamedConstant", "omega = 2\ny' = -omga*y\ny(0) = 1\n", 2, 7,
+                  "неизвестная переменная 'omga' — может быть, omega?"},
         ErrorCase{"VariableNearAConstantInAValue", "y' = 1\ny(0) = 2*pj\n", 2, 10,
                   "здесь нужно число, а не переменная 'pj' — может быть, pi?"},
         ErrorCase{"NoGuessFarFromEveryName", "y' = foo(y)\ny(0) = 1\n", 1, 6,
