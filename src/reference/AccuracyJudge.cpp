@@ -47,8 +47,29 @@ bool AccuracyJudge::CannotJudge(std::size_t Tight, std::size_t K, const Extended
     return true;
 }
 
+// Whether no pair of runs can find any value of Values reliable at K, told from the middle run
+// at K alone (which the caller has carried there): the cheaper pair's spread is at least twice
+// that run's summed estimates, and reliability needs it at most a tenth of |V - that run|;
+// the tightest pair's as in CannotJudge. The loosest run then need not go to K either.
+bool AccuracyJudge::NoPairCanJudge(std::size_t K, const Extended* Values) const {
+    if (Runs_.size() != 3 || !CannotJudge(2, K, Values)) return false;
+    const std::vector<Extended>& Middle = Runs_[1].Values();
+    const std::vector<Extended>& Sum = Runs_[1].Estimates();
+    for (std::size_t C = 0; C < Middle.size(); ++C)
+        if (!(Sum[C] * Extended(2) > Abs(Values[C] - Middle[C]) / Extended(8))) return false;
+    return true;
+}
+
 void AccuracyJudge::Judge(std::size_t K, const Extended* Values, ValueAccuracy* Out) {
     const std::size_t N = Runs_.front().Values().size();
+    // A point that no reference can judge (a solution decayed below every reference's
+    // tolerance) costs one reference run, not three: the others stay where they are and catch
+    // up, point by point with the same steps, where a later point needs them.
+    if (Reached_[0] <= K && Reach(1, K) && NoPairCanJudge(K, Values)) {
+        for (std::size_t C = 0; C < N; ++C) Out[C] = ValueAccuracy{};
+        if (FaultRaised()) ClearFaults();
+        return;
+    }
     bool Judged = false;
     // Each pair of neighbouring runs is a reference: the tighter one's values, checked by the
     // looser.

@@ -31,13 +31,15 @@ public:
     // judgement stands, and where neither reaches it, Out is ValueAccuracy{} (unreliable).
     // Where the cheaper one finds every value unreliable and the tightest one could only do the
     // same (a bound from what it has computed so far), the tightest is not carried on to the
-    // point. Digits are counted where the judgement is reliable only (0 elsewhere). Uses and
+    // point; where the middle run alone shows that neither pair can judge, the loosest is not
+    // either. Digits are counted where the judgement is reliable only (0 elsewhere). Uses and
     // clears the fault flags.
     void Judge(std::size_t K, const Extended* Values, ValueAccuracy* Out);
 
 private:
     bool Reach(std::size_t Run, std::size_t K);
     bool CannotJudge(std::size_t Tight, std::size_t K, const Extended* Values) const;
+    bool NoPairCanJudge(std::size_t K, const Extended* Values) const;
 
     std::vector<Extended> Points_;
     std::function<void()> Poll_;
