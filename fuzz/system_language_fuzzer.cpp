@@ -2,7 +2,8 @@
 // crash, a hang or unbounded memory; a system that reads is evaluated and integrated for a
 // bounded number of passes, whose faults and stalls end as the program's errors. The machine
 // code made of the system (where the x87 unit runs it) gives the bits, the flags, the counts
-// and the error of the program's steps and the C++ pass.
+// and the error of the program's steps and the C++ pass. The settings the window's boxes read
+// (ReadSettings) lie inside the text and, for a text that reads, are the run's.
 #include <cfenv>
 #include <cstdint>
 #include <cstring>
@@ -79,6 +80,11 @@ std::string EvaluationOf(const TypedSystem& S, bool Stepped) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     const std::string_view Text(reinterpret_cast<const char*>(Data), Size);
+    // The settings as the boxes read them: places inside the text, whatever it holds.
+    const WrittenSettings Written = ReadSettings(Text);
+    for (const SettingPlace& P : Written.Places)
+        if (P.Written() && (P.Begin > P.End || P.End > Text.size() || P.Column < 1))
+            __builtin_trap();
     TypedSystem S;
     try {
         S = ReadSystem(Text);
@@ -86,6 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         if (E.Text().empty()) __builtin_trap();  // every error says what is wrong
         return 0;
     }
+    // A text that reads has the same settings in the same places for the boxes as for the run.
+    for (std::size_t I = 0; I < SettingCount; ++I) {
+        const SettingPlace &A = S.Places[I], &B = Written.Places[I];
+        if (A.Line != B.Line || A.Column != B.Column || A.Begin != B.Begin || A.End != B.End)
+            __builtin_trap();
+    }
+    if (S.Method != Written.Method) __builtin_trap();
     if (S.Names.empty() || S.Names.size() > MaxEquations || S.Initial.size() != S.Names.size())
         __builtin_trap();
     if (EvaluationOf(S, false) != EvaluationOf(S, true)) __builtin_trap();

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include "ArgumentText.h"
 #include "DecimalSeparator.h"
+#include "Expression.h"
+#include "LanguageError.h"
+#include "SystemText.h"
 #include "PortraitDrawing.h"
 #include "PortraitImage.h"
 #include "ProgramMessages.h"
@@ -59,7 +62,8 @@ struct Options {
         "eval",
         "Print the value of an expression of the system language (x = 0 unless --x) as TEXT, a "
         "tab and the 20 hexadecimal digits of its 80-bit pattern; with - read one expression a "
-        "line from standard input and answer each on its line.",
+        "line from standard input and answer each on its line (a line that is no expression by "
+        "its message, in the value's place on standard output).",
         "EXPR"};
     QCommandLineOption XValue{"x", "With --eval: the value of x.", "VALUE"};
     QCommandLineOption Method{
@@ -79,7 +83,8 @@ struct Options {
     QCommandLineOption Study{
         "study",
         "With --system: print the convergence study, sweep;method;eps;hmin;passes;rejected;"
-        "max_error, for fixed steps and for accuracies, with both schemes."};
+        "max_error, for fixed steps and for accuracies, with both schemes, then the fitted "
+        "slopes on lines that start with '# '."};
 
     QCommandLineOption OwnSystem{
         "own-system",
@@ -103,6 +108,17 @@ CommandLine Usage(std::string Error) {
     Line.Mode = CommandLine::UsageError;
     Line.Error = std::move(Error);
     return Line;
+}
+
+// An option's value that must be a number of the system language: the reason it is not one,
+// or nothing. Told before anything runs, as a usage error.
+std::optional<std::string> NotANumber(const char* Option, const std::string& Text) {
+    try {
+        ReadConstantText(Text);
+        return std::nullopt;
+    } catch (const ELanguageError& E) {
+        return std::string(Option) + " '" + Text + "': " + E.Text();
+    }
 }
 
 // The options the toolkit's application object takes out of the command line itself.
@@ -182,6 +198,8 @@ CommandLine ParseCommandLine(const QStringList& Arguments, bool ToolkitOptionsLe
         Line.Mode = CommandLine::Eval;
         Line.Evaluate.Expression = TextToArgument(Parser.value(O.Eval));
         if (Parser.isSet(O.XValue)) Line.Evaluate.XText = TextToArgument(Parser.value(O.XValue));
+        if (Line.Evaluate.XText)
+            if (auto Wrong = NotANumber("--x", *Line.Evaluate.XText)) return Usage(*Wrong);
         return Line;
     }
     if (System) {
@@ -192,6 +210,13 @@ CommandLine ParseCommandLine(const QStringList& Arguments, bool ToolkitOptionsLe
         if (Parser.isSet(O.Eps)) S.EpsText = TextToArgument(Parser.value(O.Eps));
         if (Parser.isSet(O.HMin)) S.HMinText = TextToArgument(Parser.value(O.HMin));
         if (Parser.isSet(O.Method)) S.MethodText = TextToArgument(Parser.value(O.Method));
+        if (S.EpsText)
+            if (auto Wrong = NotANumber("--eps", *S.EpsText)) return Usage(*Wrong);
+        if (S.HMinText)
+            if (auto Wrong = NotANumber("--hmin", *S.HMinText)) return Usage(*Wrong);
+        if (S.MethodText && !SchemeNamed(*S.MethodText))
+            return Usage("Unknown --method '" + *S.MethodText +
+                         "': the schemes are from-half and from-start");
         S.Errors = Parser.isSet(O.ErrorColumns);
         S.Stats = Parser.isSet(O.Stats);
         S.Proven = Parser.isSet(O.ProvenColumns);

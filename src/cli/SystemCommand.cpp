@@ -67,10 +67,9 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
     try {
         System = ReadSystem(ReadSystemFile(Options.File));
         Settings = SettingsFor(System, Options);
-        Points = OutputPoints(Settings);
+        Points = OutputPoints(Settings, System.Places);
     } catch (const ELanguageError& E) {
-        std::fprintf(Errors, "%s\n", E.WithPlace(Options.File).c_str());
-        std::fflush(Errors);
+        PrintMessage(Errors, E.WithPlace(Options.File));
         return 1;
     }
     TerminalProgress Shown(Errors, Out);
@@ -85,9 +84,10 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
             const ReferenceSolution Reference =
                 SolveReference(System.RightSides, Settings.X0, System.Initial, Points);
             Write(StudyHeader());
-            for (const StudyResult& R :
-                 RunStudy(System.RightSides, Settings.X0, System.Initial, Points, Reference))
-                Write(StudyRow(R));
+            const std::vector<StudyResult> Results =
+                RunStudy(System.RightSides, Settings.X0, System.Initial, Points, Reference);
+            for (const StudyResult& R : Results) Write(StudyRow(R));
+            Write(StudySlopeLines(Results));
             return 0;
         }
         const SystemTableColumns Columns{Options.Errors, Options.Stats};

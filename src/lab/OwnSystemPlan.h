@@ -29,14 +29,16 @@ private:
     OwnBox Box_;
 };
 
-// The boxes for Text: each setting the text gives, as written there (its comment cut off) with
-// the decimal separator in force, else what the language takes when it is left out (the end
-// point x0 + 10 only when the text reads). Lines that are not settings are left to ReadSystem.
+// The boxes for Text: each setting the text gives, as the language reads it (ReadSettings: a
+// byte-order mark, CR LF line ends and comments as ReadSystem takes them) and as written there
+// with the decimal separator in force, else what the language takes when it is left out (the
+// end point x0 + 10 only when the text reads). Errors are left to ReadSystem.
 OwnBoxes BoxesOfText(std::string_view Text);
 
 // Text with its settings those of Boxes: a setting line whose value differs from its box is
 // rewritten (its comment kept), a setting missing from the text is added at its end unless the
-// box gives the language's default. Text already agreeing with Boxes comes back unchanged.
+// box gives the language's default (with the text's own line end). Text already agreeing with
+// Boxes comes back unchanged.
 std::string TextWithBoxes(std::string_view Text, const OwnBoxes& Boxes);
 
 // Raises EOwnBoxError for the first box that is not a number (before the boxes go into the

@@ -89,8 +89,6 @@ inline constexpr const char* OwnZoomHint =
 inline constexpr const char* OwnStudyButton = "Исследовать сходимость";
 inline constexpr const char* OwnStudyXAxis = "проходов";
 inline constexpr const char* OwnStudyYAxis = "наибольшая погрешность";
-inline constexpr const char* OwnStudyMissing =
-    "Исследование сходимости пока недоступно в этой сборке.";
 inline constexpr const char* OwnStudyHint =
     "Расчёт повторяется с постоянными шагами и с разной точностью, обеими схемами, на всех "
     "ядрах; погрешность — наибольшая по всем точкам, против эталонного решения.";

@@ -48,18 +48,16 @@ Extended HalfUnit(int Exponent10) {
 
 }  // namespace
 
-ValueAccuracy JudgeValue(Extended Value, Extended Reference, Extended Spread) {
+ValueAccuracy JudgeError(Extended Value, Extended Reference, Extended Spread) {
     ValueAccuracy Result;
     Result.Error =
         IsFinite(Value) ? Abs(Value - Reference) : std::numeric_limits<Extended>::infinity();
     Result.Reliable = IsFinite(Reference) && IsFinite(Spread) && !(Spread > Result.Error / 10);
-    if (!IsFinite(Result.Error)) return Result;
-
-    Result.Digits = CorrectDigits(Value, Result.Error);
     return Result;
 }
 
 int CorrectDigits(Extended Value, Extended Error) {
+    if (!IsFinite(Error)) return 0;
     const std::string Text = RealToText(Value, '.');
     if (Text == "0") return Error == Extended(0) ? ShownDigits : 0;
     // The k-th digit is right when Error <= 5 x 10^(N - k - 1); that holds for every k up to the
@@ -74,6 +72,12 @@ int CorrectDigits(Extended Value, Extended Error) {
             High = K - 1;
     }
     return Low;
+}
+
+ValueAccuracy JudgeValue(Extended Value, Extended Reference, Extended Spread) {
+    ValueAccuracy Result = JudgeError(Value, Reference, Spread);
+    Result.Digits = CorrectDigits(Value, Result.Error);
+    return Result;
 }
 
 QUORVANE_EXTENDED_NAMESPACE_END

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "DecimalSeparator.h"
@@ -138,13 +139,13 @@ TEST_F(SystemCommand, ErrorsInTheTextGiveTheirPlaceAndNoRow) {
         Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
     EXPECT_EQ(W.Status, 1);
     EXPECT_EQ(W.Out, "");
-    EXPECT_EQ(W.Errors, O.File + ":1:12: ожидается ')'\n");
+    EXPECT_EQ(W.Errors, "quorvane: " + O.File + ":1:12: ожидается ')'\n");
 
     O.File = Dir.filePath("missing.txt").toStdString();
     const Written Missing =
         Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
     EXPECT_EQ(Missing.Status, 1);
-    EXPECT_EQ(Missing.Errors.rfind(O.File + ": не удаётся открыть файл: ", 0), 0u)
+    EXPECT_EQ(Missing.Errors.rfind("quorvane: " + O.File + ": не удаётся открыть файл: ", 0), 0u)
         << Missing.Errors;
 }
 
@@ -155,7 +156,67 @@ TEST_F(SystemCommand, AFileLargerThanAnySystemIsRefusedUnread) {
         Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
     EXPECT_EQ(W.Status, 1);
     EXPECT_EQ(W.Out, "");
-    EXPECT_EQ(W.Errors, O.File + ": файл длиннее 4000000 байт\n");
+    EXPECT_EQ(W.Errors, "quorvane: " + O.File + ": файл длиннее 4000000 байт\n");
+}
+
+// Settings that make no grid of output points are told at their value, before any row.
+struct SettingCase {
+    const char* Name;
+    const char* Text;
+    const char* Message;  // after "FILE:"
+};
+void PrintTo(const SettingCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
+class SystemSettingErrors : public ::testing::TestWithParam<SettingCase> {
+protected:
+    QTemporaryDir Dir;
+};
+
+TEST_P(SystemSettingErrors, NameTheLineAndColumnOfTheValue) {
+    SystemOptions O;
+    O.File = WriteFile(Dir, "s.txt", GetParam().Text);
+    const Written W =
+        Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
+    EXPECT_EQ(W.Status, 1);
+    EXPECT_EQ(W.Out, "");
+    EXPECT_EQ(W.Errors, "quorvane: " + O.File + ":" + GetParam().Message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grid, SystemSettingErrors,
+    ::testing::Values(
+        SettingCase{"EveryZero", "y' = -y\ny(0) = 1\nevery = 0\n",
+                    "3:9: шаг вывода every должен быть больше нуля"},
+        SettingCase{"EveryNegativeAfterTabs", "y' = -y\ny(0) = 1\n\tevery =\t-0.5 # back\n",
+                    "3:10: шаг вывода every должен быть больше нуля"},
+        SettingCase{"EndBeforeStart", "y' = -y\ny(2) = 1\nto = 1\n",
+                    "3:6: конец отрезка to должен быть больше начальной точки x0"},
+        SettingCase{"NoWholeMultiple", "y' = -y\ny(0) = 1\nto = 2\nevery = 0.3\n",
+                    "4:9: длина отрезка to - x0 должна быть целым кратным шага вывода every"},
+        SettingCase{"NoWholeMultipleOfTheDefaultStep", "y' = -y\ny(0) = 1\nto = 2.5\n",
+                    "3:6: длина отрезка to - x0 должна быть целым кратным шага вывода every"},
+        SettingCase{"TooManyPoints", "y' = -y\ny(0) = 1\nevery = 1e-7\n",
+                    "3:9: точек вывода больше 1000000: увеличьте every"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(SystemCommand, TheStudyEndsWithItsSlopesAsCommentLines) {
+    SystemOptions O;
+    O.File = WriteFile(Dir, "decay.txt", "y' = -y\ny(0) = 1\nto = 1\n");
+    O.Study = true;
+    const Written W =
+        Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
+    EXPECT_EQ(W.Status, 0) << W.Errors;
+    const std::size_t Slopes = W.Out.find("\n# ");
+    ASSERT_NE(Slopes, std::string::npos) << W.Out;
+    const std::string Tail = W.Out.substr(Slopes + 1);
+    // Four lines, one a sweep and scheme, after every row; the orders are about 3 and 1.
+    EXPECT_EQ(std::count(Tail.begin(), Tail.end(), '\n'), 4) << Tail;
+    EXPECT_EQ(Tail.rfind("# slope step from-half: -3", 0), 0u) << Tail;
+    EXPECT_NE(Tail.find("\n# slope step from-start: -1"), std::string::npos) << Tail;
+    EXPECT_NE(Tail.find("\n# slope eps from-half: -"), std::string::npos) << Tail;
+    EXPECT_NE(Tail.find("\n# slope eps from-start: -"), std::string::npos) << Tail;
+    EXPECT_EQ(W.Out.find("#"), Slopes + 1);  // no comment among the rows
 }
 
 TEST_F(SystemCommand, AFaultEndsTheTableAfterTheRowsComputed) {
@@ -181,11 +242,36 @@ TEST(EvalCommand, ValuesWithTheirBitsAndErrorsWithTheirPlace) {
     std::fclose(In);
     SetDecimalSeparator('.');
     EXPECT_EQ(W.Status, 1);
+    // Line K out answers line K in: a message (no tab) where there is no value.
     EXPECT_EQ(W.Out,
               "0,333333333333333\t3FFDAAAAAAAAAAAAAAAB\n"
+              "-:2:7: ожидается ')'\n"
               "2,25\t40009000000000000000\n"
+              "-:4:1: Floating point division by zero\n"
               "2,71828182845905\t4000ADF85458A2BB4A9B\n");
-    EXPECT_EQ(W.Errors, "-:2:7: ожидается ')'\n-:4:1: Floating point division by zero\n");
+    EXPECT_EQ(W.Errors, "");
+}
+
+TEST(EvalCommand, OneExpressionsErrorGoesToTheErrorsWithTheProgramsName) {
+    EvalOptions O;
+    O.Expression = "1 +";
+    const Written W = Capture(
+        [&](std::FILE* Out, std::FILE* Err) { return RunEvalCommand(O, nullptr, Out, Err); });
+    EXPECT_EQ(W.Status, 1);
+    EXPECT_EQ(W.Out, "");
+    EXPECT_EQ(W.Errors, "quorvane: --eval:1:4: ожидается выражение\n");
+}
+
+TEST(EvalCommand, AnOutputThatCannotBeWrittenIsToldWithItsCause) {
+    std::FILE* Full = std::fopen("/dev/full", "w");
+    if (!Full) GTEST_SKIP() << "no /dev/full";
+    EvalOptions O;
+    O.Expression = "1+1";
+    std::FILE* Errors = std::tmpfile();
+    const int Status = RunEvalCommand(O, nullptr, Full, Errors);
+    std::fclose(Full);
+    EXPECT_EQ(Status, 1);
+    EXPECT_EQ(ReadAll(Errors), "quorvane: Cannot write the values: No space left on device.\n");
 }
 
 }  // namespace

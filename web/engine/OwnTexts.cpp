@@ -63,7 +63,6 @@ val OwnTexts() {
     QUORVANE_TEXT(OwnPhaseXLabel);
     QUORVANE_TEXT(OwnPhaseYLabel);
     QUORVANE_TEXT(OwnSavePlotButton);
-    QUORVANE_TEXT(OwnStudyMissing);
     QUORVANE_TEXT(OwnStudyHint);
     QUORVANE_TEXT(OwnStudyButton);
     QUORVANE_TEXT(OwnStudyXAxis);

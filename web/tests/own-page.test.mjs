@@ -216,7 +216,10 @@ test("the convergence study on every core: the command line's study table and it
     await page.waitForSelector("body[data-state='idle']", { timeout: 120000 });
     const table = await page.$eval("#study-table", (t) => [t.tHead.rows[0], ...t.tBodies[0].rows]
       .map((r) => Array.from(r.cells, (c) => c.textContent).join(";")).join("\n") + "\n");
-    assert.equal(table, reference("study-decay.csv"));
+    // The command line's rows; its fitted slopes follow them as "# " lines, which the page
+    // shows in the plot's legend instead.
+    const rows = reference("study-decay.csv").split("\n").filter((line) => !line.startsWith("# "));
+    assert.equal(table, rows.join("\n"));
     await page.getByRole("img", { name: /^Сходимость: погрешность от числа проходов\./ }).waitFor();
     assert.ok(await colouredPixels(page, "#plot-study") > 500);
   }));
