@@ -4,19 +4,17 @@
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "ErrorText.h"
-#include "AccuracyJudge.h"
 #include "Errors.h"
 #include "Expression.h"
 #include "LanguageError.h"
+#include "OwnRun.h"
 #include "ProgramMessages.h"
-#include "Reference.h"
-#include "Study.h"
 #include "StudyText.h"
 #include "SystemFile.h"
-#include "SystemRun.h"
 #include "SystemTableText.h"
 #include "SystemText.h"
 #include "TerminalProgress.h"
@@ -70,32 +68,23 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
         return 1;
     }
     TerminalProgress Shown(Errors, Out);
+    const OwnPlan Plan{std::move(System), Settings, std::move(Points)};
     try {
         if (Options.Study) {
-            const ReferenceSolution Reference =
-                SolveReference(System.RightSides, Settings.X0, System.Initial, Points);
+            const OwnStudyBasis Basis = OwnStudyBasisOf(Plan);
             Write(StudyHeader());
-            for (const StudyResult& R :
-                 RunStudy(System.RightSides, Settings.X0, System.Initial, Points, Reference))
-                Write(StudyRow(R));
+            for (const StudyResult& R : RunOwnStudy(Basis)) Write(StudyRow(R));
             return 0;
         }
         const SystemTableColumns Columns{Options.Errors, Options.Stats};
-        Write(SystemTableHeader(System.Names, Columns));
+        const std::size_t N = Plan.System.Names.size();
+        Write(SystemTableHeader(Plan.System.Names, Columns));
         PassWatch Watch;
         Watch.Poll = [&Shown](Extended X, Extended) { Shown.Show(X); };
-        const std::size_t N = System.Names.size();
-        std::vector<ValueAccuracy> Accuracy(N);
         // Each row is written with its errors as soon as it is computed.
-        std::optional<AccuracyJudge> Judge;
-        if (Options.Errors) Judge.emplace(System.RightSides, Settings.X0, System.Initial, Points);
-        RunSystem(
-            System.RightSides, Settings.Method, Settings.X0, System.Initial, Points, Settings.Eps,
-            Settings.HMin, Watch,
-            [&](std::size_t K, Extended X, const Extended* State, const IntervalStats& Stats) {
-                if (Judge) Judge->Judge(K, State, Accuracy.data());
-                Write(SystemTableRow(X, State, N, Columns, Accuracy.data(), Stats));
-            });
+        RunOwnPlan(
+            Plan, Watch, [&](const OwnRow& Row) { Write(OwnRowText(Row, N, Columns)); },
+            Options.Errors);
     } catch (const std::exception& E) {
         Shown.Wipe();
         if (const std::string Text = ShownErrorText(E); !Text.empty()) PrintMessage(Errors, Text);
