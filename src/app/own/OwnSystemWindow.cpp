@@ -424,7 +424,7 @@ void TOwnSystemWindow::Solve() {
     *Results_ = OwnResults(Plan.System.Names);
     ShowResults();
     Summary_->clear();
-    StartWork(Q(ProgressCaption), static_cast<int>(Plan.Points.size()), false);
+    StartWork(Q(ProgressCaption), static_cast<int>(Plan.Points.size()), QString());
     const double From = double(Plan.Settings.X0), To = double(Plan.Points.back());
     const int Intervals = static_cast<int>(Plan.Points.size());
     Work_->Start(
@@ -479,7 +479,7 @@ bool TOwnSystemWindow::Running() const {
     return Work_->Running();
 }
 
-void TOwnSystemWindow::StartWork(const QString& Caption, int Steps, bool ShowAtOnce) {
+void TOwnSystemWindow::StartWork(const QString& Caption, int Steps, const QString& FirstText) {
     Solve_->setEnabled(false);
     StudyButton_->setEnabled(false);
     // Window-modal, shown without an event loop of its own: while it is up the window takes no
@@ -503,7 +503,7 @@ void TOwnSystemWindow::StartWork(const QString& Caption, int Steps, bool ShowAtO
     // Its button and close box (canceled) and Escape (rejected) end the work.
     connect(Progress_, &QProgressDialog::canceled, this, [this] { Work_->Cancel(); });
     connect(Progress_, &QDialog::rejected, this, [this] { Work_->Cancel(); });
-    if (ShowAtOnce) Progress_->show();
+    if (!FirstText.isEmpty()) ShowProgress(FirstText, 0);
 }
 
 void TOwnSystemWindow::ShowProgress(const QString& Text, int Done) {
@@ -640,8 +640,7 @@ void TOwnSystemWindow::RunStudyNow() {
     if (!PlanFromWindow(Plan)) return;
     Tabs_->setCurrentWidget(Study_->parentWidget());
     const std::size_t Total = StudyCases().size();
-    StartWork(Q(OwnStudyCaption), static_cast<int>(Total), true);
-    ShowProgress(Q(OwnStudyReferenceProgress), 0);
+    StartWork(Q(OwnStudyCaption), static_cast<int>(Total), Q(OwnStudyReferenceProgress));
     Work_->Start(
         [this, Plan = std::move(Plan), Total](TOwnWork& Work) {
             // On all cores, away from the window, which keeps painting meanwhile.

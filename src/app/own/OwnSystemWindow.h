@@ -75,9 +75,9 @@ private:
     // shown and marked.
     bool PlanFromWindow(OwnPlan& Plan);
     void RunStudyNow();
-    // The buttons off and the progress window made (shown at once, or at the first progress)
-    // for a work of Steps steps; EndWork undoes it.
-    void StartWork(const QString& Caption, int Steps, bool ShowAtOnce);
+    // The buttons off and the progress window made for a work of Steps steps, shown at once
+    // with FirstText, or at the first progress when it is empty; EndWork undoes it.
+    void StartWork(const QString& Caption, int Steps, const QString& FirstText);
     void ShowProgress(const QString& Text, int Done);
     void EndWork();
     // What the run's thread sends: more rows, then the end (Stopped: why, if it stopped early).
