@@ -4,22 +4,20 @@
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "ErrorText.h"
-#include "AccuracyJudge.h"
 #include "Errors.h"
 #include "Expression.h"
 #include "LanguageError.h"
+#include "OwnRun.h"
 #include "ProgramMessages.h"
 #include "ProvenSolve.h"
 #include "ProvenStart.h"
 #include "ProvenText.h"
-#include "Reference.h"
-#include "Study.h"
 #include "StudyText.h"
 #include "SystemFile.h"
-#include "SystemRun.h"
 #include "SystemTableText.h"
 #include "SystemText.h"
 #include "TaylorTape.h"
@@ -81,23 +79,28 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
     };
     try {
         if (Options.Study) {
-            const ReferenceSolution Reference =
-                SolveReference(System.RightSides, Settings.X0, System.Initial, Points);
+            const OwnStudyBasis Basis = OwnStudyBasisOf({System, Settings, Points});
             Write(StudyHeader());
-            const std::vector<StudyResult> Results =
-                RunStudy(System.RightSides, Settings.X0, System.Initial, Points, Reference);
+            const std::vector<StudyResult> Results = RunOwnStudy(Basis);
             for (const StudyResult& R : Results) Write(StudyRow(R));
             Write(StudySlopeLines(Results));
             return 0;
         }
         const SystemTableColumns Columns{Options.Errors, Options.Stats};
+        const std::size_t N = System.Names.size();
         // --proven: the boxes at every point first (a run of their own), their cells at the
-        // end of each row.
-        if (Options.Proven) Proven = SolveProvenSystem(System, Points, ProvenRule);
-        const auto WithProven = [&](std::string Row, std::size_t K, const Extended* State) {
+        // end of each row; x0's row shows the enclosure of the initial values.
+        std::vector<Interval> Start;
+        if (Options.Proven) {
+            Proven = SolveProvenSystem(System, Points, ProvenRule);
+            Start = EncloseInitialValues(System);
+        }
+        const auto WithProven = [&](std::string Row, const OwnRow& R) {
             if (!Proven) return Row;
-            const Interval* Box = K < Proven->Boxes.size() ? Proven->Boxes[K].data() : nullptr;
-            Row.insert(Row.size() - 1, ProvenRowCells(State, Box, System.Names.size()));
+            const Interval* Box = R.IsStart()                      ? Start.data()
+                                  : R.K - 1 < Proven->Boxes.size() ? Proven->Boxes[R.K - 1].data()
+                                                                   : nullptr;
+            Row.insert(Row.size() - 1, ProvenRowCells(R.Values, Box, N));
             return Row;
         };
         std::string Header = SystemTableHeader(System.Names, Columns);
@@ -105,19 +108,11 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
         Write(Header);
         PassWatch Watch;
         Watch.Poll = [&Shown](Extended X, Extended) { Shown.Show(X); };
-        const std::size_t N = System.Names.size();
-        std::vector<ValueAccuracy> Accuracy(N);
         // Each row is written with its errors as soon as it is computed.
-        std::optional<AccuracyJudge> Judge;
-        if (Options.Errors) Judge.emplace(System.RightSides, Settings.X0, System.Initial, Points);
-        RunSystem(
-            System.RightSides, Settings.Method, Settings.X0, System.Initial, Points, Settings.Eps,
-            Settings.HMin, Watch,
-            [&](std::size_t K, Extended X, const Extended* State, const IntervalStats& Stats) {
-                if (Judge) Judge->Judge(K, State, Accuracy.data());
-                Write(WithProven(SystemTableRow(X, State, N, Columns, Accuracy.data(), Stats), K,
-                                 State));
-            });
+        RunOwnPlan(
+            {std::move(System), Settings, std::move(Points)}, Watch,
+            [&](const OwnRow& Row) { Write(WithProven(OwnRowText(Row, N, Columns), Row)); },
+            Options.Errors);
         SayWhereProvingStopped();
     } catch (const std::exception& E) {
         Shown.Wipe();

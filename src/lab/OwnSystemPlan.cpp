@@ -6,7 +6,6 @@
 
 #include "DecimalSeparator.h"
 #include "Expression.h"
-#include "AccuracyJudge.h"
 #include "LanguageError.h"
 #include "OwnSystemTexts.h"
 #include "RealToText.h"
@@ -144,51 +143,4 @@ OwnPlan PlanOwnRun(std::string_view Text, const OwnBoxes& Boxes) {
         throw EOwnBoxError(OwnBox::To, E.Text());
     }
     return P;
-}
-
-void RunOwnPlan(const OwnPlan& Plan, PassWatch& Watch, OwnResults& Results,
-                const std::function<void(std::size_t K)>& OnPoint, bool Estimate) {
-    const std::size_t N = Plan.System.Names.size();
-    Results = OwnResults{};
-    Results.Names = Plan.System.Names;
-    // The reference goes along with the run, judging each point as it is reached; meanwhile
-    // the progress stays at the last point.
-    Extended Shown = Plan.Settings.X0;
-    std::optional<AccuracyJudge> Judge;
-    if (Estimate) {
-        Judge.emplace(Plan.System.RightSides, Plan.Settings.X0, Plan.System.Initial, Plan.Points,
-                      [&] {
-                          if (Watch.Poll) Watch.Poll(Shown, 0);
-                      });
-        Results.Estimated = true;
-        Results.Accuracy.reserve(Plan.Points.size() * N);
-    }
-    Results.X.reserve(Plan.Points.size());
-    Results.Values.reserve(Plan.Points.size() * N);
-    Results.Stats.reserve(Plan.Points.size());
-    RunSystem(Plan.System.RightSides, Plan.Settings.Method, Plan.Settings.X0, Plan.System.Initial,
-              Plan.Points, Plan.Settings.Eps, Plan.Settings.HMin, Watch,
-              [&](std::size_t K, Extended X, const Extended* State, const IntervalStats& Stats) {
-                  Results.X.push_back(X);
-                  Results.Values.insert(Results.Values.end(), State, State + N);
-                  Results.Stats.push_back(Stats);
-                  Shown = X;
-                  if (Judge) {
-                      Results.Accuracy.resize(Results.Accuracy.size() + N);
-                      Judge->Judge(K, State, &Results.Accuracy[Results.Accuracy.size() - N]);
-                  }
-                  if (OnPoint) OnPoint(K);
-              });
-}
-
-std::string OwnTableText(const OwnResults& Results) {
-    const SystemTableColumns Columns{true, true};
-    std::string Text = SystemTableHeader(Results.Names, Columns);
-    const std::size_t N = Results.Names.size();
-    std::vector<ValueAccuracy> None(N);
-    for (std::size_t K = 0; K < Results.Count(); ++K)
-        Text += SystemTableRow(Results.X[K], Results.Row(K), N, Columns,
-                               Results.Estimated ? Results.Accuracy.data() + K * N : None.data(),
-                               Results.Stats[K]);
-    return Text;
 }

@@ -6,10 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Accuracy.h"
 #include "Errors.h"
 #include "SystemRun.h"
-#include "SystemTableText.h"
 #include "SystemText.h"
 
 // The boxes of the window, as typed.
@@ -52,26 +50,3 @@ struct OwnPlan {
 };
 // Raises ELanguageError for the text, EOwnBoxError for a box.
 OwnPlan PlanOwnRun(std::string_view Text, const OwnBoxes& Boxes);
-
-// A run's results, point by point.
-struct OwnResults {
-    std::vector<std::string> Names;
-    std::vector<Extended> X;              // the points reached
-    std::vector<Extended> Values;         // Names.size() per point
-    std::vector<IntervalStats> Stats;     // one per point
-    std::vector<ValueAccuracy> Accuracy;  // as Values, once Estimated
-    bool Estimated = false;
-    std::size_t Count() const { return X.size(); }
-    const Extended* Row(std::size_t K) const { return Values.data() + K * Names.size(); }
-};
-
-// Runs the plan under Watch, OnPoint after every point (for progress); with Estimate, first the
-// reference solution (polled through Watch as at x0), against which every value is judged as
-// the command line's --errors judges it. The results hold the points reached even when the run
-// ends with an error, which is raised after.
-void RunOwnPlan(const OwnPlan& Plan, PassWatch& Watch, OwnResults& Results,
-                const std::function<void(std::size_t K)>& OnPoint, bool Estimate = true);
-
-// The table as the command line prints it with --errors --stats, the estimate "?" where there
-// is none.
-std::string OwnTableText(const OwnResults& Results);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <mutex>
 #include <thread>
 
+#include "Errors.h"
 #include "FloatingPointFaults.h"
 #include "SystemRun.h"
 #include "TextToReal.h"
@@ -36,12 +38,15 @@ std::vector<StudyCase> StudyCases() {
 
 StudyResult RunStudyCase(const Program& F, Extended X0, const std::vector<Extended>& Initial,
                          const std::vector<Extended>& Points, const ReferenceSolution& Reference,
-                         const StudyCase& Case, std::uint64_t PassBudget) {
+                         const StudyCase& Case, std::uint64_t PassBudget,
+                         const std::atomic<bool>* Cancel) {
     StudyResult R;
     R.Case = Case;
     PassWatch Watch;
-    Watch.PollEvery = std::min<std::uint64_t>(65536, PassBudget);
-    Watch.Poll = [&Watch, PassBudget](Extended, Extended) {
+    // Often enough for a cancel to take well within a second.
+    Watch.PollEvery = std::min<std::uint64_t>(Cancel ? 4096 : 65536, PassBudget);
+    Watch.Poll = [&Watch, PassBudget, Cancel](Extended, Extended) {
+        if (Cancel && Cancel->load(std::memory_order_relaxed)) throw EAbort();
         if (Watch.Passes >= PassBudget) throw EOverBudget(PassBudget);
     };
     Extended Largest = 0;
@@ -64,6 +69,9 @@ StudyResult RunStudyCase(const Program& F, Extended X0, const std::vector<Extend
                       }
                   });
         R.Finished = true;
+    } catch (const EAbort&) {
+        ClearFaults();
+        throw;
     } catch (const std::exception& E) {
         R.Failure = E.what();
     }
@@ -78,7 +86,7 @@ std::vector<StudyResult> RunStudy(const Program& F, Extended X0,
                                   const std::vector<Extended>& Initial,
                                   const std::vector<Extended>& Points,
                                   const ReferenceSolution& Reference, unsigned Threads,
-                                  std::uint64_t PassBudget) {
+                                  std::uint64_t PassBudget, const StudyWatch& Watch) {
     const std::vector<StudyCase> Cases = StudyCases();
     std::vector<StudyResult> Results(Cases.size());
     if (Threads == 0) Threads = std::max(1u, std::thread::hardware_concurrency());
@@ -86,19 +94,32 @@ std::vector<StudyResult> RunStudy(const Program& F, Extended X0,
     // The longest runs (small steps, small accuracies) come last in each sweep: taking cases
     // from the end first keeps the threads busy to the end.
     std::atomic<std::size_t> Next{0};
+    std::atomic<bool> Cancelled{false};
+    std::mutex Told;  // one CaseDone at a time
+    std::size_t Done = 0;
     const auto Work = [&] {
         InitFloatingPoint();
         Program Own = F;  // its slots are its own: one copy a thread
-        for (std::size_t I; (I = Next++) < Cases.size();) {
+        for (std::size_t I; !Cancelled && (I = Next++) < Cases.size();) {
             const std::size_t Index = Cases.size() - 1 - I;
-            Results[Index] =
-                RunStudyCase(Own, X0, Initial, Points, Reference, Cases[Index], PassBudget);
+            try {
+                Results[Index] = RunStudyCase(Own, X0, Initial, Points, Reference, Cases[Index],
+                                              PassBudget, Watch.Cancel);
+            } catch (const EAbort&) {
+                Cancelled = true;
+                return;
+            }
+            if (Watch.CaseDone) {
+                const std::lock_guard<std::mutex> Lock(Told);
+                Watch.CaseDone(++Done);
+            }
         }
     };
     std::vector<std::thread> Pool;
     for (unsigned T = 1; T < Threads; ++T) Pool.emplace_back(Work);
     Work();
     for (std::thread& T : Pool) T.join();
+    if (Cancelled) throw EAbort();
     return Results;
 }
 

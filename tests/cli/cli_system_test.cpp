@@ -69,7 +69,12 @@ TEST_F(SystemCommand, BuiltInSystemFromStartPrintsTheRowsOfTheTable) {
         [&](std::FILE* Out, std::FILE* Err) { return RunTable("0,000001", "0,001", Out, Err); });
     ASSERT_EQ(System.Status, 0) << System.Errors;
     ASSERT_EQ(Table.Status, 0);
-    EXPECT_EQ(System.Out, Table.Out);  // the same header x;y;z;w, and x = 1 ... 101 as n
+    // The same header x;y;z;w and x = 1 ... 101 as n; the typed system's table has x0's row
+    // between them, the initial values as typed.
+    const std::size_t Header = System.Out.find('\n') + 1;
+    const std::size_t Start = System.Out.find('\n', Header) + 1;
+    EXPECT_EQ(System.Out.substr(Header, Start - Header), "0;0,2676;0,1442;0,5591\n");
+    EXPECT_EQ(System.Out.substr(0, Header) + System.Out.substr(Start), Table.Out);
     EXPECT_EQ(System.Errors, "");
 }
 
@@ -80,8 +85,11 @@ TEST_F(SystemCommand, ErrorAndStatsColumns) {
     const Written W =
         Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
     ASSERT_EQ(W.Status, 0) << W.Errors;
-    const std::string Header = W.Out.substr(0, W.Out.find('\n'));
-    EXPECT_EQ(Header, "x;q;err_q;digits_q;passes;rejected;hmin;hmax");
+    const std::size_t Second = W.Out.find('\n') + 1;
+    EXPECT_EQ(W.Out.substr(0, Second), "x;q;err_q;digits_q;passes;rejected;hmin;hmax\n");
+    // x0's row: the initial value exact, no passes and no steps before it.
+    EXPECT_EQ(W.Out.substr(Second, W.Out.find('\n', Second) + 1 - Second), "0;1;0;15;0;0;;\n");
+    EXPECT_EQ(std::count(W.Out.begin(), W.Out.end(), '\n'), 4);
     // Row 2: x = 2, q near e^-2 with an error of a few units in the 10th digit, 8-10 digits.
     const std::string Row = W.Out.substr(W.Out.rfind('\n', W.Out.size() - 2) + 1);
     EXPECT_EQ(Row.substr(0, 14), "2;0,1353352832") << Row;
@@ -106,6 +114,15 @@ TEST_F(SystemCommand, ProvenColumnsHoldTheTrueSolutionAndSayWhereProvingStops) {
     EXPECT_EQ(W.Errors, "");
     EXPECT_EQ(W.Out.substr(0, W.Out.find('\n')), "x;q;lo_q;hi_q;proven_q");
     std::size_t Line = W.Out.find('\n') + 1;
+    // x0's row: the enclosure of the initial value, 10 itself between its bounds.
+    std::string First = W.Out.substr(Line, W.Out.find('\n', Line) - Line);
+    std::replace(First.begin(), First.end(), ',', '.');
+    Line = W.Out.find('\n', Line) + 1;
+    EXPECT_EQ(First.substr(0, 5), "0;10;") << First;
+    long double FirstLo, FirstHi;
+    ASSERT_EQ(std::sscanf(First.c_str(), "%*d;%*Lf;%Lf;%Lf", &FirstLo, &FirstHi), 2) << First;
+    EXPECT_LT(FirstLo, 10.0L) << First;
+    EXPECT_GT(FirstHi, 10.0L) << First;
     for (int X = 1; X <= 3; ++X) {
         std::string Row = W.Out.substr(Line, W.Out.find('\n', Line) - Line);
         Line = W.Out.find('\n', Line) + 1;
@@ -225,7 +242,9 @@ TEST_F(SystemCommand, AFaultEndsTheTableAfterTheRowsComputed) {
     const Written W =
         Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
     EXPECT_EQ(W.Status, 1);
-    EXPECT_EQ(std::count(W.Out.begin(), W.Out.end(), '\n'), 2);  // the header and x = 1
+    // The header, x0 and x = 1 (y = ln 2 to the accuracy of eps 1E-6).
+    EXPECT_EQ(std::count(W.Out.begin(), W.Out.end(), '\n'), 3);
+    EXPECT_EQ(W.Out.substr(W.Out.find('\n') + 1, 13), "0;0\n1;0,69314") << W.Out;
     EXPECT_EQ(W.Errors, "quorvane: Floating point division by zero.\n");
 }
 

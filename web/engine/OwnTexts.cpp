@@ -56,6 +56,7 @@ val OwnTexts() {
     QUORVANE_TEXT(OwnSaveTableButton);
     QUORVANE_TEXT(OwnCopyButton);
     QUORVANE_TEXT(OwnRunCancelled);
+    QUORVANE_TEXT(OwnStartValueTooltip);
     QUORVANE_TEXT(OwnCurvesName);
     QUORVANE_TEXT(OwnPhaseName);
     QUORVANE_TEXT(OwnStudyName);
