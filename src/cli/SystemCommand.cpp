@@ -15,6 +15,7 @@
 #include "Reference.h"
 #include "Study.h"
 #include "StudyText.h"
+#include "SystemFault.h"
 #include "SystemFile.h"
 #include "SystemRun.h"
 #include "SystemTableText.h"
@@ -71,12 +72,13 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
     }
     TerminalProgress Shown(Errors, Out);
     try {
+        // Compiled once, for the run, its reference and the study's threads.
+        const CompiledSystem F = Compile(System.RightSides);
         if (Options.Study) {
             const ReferenceSolution Reference =
-                SolveReference(System.RightSides, Settings.X0, System.Initial, Points);
+                SolveReference(F, Settings.X0, System.Initial, Points);
             Write(StudyHeader());
-            for (const StudyResult& R :
-                 RunStudy(System.RightSides, Settings.X0, System.Initial, Points, Reference))
+            for (const StudyResult& R : RunStudy(F, Settings.X0, System.Initial, Points, Reference))
                 Write(StudyRow(R));
             return 0;
         }
@@ -88,14 +90,26 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
         std::vector<ValueAccuracy> Accuracy(N);
         // Each row is written with its errors as soon as it is computed.
         std::optional<AccuracyJudge> Judge;
-        if (Options.Errors) Judge.emplace(System.RightSides, Settings.X0, System.Initial, Points);
+        if (Options.Errors) Judge.emplace(F, Settings.X0, System.Initial, Points);
         RunSystem(
-            System.RightSides, Settings.Method, Settings.X0, System.Initial, Points, Settings.Eps,
-            Settings.HMin, Watch,
+            F, {Settings.X0, Points, Settings.Eps, Settings.HMin, Settings.Method}, System.Initial,
+            Watch,
             [&](std::size_t K, Extended X, const Extended* State, const IntervalStats& Stats) {
                 if (Judge) Judge->Judge(K, State, Accuracy.data());
                 Write(SystemTableRow(X, State, N, Columns, Accuracy.data(), Stats));
             });
+    } catch (const ESystemFault& E) {
+        // Placed at its equation: «sys.txt:1:6: деление на ноль при x = 0,5 (уравнение для y)».
+        Shown.Wipe();
+        std::string Text = SystemFaultText(
+            E, E.Equation() < System.Names.size() ? System.Names[E.Equation()] : std::string());
+        if (E.Equation() < System.EquationPlaces.size()) {
+            const auto [Line, Column] = System.EquationPlaces[E.Equation()];
+            Text = Options.File + ":" + std::to_string(Line) + ":" + std::to_string(Column) + ": " +
+                   Text;
+        }
+        PrintMessage(Errors, Text);
+        return 1;
     } catch (const std::exception& E) {
         Shown.Wipe();
         if (const std::string Text = ShownErrorText(E); !Text.empty()) PrintMessage(Errors, Text);

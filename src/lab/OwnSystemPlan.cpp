@@ -185,23 +185,25 @@ void RunOwnPlan(const OwnPlan& Plan, PassWatch& Watch, OwnResults& Results,
     const std::size_t N = Plan.System.Names.size();
     Results = OwnResults{};
     Results.Names = Plan.System.Names;
+    // Compiled once for the run and its reference.
+    const CompiledSystem F = Compile(Plan.System.RightSides);
     // The reference goes along with the run, judging each point as it is reached; meanwhile
     // the progress stays at the last point.
     Extended Shown = Plan.Settings.X0;
     std::optional<AccuracyJudge> Judge;
     if (Estimate) {
-        Judge.emplace(Plan.System.RightSides, Plan.Settings.X0, Plan.System.Initial, Plan.Points,
-                      [&] {
-                          if (Watch.Poll) Watch.Poll(Shown, 0);
-                      });
+        Judge.emplace(F, Plan.Settings.X0, Plan.System.Initial, Plan.Points, [&] {
+            if (Watch.Poll) Watch.Poll(Shown, 0);
+        });
         Results.Estimated = true;
         Results.Accuracy.reserve(Plan.Points.size() * N);
     }
     Results.X.reserve(Plan.Points.size());
     Results.Values.reserve(Plan.Points.size() * N);
     Results.Stats.reserve(Plan.Points.size());
-    RunSystem(Plan.System.RightSides, Plan.Settings.Method, Plan.Settings.X0, Plan.System.Initial,
-              Plan.Points, Plan.Settings.Eps, Plan.Settings.HMin, Watch,
+    const SolveSettings Run{Plan.Settings.X0, Plan.Points, Plan.Settings.Eps, Plan.Settings.HMin,
+                            Plan.Settings.Method};
+    RunSystem(F, Run, Plan.System.Initial, Watch,
               [&](std::size_t K, Extended X, const Extended* State, const IntervalStats& Stats) {
                   Results.X.push_back(X);
                   Results.Values.insert(Results.Values.end(), State, State + N);

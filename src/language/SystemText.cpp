@@ -198,6 +198,7 @@ private:
                     throw ELanguageError(E.At.Line, Use.Column,
                                          "неизвестная переменная '" + Use.Name + "'");
             Compile(E.Right, P, System_.Names, C);
+            System_.EquationPlaces.emplace_back(E.At.Line, E.Right.Column);
         }
         System_.RightSides = std::move(P);
         return std::move(System_);
@@ -234,6 +235,10 @@ RunSettings SettingsOf(const TypedSystem& System) {
     S.HMin = System.HMin.value_or(ReadConstantText(SystemDefaults::HMinText));
     S.Method = System.Method.value_or(Scheme::FromHalf);
     return S;
+}
+
+SolveSettings SolveSettingsOf(const RunSettings& S) {
+    return {S.X0, OutputPoints(S), S.Eps, S.HMin, S.Method};
 }
 
 std::vector<Extended> OutputPoints(const RunSettings& S) {

@@ -125,7 +125,9 @@ TEST_F(SystemCommand, AFaultEndsTheTableAfterTheRowsComputed) {
         Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
     EXPECT_EQ(W.Status, 1);
     EXPECT_EQ(std::count(W.Out.begin(), W.Out.end(), '\n'), 2);  // the header and x = 1
-    EXPECT_EQ(W.Errors, "quorvane: Floating point division by zero.\n");
+    // Placed at its equation, with the x where it arose.
+    EXPECT_EQ(W.Errors,
+              "quorvane: " + O.File + ":1:6: деление на ноль при x = 2 (уравнение для y)\n");
 }
 
 TEST(EvalCommand, ValuesWithTheirBitsAndErrorsWithTheirPlace) {

@@ -1,6 +1,8 @@
 // The convergence study: its runs, and the orders its fitted slopes show for a smooth system.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "Reference.h"
 #include "Study.h"
 #include "StudyFit.h"
@@ -13,10 +15,11 @@ TEST(Study, FixedStepsShowTheOrdersOfBothSchemes) {
     const TypedSystem S = ReadSystem("y' = z\nz' = -y\ny(0) = 0\nz(0) = 1\nto = 2\n");
     const RunSettings R = SettingsOf(S);
     const std::vector<Extended> Points = OutputPoints(R);
-    const ReferenceSolution Reference = SolveReference(S.RightSides, R.X0, S.Initial, Points);
+    const CompiledSystem F = Compile(S.RightSides);
+    const ReferenceSolution Reference = SolveReference(F, R.X0, S.Initial, Points);
     ASSERT_EQ(Reference.Reached, Points.size());
     const std::vector<StudyResult> Results =
-        RunStudy(S.RightSides, R.X0, S.Initial, Points, Reference, 0, 200'000);
+        RunStudy(F, R.X0, S.Initial, Points, Reference, 0, 200'000);
     ASSERT_EQ(Results.size(), StudyCases().size());
     for (std::size_t I = 0; I < Results.size(); ++I) {
         EXPECT_EQ(Results[I].Case.Kind, StudyCases()[I].Kind);
@@ -43,6 +46,40 @@ TEST(Study, FixedStepsShowTheOrdersOfBothSchemes) {
     EXPECT_NE(First.find("E-"), std::string::npos) << First;
     EXPECT_EQ(StudyRow(Last).rfind("eps;from-start;1E-12;1E-12;", 0), 0u) << StudyRow(Last);
     EXPECT_EQ(StudyRow(Last).substr(StudyRow(Last).size() - 3), ";-\n");
+}
+
+}  // namespace
+
+namespace {
+
+// One compiled system shared by every thread of the study gives the serial study's results to
+// the bit: nothing of a run lives in the system.
+TEST(Study, ThreadsSharingOneCompiledSystemGiveTheSerialResultsBitForBit) {
+    const TypedSystem S = ReadSystem(
+        "y' = (w - 0.5)*y - z\nz' = (w - 0.5)*z + y\nw' = w - (y^2 + z^2 + w^2)\n"
+        "y(0) = 0.2676\nz(0) = 0.1442\nw(0) = 0.5591\nto = 3\n");
+    const RunSettings R = SettingsOf(S);
+    const std::vector<Extended> Points = OutputPoints(R);
+    const CompiledSystem F = Compile(S.RightSides);
+    const ReferenceSolution Reference = SolveReference(F, R.X0, S.Initial, Points);
+    const std::vector<StudyResult> Serial =
+        RunStudy(F, R.X0, S.Initial, Points, Reference, 1, 100'000);
+    const std::vector<StudyResult> Shared =
+        RunStudy(F, R.X0, S.Initial, Points, Reference, 8, 100'000);
+    ASSERT_EQ(Serial.size(), Shared.size());
+    for (std::size_t I = 0; I < Serial.size(); ++I) {
+        SCOPED_TRACE(I);
+        EXPECT_EQ(Serial[I].Finished, Shared[I].Finished);
+        EXPECT_EQ(Serial[I].Failure, Shared[I].Failure);
+        EXPECT_EQ(Serial[I].Passes, Shared[I].Passes);
+        EXPECT_EQ(Serial[I].Rejected, Shared[I].Rejected);
+        EXPECT_EQ(Serial[I].ErrorKnown, Shared[I].ErrorKnown);
+        EXPECT_EQ(std::memcmp(&Serial[I].MaxError, &Shared[I].MaxError, 10), 0);
+    }
+}
+
+TEST(Study, ThreadsAreThoseTheAffinityAllows) {
+    EXPECT_GE(StudyThreads(), 1u);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "ErrorText.h"
 #include "OwnSystemPlan.h"
 #include "OwnSystemTexts.h"
+#include <memory>
+
 #include "Reference.h"
 #include "Study.h"
 #include "StudyFit.h"
@@ -26,6 +28,7 @@ namespace {
 struct StudyBasis {
     std::string Key;
     OwnPlan Plan;
+    std::shared_ptr<const CompiledSystem> System;  // compiled once for all the cases
     ReferenceSolution Reference;
 };
 
@@ -41,7 +44,9 @@ StudyBasis& BasisFor(const std::string& Text, val Boxes) {
     if (Key != Basis.Key) {
         Basis.Key.clear();
         Basis.Plan = PlanOwnRun(Text, B);
-        Basis.Reference = SolveReference(Basis.Plan.System.RightSides, Basis.Plan.Settings.X0,
+        Basis.System =
+            std::make_shared<const CompiledSystem>(Compile(Basis.Plan.System.RightSides));
+        Basis.Reference = SolveReference(*Basis.System, Basis.Plan.Settings.X0,
                                          Basis.Plan.System.Initial, Basis.Plan.Points);
         Basis.Key = Key;
     }
@@ -67,8 +72,8 @@ val RunStudyCaseValue(const std::string& Text, val Boxes, int Index) {
     }
     const StudyBasis& B = *Basis;
     const StudyResult R =
-        RunStudyCase(B.Plan.System.RightSides, B.Plan.Settings.X0, B.Plan.System.Initial,
-                     B.Plan.Points, B.Reference, StudyCases().at(static_cast<std::size_t>(Index)));
+        RunStudyCase(*B.System, B.Plan.Settings.X0, B.Plan.System.Initial, B.Plan.Points,
+                     B.Reference, StudyCases().at(static_cast<std::size_t>(Index)));
     Out.set("index", Index);
     Out.set("row", StudyRow(R));
     Out.set("finished", R.Finished);

@@ -520,10 +520,10 @@ void TOwnSystemWindow::RunStudyNow() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // On all cores, away from the window, which keeps painting meanwhile.
     auto Work = std::async(std::launch::async, [&Plan] {
-        const ReferenceSolution Reference = SolveReference(Plan.System.RightSides, Plan.Settings.X0,
-                                                           Plan.System.Initial, Plan.Points);
-        return RunStudy(Plan.System.RightSides, Plan.Settings.X0, Plan.System.Initial, Plan.Points,
-                        Reference);
+        const CompiledSystem F = Compile(Plan.System.RightSides);
+        const ReferenceSolution Reference =
+            SolveReference(F, Plan.Settings.X0, Plan.System.Initial, Plan.Points);
+        return RunStudy(F, Plan.Settings.X0, Plan.System.Initial, Plan.Points, Reference);
     });
     while (Work.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
