@@ -183,7 +183,8 @@ void Solve(const CompiledSystem& F, const SolveSettings& S, Extended X0, Extende
             if (atMinimum) ++Stats.AtMinimumStep;
             if (OnStep) {
                 OnStep(PassRecord{x, State, hBefore, atMinimum});
-                ClearFaults();
+                // Clearing costs more than looking (the unit's whole environment).
+                if (FaultRaised()) ClearFaults();
             }
         }
         if (Watched.Passed(xBefore, x, h)) ClearFaults();
