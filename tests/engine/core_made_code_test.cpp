@@ -13,6 +13,7 @@
 #include "Expression.h"
 #include "CompiledSystem.h"
 #include "X87Code.h"
+#include "SystemFault.h"
 #include "SystemRun.h"
 #include "SystemText.h"
 
@@ -128,6 +129,9 @@ Ending RunOf(const CompiledSystem& F, const TypedSystem& S, Scheme M, const char
                   });
     } catch (const Exception& Error) {
         E.Error = std::string(typeid(Error).name()) + ": " + Error.what();
+        // A fault's equation too: the checked real finds it for the made pass as for the C++.
+        if (const auto* Fault = dynamic_cast<const ESystemFault*>(&Error))
+            E.Error += " equation " + std::to_string(Fault->Equation());
     }
     return E;
 }
@@ -177,6 +181,8 @@ TEST(MadeCode, PassesAreTheCppPassesToTheBit) {
                 EXPECT_EQ(Made.Stats[K].Rejected, Stepped.Stats[K].Rejected);
                 EXPECT_TRUE(SameBits(Made.Stats[K].SmallestStep, Stepped.Stats[K].SmallestStep));
                 EXPECT_TRUE(SameBits(Made.Stats[K].LargestStep, Stepped.Stats[K].LargestStep));
+                EXPECT_TRUE(SameBits(Made.Stats[K].ClosingStep, Stepped.Stats[K].ClosingStep));
+                EXPECT_EQ(Made.Stats[K].AtMinimumStep, Stepped.Stats[K].AtMinimumStep);
             }
         }
     }

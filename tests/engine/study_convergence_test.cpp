@@ -83,3 +83,41 @@ TEST(Study, ThreadsAreThoseTheAffinityAllows) {
 }
 
 }  // namespace
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && defined(__linux__)
+#include <sys/resource.h>
+
+#include <fstream>
+
+namespace {
+
+// Under an address-space limit that refuses the threads' stacks the study runs on the threads
+// it got, the caller's at least, with the same results; it does not abort.
+TEST(Study, ThreadsTheSystemRefusesLeaveTheirCasesToTheOthers) {
+    const TypedSystem S = ReadSystem("y' = -y\ny(0) = 1\nto = 1\n");
+    const RunSettings R = SettingsOf(S);
+    const std::vector<Extended> Points = OutputPoints(R);
+    const CompiledSystem F = Compile(S.RightSides);
+    const ReferenceSolution Reference = SolveReference(F, R.X0, S.Initial, Points);
+    const std::vector<StudyResult> Serial =
+        RunStudy(F, R.X0, S.Initial, Points, Reference, 1, 20'000);
+    const auto Limited = [&] {
+        long Pages = 0;
+        std::ifstream("/proc/self/statm") >> Pages;
+        // Room for two or three more thread stacks of 8 MB, not for fifteen.
+        const rlim_t Limit = static_cast<rlim_t>(Pages) * 4096 + (20u << 20);
+        const rlimit L{Limit, Limit};
+        setrlimit(RLIMIT_AS, &L);
+        const std::vector<StudyResult> Got =
+            RunStudy(F, R.X0, S.Initial, Points, Reference, 15, 20'000);
+        bool Same = Got.size() == Serial.size();
+        for (std::size_t I = 0; Same && I < Serial.size(); ++I)
+            Same = Got[I].Passes == Serial[I].Passes &&
+                   std::memcmp(&Got[I].MaxError, &Serial[I].MaxError, 10) == 0;
+        std::exit(Same ? 0 : 3);
+    };
+    EXPECT_EXIT(Limited(), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+#endif
