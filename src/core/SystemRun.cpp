@@ -10,7 +10,7 @@ QUORVANE_EXTENDED_NAMESPACE_BEGIN
 namespace {
 
 // Output points that the extended format cannot tell apart from x0 or from the point before
-// give intervals of no length: passes that move the state but not x.
+// give intervals of no length, and a first step lost in x passes that move the state but not x.
 void RefuseCoincidingPoints(const SolveSettings& S) {
     Extended Before = S.X0;
     for (const Extended P : S.Points) {
@@ -18,6 +18,13 @@ void RefuseCoincidingPoints(const SolveSettings& S) {
             throw ENeverEnds("Точка вывода x = " + RealToText(P) +
                              " не больше предыдущей (x = " + RealToText(Before) +
                              ") в 80-битном формате: при таком x шаг вывода слишком мал");
+        // The first step of every interval is 0.1 cut to the interval: where it cannot move x,
+        // passes would move the state and leave x where it is.
+        Extended H = 0.1L;
+        if (Before + H > P) H = P - Before;
+        if (!(Before + H > Before))
+            throw ENeverEnds("Шаг " + RealToText(H) + " не сдвигает x = " + RealToText(Before) +
+                             " в 80-битном формате: при таком x шаг вывода слишком мал");
         Before = P;
     }
 }

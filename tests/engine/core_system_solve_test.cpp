@@ -226,6 +226,9 @@ const EndCase EndCases[] = {
     // Output points that the extended format cannot tell apart.
     {"y' = 1\ny(1e20) = 1\nevery = 1\n", "0.000001", "0.000001",
      "Точка вывода x = 1E20 не больше предыдущей (x = 1E20)", 0},
+    // Points apart (1E20 has a unit in the last place of 8), but a step of 0.1 lost in x.
+    {"y' = 1\ny(1e20) = 1\nevery = 100\nto = 1e20 + 1000\n", "0.000001", "0.000001",
+     "Шаг 0.1 не сдвигает x = 1E20", 0},
 };
 
 TEST(SystemSolve, FaultsStallsAndRefusalsEndTheRunWithTheirMessage) {
