@@ -48,15 +48,19 @@ public:
             return;
         }
         const Extended Now = LargestMagnitude(P.State, N_);
-        if (InRow_ % RunawayWindow == 0) Base_ = Now;
+        if (InRow_ % RunawayWindow == 0) {
+            Base_ = Now;
+            BaseX_ = P.X - P.Step;  // where the window's first pass started
+        }
         ++InRow_;
-        if (Now > Base_ * Extended(RunawayGrowth)) throw ERunaway(P.X);
+        if (Now > Base_ * Extended(RunawayGrowth) && !(P.X - BaseX_ > Extended(RunawaySpan)))
+            throw ERunaway(P.X);
     }
 
 private:
     std::size_t N_;
     std::uint64_t InRow_ = 0;
-    Extended Base_ = 1;
+    Extended Base_ = 1, BaseX_ = 0;
 };
 
 }  // namespace

@@ -7,10 +7,10 @@
 // the run ends with ERunaway (SystemFault.h) at the x of a pass accepted only by the minimum
 // step after which the largest magnitude of the state is more than RunawayGrowth times what it
 // was (at least 1) when the passes at the minimum step in a row began, or at the last
-// RunawayWindow-th of them: values growing by six orders within at most twice that many
-// passes, all at the minimum step. A solution that grows as fast as an exponential with
-// steps the accuracy needs is never taken for one: at the minimum step of 0.001 it grows by e
-// in 1,000 passes.
+// RunawayWindow-th of them, within an x-span of at most RunawaySpan: values growing by six
+// orders within at most twice that many passes, all at the minimum step, over at most a unit
+// of x. An exponential would need a rate of 13.8 to grow so much within a unit, y' = y takes
+// 13.8 units (at a minimum step of 0.1, as in the study's fixed steps, or 0.001, alike).
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -21,6 +21,7 @@ QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
 inline constexpr double RunawayGrowth = 1e6;
 inline constexpr std::uint64_t RunawayWindow = 1000;
+inline constexpr double RunawaySpan = 1;
 
 // Called after interval K (from 0) with the point reached, the state there and what the
 // interval took.

@@ -223,6 +223,8 @@ const EndCase EndCases[] = {
     {"y' = 1/(x - 0.5)\ny(0) = 0\nevery = 1\n", "0.000001", "0.000001",
      "решение, по-видимому, уходит в бесконечность около x = ", 0, 0.499, 0.501},
     {"y' = -y\ny(0) = 1\n", "0", "0", "не может закончиться", 0},
+    // Growth by e^30 at the minimum step (every pass) is no runaway: it takes 30 units of x.
+    {"y' = y\ny(0) = 1\nto = 30\n", "0", "0.05", "", 30},
     // Output points that the extended format cannot tell apart.
     {"y' = 1\ny(1e20) = 1\nevery = 1\n", "0.000001", "0.000001",
      "Точка вывода x = 1E20 не больше предыдущей (x = 1E20)", 0},
@@ -248,7 +250,7 @@ TEST(SystemSolve, FaultsStallsAndRefusalsEndTheRunWithTheirMessage) {
                      Scheme::FromHalf},
                     S.Initial, Watch,
                     [&](std::size_t, Extended, const Extended*, const IntervalStats&) { ++Rows; });
-                ADD_FAILURE() << "no error";
+                if (*C.Message != '\0') ADD_FAILURE() << "no error";
             } catch (const ESystemFault& E) {
                 ASSERT_LT(E.Equation(), S.Names.size());
                 Message = SystemFaultText(E, S.Names[E.Equation()]);
