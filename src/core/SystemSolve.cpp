@@ -156,7 +156,11 @@ void Solve(const CompiledSystem& F, const SolveSettings& S, Extended X0, Extende
     ClearFaults();
     Extended x = X0;
     Extended h = 0.1L;
-    if (x + h > X1) h = X1 - x;
+    if (x + h > X1) {
+        h = X1 - x;
+    } else if (S.Method == Scheme::FromHalf && (X1 - x) - h < h / StretchDivisor) {
+        h = X1 - x;  // an interval a few units in the last place longer than the first step
+    }
     IntervalWatch Watched(Watch, X0, X1, StallAdvice(S.HMin));
     Extended lastStep = 0;
     std::uint64_t accepted = 0;

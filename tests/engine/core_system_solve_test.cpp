@@ -160,6 +160,28 @@ TEST(SystemSolve, IntervalStatsCountPassesAndSteps) {
     }
 }
 
+TEST(SystemSolve, FromTheMiddleNoIntervalEndsWithAPassAFewUnitsInTheLastPlaceLong) {
+    // Output every 0.1 and every 1 at a minimum step far below the steps taken: from the
+    // start, some intervals close with a pass of a few units in the last place; from the
+    // middle, the step before it is stretched to the interval's end.
+    for (const char* Every : {"0.1", "1"}) {
+        for (const Scheme M : {Scheme::FromHalf, Scheme::FromStart}) {
+            SCOPED_TRACE(std::string(Every) + " " + SchemeName(M));
+            const std::string Text = std::string(BuiltIn) + "every = " + Every + "\n";
+            const Solution R = Solve(Text, M, "0.0001", "1e-12");
+            std::size_t Tiny = 0;
+            for (const IntervalStats& St : R.Stats) {
+                Tiny += St.ClosingStep < 1e-12L;
+                EXPECT_GE(St.SmallestStep, 1e-12L);
+            }
+            if (M == Scheme::FromHalf)
+                EXPECT_EQ(Tiny, 0u);
+            else
+                EXPECT_GT(Tiny, 0u);
+        }
+    }
+}
+
 TEST(SystemSolve, PassesWithinTheToleranceAreNotCountedAtTheMinimumStep) {
     const Solution R =
         Solve("y' = -y\ny(0) = 1\nto = 2\n", Scheme::FromHalf, "0.000001", "0.000001");
