@@ -15,7 +15,7 @@
 #include "Reference.h"
 #include "Study.h"
 #include "StudyText.h"
-#include "SystemFault.h"
+#include "OwnFaultText.h"
 #include "SystemFile.h"
 #include "SystemRun.h"
 #include "SystemTableText.h"
@@ -98,21 +98,12 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
                 if (Judge) Judge->Judge(K, State, Accuracy.data());
                 Write(SystemTableRow(X, State, N, Columns, Accuracy.data(), Stats));
             });
-    } catch (const ESystemFault& E) {
-        // Placed at its equation: «sys.txt:1:6: деление на ноль при x = 0,5 (уравнение для y)».
-        Shown.Wipe();
-        std::string Text = SystemFaultText(
-            E, E.Equation() < System.Names.size() ? System.Names[E.Equation()] : std::string());
-        if (E.Equation() < System.EquationPlaces.size()) {
-            const auto [Line, Column] = System.EquationPlaces[E.Equation()];
-            Text = Options.File + ":" + std::to_string(Line) + ":" + std::to_string(Column) + ": " +
-                   Text;
-        }
-        PrintMessage(Errors, Text);
-        return 1;
     } catch (const std::exception& E) {
+        // A fault at run time placed at its equation: «sys.txt:1:6: деление на ноль при x = 0,5
+        // (уравнение для y)».
         Shown.Wipe();
-        if (const std::string Text = ShownErrorText(E); !Text.empty()) PrintMessage(Errors, Text);
+        if (const std::string Text = OwnRunErrorText(E, System, Options.File); !Text.empty())
+            PrintMessage(Errors, Text);
         return 1;
     }
     return 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ErrorText.h"
+#include "OwnFaultText.h"
 #include "LanguageError.h"
 #include "OwnSystemPlan.h"
 #include "OwnSystemTexts.h"
@@ -154,7 +155,7 @@ val SolveOwn(const std::string& Text, val Boxes, val OnHeader, val OnRow, val Cl
         });
     } catch (const std::exception& E) {
         val Error = val::object();
-        Error.set("message", ShownErrorText(E));
+        Error.set("message", OwnRunErrorText(E, Plan.System, ""));
         Error.set("reached",
                   Results.Count() ? RealToText(Results.X.back()) : RealToText(Plan.Settings.X0));
         Result.set("error", Error);
