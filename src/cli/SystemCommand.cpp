@@ -17,6 +17,7 @@
 #include "ProvenStart.h"
 #include "ProvenText.h"
 #include "StudyText.h"
+#include "OwnFaultText.h"
 #include "SystemFile.h"
 #include "SystemTableText.h"
 #include "SystemText.h"
@@ -77,9 +78,10 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
         if (Proven && Proven->Stop != ProvenStop::None)
             PrintMessage(Errors, ProvenStopText(*Proven, ProvenRule));
     };
+    const OwnPlan Plan{std::move(System), Settings, std::move(Points)};
     try {
         if (Options.Study) {
-            const OwnStudyBasis Basis = OwnStudyBasisOf({System, Settings, Points});
+            const OwnStudyBasis Basis = OwnStudyBasisOf(Plan);
             Write(StudyHeader());
             const std::vector<StudyResult> Results = RunOwnStudy(Basis);
             for (const StudyResult& R : Results) Write(StudyRow(R));
@@ -87,13 +89,13 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
             return 0;
         }
         const SystemTableColumns Columns{Options.Errors, Options.Stats};
-        const std::size_t N = System.Names.size();
+        const std::size_t N = Plan.System.Names.size();
         // --proven: the boxes at every point first (a run of their own), their cells at the
         // end of each row; x0's row shows the enclosure of the initial values.
         std::vector<Interval> Start;
         if (Options.Proven) {
-            Proven = SolveProvenSystem(System, Points, ProvenRule);
-            Start = EncloseInitialValues(System);
+            Proven = SolveProvenSystem(Plan.System, Plan.Points, ProvenRule);
+            Start = EncloseInitialValues(Plan.System);
         }
         const auto WithProven = [&](std::string Row, const OwnRow& R) {
             if (!Proven) return Row;
@@ -103,21 +105,24 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
             Row.insert(Row.size() - 1, ProvenRowCells(R.Values, Box, N));
             return Row;
         };
-        std::string Header = SystemTableHeader(System.Names, Columns);
-        if (Proven) Header.insert(Header.size() - 1, ProvenHeaderCells(System.Names));
+        std::string Header = SystemTableHeader(Plan.System.Names, Columns);
+        if (Proven) Header.insert(Header.size() - 1, ProvenHeaderCells(Plan.System.Names));
         Write(Header);
         PassWatch Watch;
         Watch.Poll = [&Shown](Extended X, Extended) { Shown.Show(X); };
         // Each row is written with its errors as soon as it is computed.
         RunOwnPlan(
-            {std::move(System), Settings, std::move(Points)}, Watch,
+            Plan, Watch,
             [&](const OwnRow& Row) { Write(WithProven(OwnRowText(Row, N, Columns), Row)); },
             Options.Errors);
         SayWhereProvingStopped();
     } catch (const std::exception& E) {
+        // A fault at run time placed at its equation: «sys.txt:1:6: деление на ноль при x = 0,5
+        // (уравнение для y)».
         Shown.Wipe();
         SayWhereProvingStopped();
-        if (const std::string Text = ShownErrorText(E); !Text.empty()) PrintMessage(Errors, Text);
+        if (const std::string Text = OwnRunErrorText(E, Plan.System, Options.File); !Text.empty())
+            PrintMessage(Errors, Text);
         return 1;
     }
     return 0;

@@ -3,11 +3,15 @@
 #include <optional>
 
 #include "AccuracyJudge.h"
+#include "Program.h"
 #include "SystemRun.h"
 #include "SystemTableText.h"
 
-void RunOwnPlan(const OwnPlan& Plan, PassWatch& Watch, const OwnRowSink& OnRow, bool Estimate) {
+void RunOwnPlan(const OwnPlan& Plan, PassWatch& Watch, const OwnRowSink& OnRow, bool Estimate,
+                const StepSink& OnStep) {
     const std::vector<Extended>& Y0 = Plan.System.Initial;
+    // Compiled once for the run and its reference.
+    const CompiledSystem F = Compile(Plan.System.RightSides);
     const std::size_t N = Y0.size();
     std::vector<ValueAccuracy> Accuracy;
     if (Estimate)
@@ -18,17 +22,20 @@ void RunOwnPlan(const OwnPlan& Plan, PassWatch& Watch, const OwnRowSink& OnRow, 
     Extended Shown = Plan.Settings.X0;
     std::optional<AccuracyJudge> Judge;
     if (Estimate)
-        Judge.emplace(Plan.System.RightSides, Plan.Settings.X0, Y0, Plan.Points, [&] {
+        Judge.emplace(F, Plan.Settings.X0, Y0, Plan.Points, [&] {
             if (Watch.Poll) Watch.Poll(Shown, 0);
         });
     Accuracy.resize(N);
-    RunSystem(Plan.System.RightSides, Plan.Settings.Method, Plan.Settings.X0, Y0, Plan.Points,
-              Plan.Settings.Eps, Plan.Settings.HMin, Watch,
-              [&](std::size_t K, Extended X, const Extended* State, const IntervalStats& Stats) {
-                  Shown = X;
-                  if (Judge) Judge->Judge(K, State, Accuracy.data());
-                  if (OnRow) OnRow({K + 1, X, State, Judge ? Accuracy.data() : nullptr, Stats});
-              });
+    const SolveSettings Run{Plan.Settings.X0, Plan.Points, Plan.Settings.Eps, Plan.Settings.HMin,
+                            Plan.Settings.Method};
+    RunSystem(
+        F, Run, Y0, Watch,
+        [&](std::size_t K, Extended X, const Extended* State, const IntervalStats& Stats) {
+            Shown = X;
+            if (Judge) Judge->Judge(K, State, Accuracy.data());
+            if (OnRow) OnRow({K + 1, X, State, Judge ? Accuracy.data() : nullptr, Stats});
+        },
+        OnStep);
 }
 
 std::string OwnRowText(const OwnRow& Row, std::size_t N, SystemTableColumns Columns) {
@@ -68,19 +75,19 @@ std::string OwnTableText(const OwnResults& Results) {
 OwnStudyBasis OwnStudyBasisOf(OwnPlan Plan, const std::function<void()>& Poll) {
     OwnStudyBasis B;
     B.Plan = std::move(Plan);
-    B.Reference = SolveReference(B.Plan.System.RightSides, B.Plan.Settings.X0,
-                                 B.Plan.System.Initial, B.Plan.Points, Poll);
+    B.System = std::make_shared<const CompiledSystem>(Compile(B.Plan.System.RightSides));
+    B.Reference =
+        SolveReference(*B.System, B.Plan.Settings.X0, B.Plan.System.Initial, B.Plan.Points, Poll);
     return B;
 }
 
 StudyResult RunOwnStudyCase(const OwnStudyBasis& B, std::size_t Index,
                             const std::atomic<bool>* Cancel) {
-    return RunStudyCase(B.Plan.System.RightSides, B.Plan.Settings.X0, B.Plan.System.Initial,
-                        B.Plan.Points, B.Reference, StudyCases().at(Index), StudyPassBudget,
-                        Cancel);
+    return RunStudyCase(*B.System, B.Plan.Settings.X0, B.Plan.System.Initial, B.Plan.Points,
+                        B.Reference, StudyCases().at(Index), StudyPassBudget, Cancel);
 }
 
 std::vector<StudyResult> RunOwnStudy(const OwnStudyBasis& B, const StudyWatch& Watch) {
-    return RunStudy(B.Plan.System.RightSides, B.Plan.Settings.X0, B.Plan.System.Initial,
-                    B.Plan.Points, B.Reference, 0, StudyPassBudget, Watch);
+    return RunStudy(*B.System, B.Plan.Settings.X0, B.Plan.System.Initial, B.Plan.Points,
+                    B.Reference, 0, StudyPassBudget, Watch);
 }

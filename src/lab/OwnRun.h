@@ -8,10 +8,12 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Accuracy.h"
+#include "CompiledSystem.h"
 #include "OwnSystemPlan.h"
 #include "Reference.h"
 #include "Study.h"
@@ -38,8 +40,9 @@ using OwnRowSink = std::function<void(const OwnRow&)>;
 // With Estimate, every value is judged as it is reached against a reference computed along
 // (polled through Watch as at the last point reached), as the command line's --errors judges
 // it. The rows reached are given before an error ends the run; it is raised after.
+// OnStep, when given, hears every accepted pass (SystemSolve.h), for the plots.
 void RunOwnPlan(const OwnPlan& Plan, PassWatch& Watch, const OwnRowSink& OnRow,
-                bool Estimate = true);
+                bool Estimate = true, const StepSink& OnStep = {});
 
 // A row as the command line prints it (Columns.Errors without an estimate: "?").
 std::string OwnRowText(const OwnRow& Row, std::size_t N,
@@ -74,6 +77,7 @@ std::string OwnTableText(const OwnResults& Results);
 // SolveReference's (it may throw EAbort to cancel).
 struct OwnStudyBasis {
     OwnPlan Plan;
+    std::shared_ptr<const CompiledSystem> System;  // Plan's, compiled once for every case
     ReferenceSolution Reference;
 };
 OwnStudyBasis OwnStudyBasisOf(OwnPlan Plan, const std::function<void()>& Poll = {});

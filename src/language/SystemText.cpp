@@ -333,6 +333,7 @@ private:
                                          "неизвестная переменная '" + Use.Name + "'" +
                                              NearNameHint(Use.Name, KnownNames()));
             Compile(E.Right, P, System_.Names, C);
+            System_.EquationPlaces.emplace_back(E.At.Line, E.Right.Column);
         }
         for (const std::string& Name : ConstantOrder_) {
             const ConstantValue& K = Constants_.at(Name);
@@ -411,6 +412,10 @@ RunSettings SettingsOf(const TypedSystem& System) {
     S.HMin = System.HMin.value_or(ReadConstantText(SystemDefaults::HMinText));
     S.Method = System.Method.value_or(Scheme::FromHalf);
     return S;
+}
+
+SolveSettings SolveSettingsOf(const RunSettings& S) {
+    return {S.X0, OutputPoints(S), S.Eps, S.HMin, S.Method};
 }
 
 namespace {

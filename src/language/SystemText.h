@@ -18,11 +18,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Expression.h"
 #include "Extended.h"
 #include "Program.h"
+#include "SolveSettings.h"
 #include "SystemSolve.h"
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
@@ -55,6 +57,9 @@ using SettingPlaces = std::array<SettingPlace, SettingCount>;  // indexed by Set
 
 struct TypedSystem {
     std::vector<std::string> Names;  // in the order of their equations
+    // Where each equation's right-hand side starts (line, column from 1), in the same order:
+    // what a run-time fault in it (ESystemFault, SystemFault.h) is placed at.
+    std::vector<std::pair<int, int>> EquationPlaces;
     Program RightSides{1};
     std::vector<Extended> Initial;  // in the same order
     // The expressions they were evaluated from, in the same order: what an enclosure of the
@@ -91,6 +96,10 @@ struct RunSettings {
     Scheme Method = Scheme::FromHalf;
 };
 RunSettings SettingsOf(const TypedSystem& System);
+
+// What the integrator is given of the settings (SolveSettings.h): x0, the output points, the
+// accuracy, the minimum step and the scheme.
+SolveSettings SolveSettingsOf(const RunSettings& Settings);
 
 // The output points x0 + k * every, k = 1 ... K, with K = (to - x0) / every a whole number
 // (up to the rounding of the decimals given) of at most MaxOutputPoints. Raises

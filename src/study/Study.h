@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Program.h"
+#include "CompiledSystem.h"
 #include "Reference.h"
 #include "SystemSolve.h"
 
@@ -59,13 +59,19 @@ struct StudyWatch {
 
 // One study run of the system F from (X0, Initial) over Points, against Reference. A Cancel
 // set stops it with EAbort.
-StudyResult RunStudyCase(const Program& F, Extended X0, const std::vector<Extended>& Initial,
+StudyResult RunStudyCase(const CompiledSystem& F, Extended X0, const std::vector<Extended>& Initial,
                          const std::vector<Extended>& Points, const ReferenceSolution& Reference,
                          const StudyCase& Case, std::uint64_t PassBudget = StudyPassBudget,
                          const std::atomic<bool>* Cancel = nullptr);
 
-// Every case, on Threads threads (0: as many as the machine has), in the order of StudyCases.
-std::vector<StudyResult> RunStudy(const Program& F, Extended X0,
+// The threads a study may run on: as many processors as the process's CPU affinity lets it
+// use (at least 1).
+unsigned StudyThreads();
+
+// Every case, on Threads threads (0: StudyThreads()), in the order of StudyCases, the one
+// compiled system F shared by them all. Where fewer threads can be started than asked for
+// (the system refuses their stacks), the study runs on those it got, at least the caller's.
+std::vector<StudyResult> RunStudy(const CompiledSystem& F, Extended X0,
                                   const std::vector<Extended>& Initial,
                                   const std::vector<Extended>& Points,
                                   const ReferenceSolution& Reference, unsigned Threads = 0,

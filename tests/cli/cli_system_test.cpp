@@ -245,7 +245,9 @@ TEST_F(SystemCommand, AFaultEndsTheTableAfterTheRowsComputed) {
     // The header, x0 and x = 1 (y = ln 2 to the accuracy of eps 1E-6).
     EXPECT_EQ(std::count(W.Out.begin(), W.Out.end(), '\n'), 3);
     EXPECT_EQ(W.Out.substr(W.Out.find('\n') + 1, 13), "0;0\n1;0,69314") << W.Out;
-    EXPECT_EQ(W.Errors, "quorvane: Floating point division by zero.\n");
+    // Placed at its equation, with the x where it arose.
+    EXPECT_EQ(W.Errors,
+              "quorvane: " + O.File + ":1:6: деление на ноль при x = 2 (уравнение для y)\n");
 }
 
 TEST(EvalCommand, ValuesWithTheirBitsAndErrorsWithTheirPlace) {

@@ -29,8 +29,9 @@ JudgedRun RunOf(const std::string& Text) {
     R.Settings = SettingsOf(R.System);
     R.Points = OutputPoints(R.Settings);
     PassWatch Watch;
-    RunSystem(R.System.RightSides, R.Settings.Method, R.Settings.X0, R.System.Initial, R.Points,
-              R.Settings.Eps, R.Settings.HMin, Watch,
+    RunSystem(Compile(R.System.RightSides),
+              {R.Settings.X0, R.Points, R.Settings.Eps, R.Settings.HMin, R.Settings.Method},
+              R.System.Initial, Watch,
               [&R](std::size_t, Extended, const Extended* S, const IntervalStats&) {
                   R.Values.emplace_back(S, S + R.System.Initial.size());
               });

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ErrorText.h"
+#include "OwnFaultText.h"
 #include "LanguageError.h"
 #include "OwnRun.h"
 #include "OwnSystemPlan.h"
@@ -158,7 +159,7 @@ val SolveOwn(const std::string& Text, val Boxes, val OnHeader, val OnRow, val Cl
         });
     } catch (const std::exception& E) {
         val Error = val::object();
-        Error.set("message", ShownErrorText(E));
+        Error.set("message", OwnRunErrorText(E, Plan.System, ""));
         Error.set("reached", RealToText(Reached));
         Result.set("error", Error);
     }

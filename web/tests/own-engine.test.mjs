@@ -65,13 +65,15 @@ test("the table of quorvane --system --errors --stats, digit for digit", async (
       assert.deepEqual(rows.map((f, i) => `${letter}(${i + 1})=${f[c]}`), lists[letter]);
     }
   });
-  await t.test("a run that overflows keeps its rows and names the point it reached", () => {
+  await t.test("a run that overflows keeps its rows and names the x and the equation where it did", () => {
     const r = solve(builtin, { hmin: "0,05", method: "from-start" });
     assert.equal(r.table, reference("system-builtin-overflow.csv"));
-    assert.equal(r.error.message, reference("system-builtin-overflow.err").trim().replace(/^quorvane: /, ""));
+    // The command line's message but the file's place, which the page has not.
+    assert.equal(r.error.message,
+      reference("system-builtin-overflow.err").trim().replace(/^quorvane: [^:]*:\d+:\d+: /, ""));
     assert.equal(r.error.reached, "21");
     assert.equal(engine.ownRunStopped(r.error.reached, r.error.message),
-      "Расчёт остановлен на x = 21: Floating point overflow.");
+      "Расчёт остановлен на x = 21: переполнение: значение больше 1,19E4932 при x = 21,5 (уравнение для y)");
   });
 });
 
