@@ -206,9 +206,9 @@ private:
             MA ^= Swapped;
             MB ^= Swapped;
             Sign ^= static_cast<unsigned>(Below & 1);
-            const U128 Exact = (U128(MA) << D) - MB;  // in units of B's last place
-            const std::uint64_t High = static_cast<std::uint64_t>(Exact >> 64);
-            const std::uint64_t Low = static_cast<std::uint64_t>(Exact);
+            const soft_extended_detail::ShortDifference Exact =
+                soft_extended_detail::SubtractNear(MA, MB, D);
+            const std::uint64_t High = Exact.High, Low = Exact.Low;
             if (High != 0) {
                 // 2^64 <= Exact < 2^65 - 2^63: halved with ties to even, no carry out.
                 std::uint64_t Keep = (Low >> 1) | IntegerBit;

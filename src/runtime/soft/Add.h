@@ -63,9 +63,9 @@ constexpr SoftExtended SoftExtended::AddNormal(SoftExtended A, SoftExtended B) {
     if (D < 2) {
         // Cancellation: any number of places lost, and at most one bit below the last place
         // (when D is 1 and nothing cancels), so no general rounding.
-        const U128 Exact = (U128(MA) << D) - MB;  // in units of B's last place
-        const std::uint64_t High = static_cast<std::uint64_t>(Exact >> 64);
-        const std::uint64_t Low = static_cast<std::uint64_t>(Exact);
+        const soft_extended_detail::ShortDifference Exact =
+            soft_extended_detail::SubtractNear(MA, MB, D);
+        const std::uint64_t High = Exact.High, Low = Exact.Low;
         if (High != 0) {
             // 2^64 <= Exact < 2^65 - 2^63: halved with ties to even, no carry out.
             std::uint64_t Keep = (Low >> 1) | IntegerBit;

@@ -31,6 +31,25 @@ struct AlignedSum {
     return {Sum, Rest, Carry, Sticky != 0};
 }
 
+// MA x 2^D - MB for D of 0 or 1 and MA x 2^D at least MB, exactly: the cancellation of a
+// difference, in units of MB's last place, below 2^65. Where the 128-bit integer is composed
+// (WebAssembly among others), of 64-bit operations: a shift of 128 bits by a variable count is
+// a call there (the portrait's call in WebAssembly about 10 % faster).
+struct ShortDifference {
+    std::uint64_t High, Low;
+};
+
+[[gnu::always_inline]] constexpr ShortDifference SubtractNear(std::uint64_t MA, std::uint64_t MB,
+                                                              unsigned D) {
+#if QUORVANE_SOFT_WIDE_HALVES
+    const std::uint64_t Shifted = MA << D;
+    return {((MA >> 63) & D) - static_cast<std::uint64_t>(Shifted < MB), Shifted - MB};
+#else
+    const U128 Exact = (U128(MA) << D) - MB;
+    return {static_cast<std::uint64_t>(Exact >> 64), static_cast<std::uint64_t>(Exact)};
+#endif
+}
+
 // Wide x 2^(E + Up - 127), E the exponent of MA's integer bit and Wide's leading bit 127 or
 // 126: the difference.
 struct WideDifference {
