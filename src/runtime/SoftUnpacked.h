@@ -188,7 +188,7 @@ private:
             }
             // MB / 2^D = Shifted + Guard / 2^64 exactly.
             const std::uint64_t Shifted = MB >> D;
-            const std::uint64_t Guard = D != 0 ? MB << ((64 - D) & 63) : 0;
+            const std::uint64_t Guard = (MB << 1) << (63 - D);  // 0 when D is 0
             const std::uint64_t Sum = MA + Shifted;
             if (Sum < MA)  // a carry: one place to the right
                 return Round(Sign, EA + 1, (Sum >> 1) | IntegerBit, (Guard >> 1) | (Sum << 63),

@@ -31,7 +31,7 @@ constexpr SoftExtended SoftExtended::AddNormal(SoftExtended A, SoftExtended B) {
         unsigned Biased = A.Biased();
         if (D < 64) {
             // MB / 2^D = Shifted + Guard / 2^64 exactly; a carry moves one place to the right.
-            const std::uint64_t Guard = D != 0 ? MB << ((64 - D) & 63) : 0;
+            const std::uint64_t Guard = (MB << 1) << (63 - D);  // 0 when D is 0
             Sum = MA + (MB >> D);
             Rest = Guard;
             if (Sum < MA) {
