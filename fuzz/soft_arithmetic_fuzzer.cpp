@@ -1,6 +1,7 @@
 // The software extended real against the x87 unit: the same operands through + - * /, the six
 // comparisons, the integer conversions, the nearest 64-bit integer and the sign
-// operations must give the same bits and raise the same faults. The same real taken apart
+// operations, the products and quotients by integers must give the same bits and raise the
+// same faults. The same real taken apart
 // (SoftUnpacked.h, sums, differences, products and the quotients by 6 and 7 of the integrator's
 // pass) must give the unit's bits wherever its result is in, and the unit no fault there.
 //
@@ -133,8 +134,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
             } else {  // the pass divides by constants only
                 const int F6 = UnitFaultsOf([&] { R = X / 6; });
                 CheckUnpacked("/ 6, not", A, B, SoftUnpacked(SX) / 6, {BitsOf(R), F6});
+                const int S6 = SoftFaultsOf([&] { S = SX / 6; });
+                Check("/ 6, not", A, B, {BitsOf(R), F6}, {FromSoft(S), S6});
                 const int F7 = UnitFaultsOf([&] { R = X / 7; });
                 CheckUnpacked("/ 7, not", A, B, SoftUnpacked(SX) / 7, {BitsOf(R), F7});
+                const int S7 = SoftFaultsOf([&] { S = SX / 7; });
+                Check("/ 7, not", A, B, {BitsOf(R), F7}, {FromSoft(S), S7});
+                // The packed type's products and quotients by an integer have paths of their
+                // own: by one the second operand picks, of any sign and 0 to 32 bits.
+                const std::int64_t N = static_cast<std::int32_t>(B.Significand) >>
+                                       static_cast<int>(B.Significand >> 59);
+                const int FD = UnitFaultsOf([&] { R = X / N; });
+                const int SD = SoftFaultsOf([&] { S = SX / N; });
+                Check("/ the integer of", A, B, {BitsOf(R), FD}, {FromSoft(S), SD});
+                const int FM = UnitFaultsOf([&] { R = X * N; });
+                const int SM = SoftFaultsOf([&] { S = SX * N; });
+                Check("* the integer of", A, B, {BitsOf(R), FM}, {FromSoft(S), SM});
             }
             break;
         }

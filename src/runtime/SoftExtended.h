@@ -93,6 +93,22 @@ public:
     [[gnu::always_inline]] friend constexpr SoftExtended operator/(SoftExtended A, SoftExtended B) {
         return Div(A, B);
     }
+    // By an integer, as the formulas' constants are written: the same bits and faults as with
+    // the integer converted, but a power of two changes the exponent alone and an odd divisor
+    // below 2^32 takes one division of the significand by it (a product, for a constant)
+    // instead of the general quotient, wherever the operand and the result are normal.
+    template <std::integral T>
+    [[gnu::always_inline]] friend constexpr SoftExtended operator*(SoftExtended A, T N) {
+        if (N > 0 && static_cast<std::uint64_t>(N) < (std::uint64_t{1} << 32))
+            return MulSmall(A, static_cast<std::uint32_t>(N));
+        return Mul(A, SoftExtended(N));
+    }
+    template <std::integral T>
+    [[gnu::always_inline]] friend constexpr SoftExtended operator/(SoftExtended A, T N) {
+        if (N > 0 && static_cast<std::uint64_t>(N) < (std::uint64_t{1} << 32))
+            return DivSmall(A, static_cast<std::uint32_t>(N));
+        return Div(A, SoftExtended(N));
+    }
     friend constexpr SoftExtended operator-(SoftExtended A) {
         A.SignExponent ^= 0x8000u;
         return A;
@@ -200,10 +216,12 @@ private:
     // soft/Multiply.h
     [[gnu::always_inline]] static constexpr SoftExtended Mul(SoftExtended A, SoftExtended B);
     [[gnu::noinline]] static constexpr SoftExtended MulSpecial(SoftExtended A, SoftExtended B);
+    [[gnu::always_inline]] static constexpr SoftExtended MulSmall(SoftExtended A, std::uint32_t N);
 
     // soft/Divide.h
     [[gnu::always_inline]] static constexpr SoftExtended Div(SoftExtended A, SoftExtended B);
     [[gnu::noinline]] static constexpr SoftExtended DivSpecial(SoftExtended A, SoftExtended B);
+    [[gnu::always_inline]] static constexpr SoftExtended DivSmall(SoftExtended A, std::uint32_t N);
     [[gnu::always_inline]] static constexpr SoftExtended DivFinite(bool Sign, int EA,
                                                                    std::uint64_t MA, int EB,
                                                                    std::uint64_t MB);

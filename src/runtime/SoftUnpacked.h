@@ -19,6 +19,7 @@
 #include <bit>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 #include "SoftExtended.h"
 
@@ -160,24 +161,39 @@ private:
                      Low << Down, Sticky);
     }
 
-    // B's sign that of the term added. The order of the exponents and the rounding are decided
-    // with arithmetic; the exact sum or difference is SoftExtended's (soft/Aligned.h).
+    // B's sign that of the term added. The order of the exponents, a carry and a lost place
+    // are branches: at each of a pass's additions they fall the same way from one pass to the
+    // next (the values change little), so the branch predictor learns them, and a learnt
+    // branch costs less than computing both ways (a quarter of the pass). The order of equal
+    // exponents' significands in a cancellation is a coin toss: arithmetic decides it. The
+    // sums and differences are those of SoftExtended (soft/Aligned.h).
     [[gnu::always_inline]] static constexpr SoftUnpacked Add(SoftUnpacked A, SoftUnpacked B) {
         // The larger exponent first; a zero's exponent is below every other, an out one's
         // above. Of equal exponents the larger significand matters only to a difference
         // (below).
-        const std::uint64_t Pick = 0 - static_cast<std::uint64_t>(A.Exponent < B.Exponent);
-        const std::uint64_t Significands = (A.Significand ^ B.Significand) & Pick;
-        std::uint64_t MA = A.Significand ^ Significands, MB = B.Significand ^ Significands;
-        const int EA = std::max(A.Exponent, B.Exponent), EB = std::min(A.Exponent, B.Exponent);
+        if (A.Exponent < B.Exponent) std::swap(A, B);
+        std::uint64_t MA = A.Significand, MB = B.Significand;
+        const int EA = A.Exponent, EB = B.Exponent;
         const unsigned D = static_cast<unsigned>(EA - EB);
         const bool Alike = A.Sign == B.Sign;
-        unsigned Sign = A.Sign ^ ((A.Sign ^ B.Sign) & static_cast<unsigned>(Pick));
+        unsigned Sign = A.Sign;
         if (Alike) {
-            // B below half a unit in A's last place leaves A (a zero B among them).
-            if (D >= 65) return {MA, EA, Sign};
-            const soft_extended_detail::AlignedSum S = soft_extended_detail::AddAligned(MA, MB, D);
-            return Round(Sign, EA + static_cast<int>(S.Shift), S.Keep, S.Rest, S.Sticky);
+            // B below half a unit in A's last place leaves A (a zero B among them); a B just
+            // within it is rare enough for the general alignment.
+            if (D >= 64) {
+                if (D >= 65) return {MA, EA, Sign};
+                const soft_extended_detail::AlignedSum S =
+                    soft_extended_detail::AddAligned(MA, MB, D);
+                return Round(Sign, EA + static_cast<int>(S.Shift), S.Keep, S.Rest, S.Sticky);
+            }
+            // MB / 2^D = Shifted + Guard / 2^64 exactly.
+            const std::uint64_t Shifted = MB >> D;
+            const std::uint64_t Guard = (MB << 1) << (63 - D);  // 0 when D is 0
+            const std::uint64_t Sum = MA + Shifted;
+            if (Sum < MA)  // a carry: one place to the right
+                return Round(Sign, EA + 1, (Sum >> 1) | IntegerBit, (Guard >> 1) | (Sum << 63),
+                             (Guard & 1) != 0);
+            return Round(Sign, EA, Sum, Guard, false);
         }
         // B below half a unit in the last place below A leaves A, a power of two included.
         if (D >= 66) return {MA, EA, Sign};
@@ -190,9 +206,9 @@ private:
             MA ^= Swapped;
             MB ^= Swapped;
             Sign ^= static_cast<unsigned>(Below & 1);
-            const U128 Exact = (U128(MA) << D) - MB;  // in units of B's last place
-            const std::uint64_t High = static_cast<std::uint64_t>(Exact >> 64);
-            const std::uint64_t Low = static_cast<std::uint64_t>(Exact);
+            const soft_extended_detail::ShortDifference Exact =
+                soft_extended_detail::SubtractNear(MA, MB, D);
+            const std::uint64_t High = Exact.High, Low = Exact.Low;
             if (High != 0) {
                 // 2^64 <= Exact < 2^65 - 2^63: halved with ties to even, no carry out.
                 std::uint64_t Keep = (Low >> 1) | IntegerBit;
@@ -205,9 +221,14 @@ private:
             return {Low << Lead, InRange(EB - Lead), Sign};
         }
         if (D < 64) {
-            const soft_extended_detail::AlignedDifference S =
-                soft_extended_detail::SubtractAligned(MA, MB, D);
-            return Round(Sign, EA - static_cast<int>(S.Lost), S.Keep, S.Rest, false);
+            // MB / 2^D = Shifted + Guard / 2^64 exactly; the difference exceeds 2^62, so at
+            // most one place is lost.
+            const std::uint64_t Shifted = MB >> D, Guard = MB << (64 - D);
+            const std::uint64_t Difference = MA - Shifted - (Guard != 0);
+            const std::uint64_t Rest = 0 - Guard;
+            if ((Difference >> 63) == 0)
+                return Round(Sign, EA - 1, (Difference << 1) | (Rest >> 63), Rest << 1, false);
+            return Round(Sign, EA, Difference, Rest, false);
         }
         const soft_extended_detail::WideDifference S = soft_extended_detail::SubtractFar(MA, MB, D);
         return RoundWide(Sign, EA + S.Up, S.Wide, false);

@@ -165,6 +165,57 @@ TEST_F(SoftAgainstUnit, IntegerConversionsAndSignOperations) {
     EXPECT_EQ(Failures, 0u);
 }
 
+// Products and quotients by integers take paths of their own (a power of two moves the
+// exponent, an odd divisor divides the significand alone): the formulas' constants, others of
+// every kind, and a divisor the compiler does not know, on random and hard operands (denormal
+// results, the ends of the range, specials). Not the constant 1: the compiler drops a long
+// double's product or quotient by it, where the unit gives a rejected encoding a NaN.
+template <int N>
+std::uint64_t ByIntegerFailures(ExtendedBits A, int Runtime) {
+    std::uint64_t Failures = 0;
+    const auto Check = [&](char Symbol, int By, auto OnUnit, auto InSoftware) {
+        volatile long double X = ValueOf(A);
+        volatile long double R;
+        const int UnitFaults = UnitFaultsOf([&] { R = OnUnit(X); });
+        SoftExtended S;
+        const int SoftFaults = SoftFaultsOf([&] { S = InSoftware(ToSoft(A)); });
+        if ((BitsOf(R) != FromSoft(S) || UnitFaults != SoftFaults) && ++Failures <= 5)
+            ADD_FAILURE() << Describe(A) << ' ' << Symbol << ' ' << By << ": unit "
+                          << Describe(BitsOf(R)) << " faults " << UnitFaults << ", software "
+                          << Describe(FromSoft(S)) << " faults " << SoftFaults;
+    };
+    Check(
+        '/', N, [](long double X) { return X / N; }, [](SoftExtended X) { return X / N; });
+    Check(
+        '*', N, [](long double X) { return X * N; }, [](SoftExtended X) { return X * N; });
+    Check(
+        '/', Runtime, [&](long double X) { return X / Runtime; },
+        [&](SoftExtended X) { return X / Runtime; });
+    Check(
+        '*', Runtime, [&](long double X) { return X * Runtime; },
+        [&](SoftExtended X) { return X * Runtime; });
+    return Failures;
+}
+
+TEST_F(SoftAgainstUnit, ProductsAndQuotientsByIntegers) {
+    const std::uint64_t Count = OperationCount() / 16;
+    OperandSource Source(20270103);
+    std::uint64_t Failures = 0;
+    for (std::uint64_t I = 0; I < Count; ++I) {
+        const ExtendedBits A = Source.Next(nullptr);
+        // A divisor the compiler does not know: small, odd, even, a power of two, up to 2^31,
+        // zero and negative.
+        const std::uint64_t Raw = Source.Raw();
+        const int Runtime = static_cast<int>(Raw >> (33 + Raw % 31)) * ((Raw & 1) ? -1 : 1);
+        Failures += ByIntegerFailures<2>(A, Runtime) + ByIntegerFailures<3>(A, Runtime) +
+                    ByIntegerFailures<4>(A, Runtime) + ByIntegerFailures<6>(A, Runtime) +
+                    ByIntegerFailures<7>(A, Runtime) + ByIntegerFailures<5>(A, Runtime) +
+                    ByIntegerFailures<10>(A, Runtime) + ByIntegerFailures<0>(A, Runtime) +
+                    ByIntegerFailures<-3>(A, Runtime) + ByIntegerFailures<0x7FFFFFFF>(A, Runtime);
+    }
+    EXPECT_EQ(Failures, 0u) << "of " << Count << " operands";
+}
+
 // Cases written out, so that a failure names the rule that broke.
 struct HardCase {
     const char* Name;

@@ -4,7 +4,9 @@
 import fs from "node:fs";
 import path from "node:path";
 import { createRequire } from "node:module";
-import { site } from "../tests/paths.mjs";
+import { site as builtSite } from "../tests/paths.mjs";
+
+const site = process.env.SITE ?? builtSite;
 
 const PortraitPasses = 264973;  // pinned from the x87 unit by the golden tests
 const runs = Number(process.argv[2] ?? 7);

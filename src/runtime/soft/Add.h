@@ -12,34 +12,42 @@ constexpr SoftExtended SoftExtended::Add(SoftExtended A, SoftExtended B, bool Su
     return AddSpecial(A, B, Subtract);
 }
 
-// Both normal, B's sign already that of the term added. The order of the magnitudes, a carry,
-// a lost place and the rounding are decided with arithmetic rather than branches: in the
-// integrator each of them is a coin toss for the processor's branch predictor.
+// Both normal, B's sign already that of the term added. The order of the magnitudes, a carry
+// and a lost place are branches: at each addition of a pass they fall the same way from one
+// pass to the next (the values change little), which the branch predictor learns, and a
+// learnt branch costs less than computing both ways. The rounding is arithmetic.
 constexpr SoftExtended SoftExtended::AddNormal(SoftExtended A, SoftExtended B) {
-    {
-        // The larger magnitude first (masks: the compiler turns a choice of several values by
-        // one condition into a branch).
-        const bool Swap =
-            ((U128(A.Biased()) << 64) | A.Significand) < ((U128(B.Biased()) << 64) | B.Significand);
-        const std::uint64_t Pick = 0 - static_cast<std::uint64_t>(Swap);
-        const std::uint64_t Significands = (A.Significand ^ B.Significand) & Pick;
-        const std::uint16_t Exponents =
-            static_cast<std::uint16_t>((A.SignExponent ^ B.SignExponent) & Pick);
-        A.Significand ^= Significands;
-        B.Significand ^= Significands;
-        A.SignExponent ^= Exponents;
-        B.SignExponent ^= Exponents;
-    }
+    // The larger magnitude first.
+    if (((U128(A.Biased()) << 64) | A.Significand) < ((U128(B.Biased()) << 64) | B.Significand))
+        std::swap(A, B);
     const unsigned D = A.Biased() - B.Biased();
     const bool Sign = A.Negative();
     const std::uint64_t MA = A.Significand, MB = B.Significand;
     if (Sign == B.Negative()) {
         // B below half a unit in A's last place leaves A.
         if (D >= 65) return A;
-        const soft_extended_detail::AlignedSum S = soft_extended_detail::AddAligned(MA, MB, D);
-        std::uint64_t Sum = S.Keep;
-        unsigned Biased = A.Biased() + static_cast<unsigned>(S.Shift);
-        Sum += (S.Rest >> 63) & (((S.Rest << 1) != 0) | S.Sticky | Sum);
+        std::uint64_t Sum, Rest;
+        bool Sticky = false;
+        unsigned Biased = A.Biased();
+        if (D < 64) {
+            // MB / 2^D = Shifted + Guard / 2^64 exactly; a carry moves one place to the right.
+            const std::uint64_t Guard = (MB << 1) << (63 - D);  // 0 when D is 0
+            Sum = MA + (MB >> D);
+            Rest = Guard;
+            if (Sum < MA) {
+                Rest = (Guard >> 1) | (Sum << 63);
+                Sticky = (Guard & 1) != 0;
+                Sum = (Sum >> 1) | IntegerBit;
+                ++Biased;
+            }
+        } else {
+            const soft_extended_detail::AlignedSum S = soft_extended_detail::AddAligned(MA, MB, D);
+            Sum = S.Keep;
+            Rest = S.Rest;
+            Sticky = S.Sticky;
+            Biased += static_cast<unsigned>(S.Shift);
+        }
+        Sum += (Rest >> 63) & (((Rest << 1) != 0) | Sticky | Sum);
         if (Sum == 0) {  // all ones rounded up
             Sum = IntegerBit;
             ++Biased;
@@ -55,9 +63,9 @@ constexpr SoftExtended SoftExtended::AddNormal(SoftExtended A, SoftExtended B) {
     if (D < 2) {
         // Cancellation: any number of places lost, and at most one bit below the last place
         // (when D is 1 and nothing cancels), so no general rounding.
-        const U128 Exact = (U128(MA) << D) - MB;  // in units of B's last place
-        const std::uint64_t High = static_cast<std::uint64_t>(Exact >> 64);
-        const std::uint64_t Low = static_cast<std::uint64_t>(Exact);
+        const soft_extended_detail::ShortDifference Exact =
+            soft_extended_detail::SubtractNear(MA, MB, D);
+        const std::uint64_t High = Exact.High, Low = Exact.Low;
         if (High != 0) {
             // 2^64 <= Exact < 2^65 - 2^63: halved with ties to even, no carry out.
             std::uint64_t Keep = (Low >> 1) | IntegerBit;
@@ -74,11 +82,16 @@ constexpr SoftExtended SoftExtended::AddNormal(SoftExtended A, SoftExtended B) {
     }
     unsigned Biased = A.Biased();
     if (D < 64) {
-        const soft_extended_detail::AlignedDifference S =
-            soft_extended_detail::SubtractAligned(MA, MB, D);
-        std::uint64_t Difference = S.Keep;
-        const std::uint64_t Rest = S.Rest;
-        Biased -= static_cast<unsigned>(S.Lost);
+        // MB / 2^D = Shifted + Guard / 2^64 exactly; the difference exceeds 2^62, so at most
+        // one place is lost.
+        const std::uint64_t Guard = MB << (64 - D);
+        std::uint64_t Difference = MA - (MB >> D) - (Guard != 0);
+        std::uint64_t Rest = 0 - Guard;
+        if ((Difference >> 63) == 0) {
+            Difference = (Difference << 1) | (Rest >> 63);
+            Rest <<= 1;
+            --Biased;
+        }
         if (Biased == 0) return AddFinite(A, B);  // a denormal
         Difference += (Rest >> 63) & (((Rest << 1) != 0) | Difference);
         if (Difference == 0) {  // all ones rounded up

@@ -1,9 +1,8 @@
 #pragma once
 // The exact sum or difference of two significands whose exponents lie D places apart, the
-// larger first, before any rounding: shared by the packed software real's sum of normal numbers
-// and by the real taken apart (SoftUnpacked.h), which differ only in how they round, pack and
-// leave the range. A carry and a lost place are decided with arithmetic: in the integrator
-// each is a coin toss for the processor's branch predictor.
+// larger first, before any rounding, for the alignments the common path of a sum leaves
+// aside: shared by the packed software real's sum of normal numbers and by the real taken
+// apart (SoftUnpacked.h), which differ only in how they round, pack and leave the range.
 #include <cstdint>
 
 #include "Wide.h"
@@ -32,23 +31,23 @@ struct AlignedSum {
     return {Sum, Rest, Carry, Sticky != 0};
 }
 
-// Keep x 2^-Lost + Rest / 2^64 / 2^Lost: the difference, Keep with its leading bit at 63.
-struct AlignedDifference {
-    std::uint64_t Keep, Rest, Lost;
+// MA x 2^D - MB for D of 0 or 1 and MA x 2^D at least MB, exactly: the cancellation of a
+// difference, in units of MB's last place, below 2^65. Where the 128-bit integer is composed
+// (WebAssembly among others), of 64-bit operations: a shift of 128 bits by a variable count is
+// a call there (the portrait's call in WebAssembly about 10 % faster).
+struct ShortDifference {
+    std::uint64_t High, Low;
 };
 
-// MA - MB / 2^D for D from 2 to 63 and MA normal: the difference exceeds 2^62, so at most one
-// place is lost.
-[[gnu::always_inline]] constexpr AlignedDifference SubtractAligned(std::uint64_t MA,
-                                                                   std::uint64_t MB, unsigned D) {
-    // MB / 2^D = Shifted + Guard / 2^64 exactly.
-    const std::uint64_t Shifted = MB >> D, Guard = MB << (64 - D);
-    std::uint64_t Difference = MA - Shifted - (Guard != 0);
-    std::uint64_t Rest = 0 - Guard;
-    const std::uint64_t Lost = 1 - (Difference >> 63);  // one place, moved back
-    Difference = (Difference << Lost) | ((Rest >> 63) & Lost);
-    Rest <<= Lost;
-    return {Difference, Rest, Lost};
+[[gnu::always_inline]] constexpr ShortDifference SubtractNear(std::uint64_t MA, std::uint64_t MB,
+                                                              unsigned D) {
+#if QUORVANE_SOFT_WIDE_HALVES
+    const std::uint64_t Shifted = MA << D;
+    return {((MA >> 63) & D) - static_cast<std::uint64_t>(Shifted < MB), Shifted - MB};
+#else
+    const U128 Exact = (U128(MA) << D) - MB;
+    return {static_cast<std::uint64_t>(Exact >> 64), static_cast<std::uint64_t>(Exact)};
+#endif
 }
 
 // Wide x 2^(E + Up - 127), E the exponent of MA's integer bit and Wide's leading bit 127 or

@@ -1,5 +1,6 @@
 #pragma once
 // Division (part of SoftExtended.h).
+#include <bit>
 #include <type_traits>
 
 #include "../SoftExtended.h"
@@ -19,6 +20,47 @@ constexpr SoftExtended SoftExtended::Div(SoftExtended A, SoftExtended B) {
         return DivFinite(Sign, ExpOf(A), A.Significand, ExpOf(B), B.Significand);
     }
     return DivSpecial(A, B);
+}
+
+// By N from 1 to 2^32 - 1, N = Odd x 2^Twos, for a normal A and a normal quotient. The
+// significand M x 2^64 / Odd is (Q x 2^64 + R x 2^64) / Odd with Q, R the quotient and
+// remainder of M by Odd, and R x 2^64 / Odd = R x P + (R x p) / Odd with 2^64 = Odd x P + p:
+// one division of 64 bits by Odd. The remainder of R x p by Odd is nonzero exactly when R is,
+// and then it lies below every bit kept (as in SoftUnpacked's quotient by a constant).
+constexpr SoftExtended SoftExtended::DivSmall(SoftExtended A, std::uint32_t N) {
+    const unsigned Twos = static_cast<unsigned>(std::countr_zero(N));
+    const std::uint64_t Odd = N >> Twos;
+    if (IsNormal(A)) {
+        const int Biased = static_cast<int>(A.Biased()) - static_cast<int>(Twos);
+        if (Odd == 1) {
+            if (Biased >= 1)
+                return FromBits(static_cast<std::uint16_t>((A.SignExponent & 0x8000u) |
+                                                           static_cast<unsigned>(Biased)),
+                                A.Significand);
+        } else {
+            const std::uint64_t M = A.Significand;
+            const std::uint64_t Q = M / Odd, R = M % Odd;
+            const std::uint64_t P = ~std::uint64_t{0} / Odd, p = 0 - Odd * P;
+            const std::uint64_t Low = R * P + R * p / Odd;
+            // Q lies in [2^63 / Odd, 2^64 / Odd): Lead places to the left put its leading bit
+            // at 63.
+            const int Lead = std::countl_zero(Q);
+            int B = Biased - Lead;
+            if (B >= 1) {
+                std::uint64_t Keep = (Q << Lead) | (Lead != 0 ? Low >> ((64 - Lead) & 63) : 0);
+                const std::uint64_t Rest = (Low << Lead) | static_cast<std::uint64_t>(R != 0);
+                Keep += Rest > IntegerBit - (Keep & 1);
+                if (Keep == 0) {  // all ones rounded up
+                    Keep = IntegerBit;
+                    ++B;
+                }
+                return FromBits(static_cast<std::uint16_t>((A.SignExponent & 0x8000u) |
+                                                           static_cast<unsigned>(B)),
+                                Keep);
+            }
+        }
+    }
+    return Div(A, SoftExtended(N));
 }
 
 constexpr SoftExtended SoftExtended::DivSpecial(SoftExtended A, SoftExtended B) {

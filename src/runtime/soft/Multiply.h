@@ -1,5 +1,7 @@
 #pragma once
 // Multiplication (part of SoftExtended.h).
+#include <bit>
+
 #include "../SoftExtended.h"
 
 constexpr SoftExtended SoftExtended::Mul(SoftExtended A, SoftExtended B) {
@@ -7,6 +9,16 @@ constexpr SoftExtended SoftExtended::Mul(SoftExtended A, SoftExtended B) {
         return RoundWide(A.Negative() != B.Negative(), ExpOf(A) + ExpOf(B) + 1,
                          soft_extended_detail::MulWide(A.Significand, B.Significand), false);
     return MulSpecial(A, B);
+}
+
+// By N from 1 to 2^32 - 1: a power of two moves the exponent when the product stays normal.
+constexpr SoftExtended SoftExtended::MulSmall(SoftExtended A, std::uint32_t N) {
+    if (std::has_single_bit(N)) {
+        const unsigned Twos = static_cast<unsigned>(std::countr_zero(N));
+        if (IsNormal(A) && A.Biased() + Twos < 0x7FFFu)
+            return FromBits(static_cast<std::uint16_t>(A.SignExponent + Twos), A.Significand);
+    }
+    return Mul(A, SoftExtended(N));
 }
 
 constexpr SoftExtended SoftExtended::MulSpecial(SoftExtended A, SoftExtended B) {
