@@ -128,7 +128,8 @@ bool FastAtan(Extended X, Extended& Result) {
     int Biased;
     bool Negative;
     fixed_point::Unpack(X, Significand, Biased, Negative);
-    if (Biased < 16383 - 32 || (Significand >> 63) == 0) return false;
+    // Infinities and NaNs (and the encodings the unit rejects) to ElementaryFallback.
+    if (Biased < 16383 - 32 || Biased == 0x7FFF || (Significand >> 63) == 0) return false;
     if (Biased >= 16383 + 66) {
         // pi/2 - 1/|X| - ..., 1/|X| <= 2^-66: pi/2 lies 0.767 of a place above C90FDAA22168C234
         // x 2^-63, and less an eighth of a place at most it still rounds up, to ...C235.

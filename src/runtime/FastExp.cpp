@@ -65,15 +65,20 @@ bool Reduce(Extended X, Reduction& A) {
     constexpr std::uint64_t InvL = 0xB8AA3B295C17F0BBu;
     const U128 KP = MulWide(static_cast<std::uint64_t>(XF >> 64), InvL);
     const std::uint64_t AK = static_cast<std::uint64_t>((KP + (U128(1) << 103)) >> 104);
-    A.M =
-        Negative ? -static_cast<int>((AK + 255) >> 8) : static_cast<int>(AK >> 8);  // floor(K/256)
-    A.J = static_cast<int>(Negative ? (256 - (AK & 255)) & 255 : AK & 255);
+    // K = +-|K| and r = +-(|X| - |K| ln2/256) chosen without a branch: the signs are as
+    // likely as not.
+    const std::uint64_t XSign = 0 - static_cast<std::uint64_t>(Negative);
+    const std::int64_t K = static_cast<std::int64_t>((AK ^ XSign) - XSign);
+    A.M = static_cast<int>(K >> 8);  // floor(K/256)
+    A.J = static_cast<int>(K & 255);
     constexpr std::uint64_t LHHigh = 0x00000162E42FEFA3u, LHLow = 0x9EF35793C7673007u,
                             LL = 0xE5ED5E81E6864CE5u;
     const U128 KL = MulWide(AK, LHLow) + (MulWide(AK, LHHigh) << 64) + (MulWide(AK, LL) >> 64);
-    // K has the sign of X (or is 0): r = +-(|X| - |K| ln2/256).
-    A.RNegative = XF >= KL ? Negative : !Negative;
-    A.RM = (XF >= KL ? XF - KL : KL - XF) << 15;
+    // |X| - |K| ln2/256 below 2^-9 either way: its sign is the top bit of the difference.
+    const U128 Difference = XF - KL;
+    const U128 DSign = 0 - (Difference >> 127);
+    A.RNegative = (DSign != 0) != Negative;
+    A.RM = ((Difference ^ DSign) - DSign) << 15;
     return true;
 }
 
@@ -95,7 +100,69 @@ U128 ExpOfReduced(U128 RM, bool RNegative, U128 T) {
     return RNegative ? T - TD : T + TD;
 }
 
+// The quick evaluation, tried first: the same reduction, the series in 64-bit words, and a
+// bound of 2^-77 instead of 2^-102, which the rounding test passes for all but some 2^-13 of
+// the arguments (those go on to ExpOfReduced, and rarely on from there to the exact path).
+//
+// r in Q0.128 (signed, as Reduce gives it: within 2^-111). e^(+-r) - 1 = +-r + z (E +- r O),
+// z = r^2, E = 1/2! + z/4! + z^2/6!, O = 1/3! + z/5! + z^2/7!, the series cut after r^7/7!
+// (the rest below 2^-91.4). z = r^2 2^80 from |r| 2^72 (its first 64 bits): short by
+// 2^-0.5 + 1 units of 2^-80. E and O in 64-bit words (units of 2^-64) by Horner on z 2^64,
+// each coefficient one unit short: E within 2.1 units, O within 2.1, r O (r's first 64 bits,
+// MulHighSigned) within 1.2 more: E +- r O (from 0.49 to 0.51) within 4.5 units. z (E +- r O)
+// within 1 + 0.51 x 1.71 + 2^-3 x 4.5 < 2.5 units of 2^-80 (z < 2^-19), so e^(+-r) - 1 within
+// 2.5 units of 2^-80 with r's error and the cut of the series. T (1 + that): T < 2 doubles
+// it, T's own unit and MulOnePlus's 2 add 4 units of 2^-127: within 5 x 2^47 + 4 < 2^50
+// units of 2^-127 (QuickExpError).
+struct QuickTerms {
+    U128 R;            // r in Q0.128, two's complement
+    std::uint64_t Z;   // r^2 2^80
+    std::uint64_t E;   // E 2^64
+    std::uint64_t RO;  // r O 2^64, two's complement
+};
+
+QuickTerms QuickTermsOf(const Reduction& A) {
+    QuickTerms Q;
+    const U128 Sign = 0 - static_cast<U128>(A.RNegative);
+    Q.R = (A.RM ^ Sign) - Sign;
+    using fixed_point::MulHigh64;
+    const std::uint64_t R72 = static_cast<std::uint64_t>(A.RM >> 56);  // |r| 2^72 < 2^62.5
+    Q.Z = MulHigh64(R72, R72);
+    const std::uint64_t Z64 = Q.Z >> 16;
+    const std::uint64_t* C = Series.Short;
+    Q.E = C[2] + MulHigh64(Z64, C[4] + MulHigh64(Z64, C[6]));
+    const std::uint64_t O = C[3] + MulHigh64(Z64, C[5] + MulHigh64(Z64, C[7]));
+    Q.RO = static_cast<std::uint64_t>(
+        fixed_point::MulHighSigned(static_cast<std::int64_t>(Q.R >> 64), O));
+    return Q;
+}
+
+// T e^r from r and F = E + r O (or T e^-r from -r and E - r O).
+U128 QuickScaled(U128 T, U128 R, std::uint64_t Z, std::uint64_t F) {
+    const U128 U = R + (U128(fixed_point::MulHigh64(Z, F)) << 48);
+    return fixed_point::MulOnePlus(T, U);
+}
+
 }  // namespace
+
+bool QuickFixedExp(Extended X, U128& V, int& M) {
+    Reduction A;
+    if (!Reduce(X, A)) return false;
+    M = A.M;
+    const QuickTerms Q = QuickTermsOf(A);
+    V = QuickScaled(exp_table::Powers[A.J], Q.R, Q.Z, Q.E + Q.RO);
+    return true;
+}
+
+bool QuickFixedExpBothWays(Extended X, U128& V, U128& W, int& M) {
+    Reduction A;
+    if (!Reduce(X, A)) return false;
+    M = A.M;
+    const QuickTerms Q = QuickTermsOf(A);
+    V = QuickScaled(exp_table::Powers[A.J], Q.R, Q.Z, Q.E + Q.RO);
+    W = QuickScaled(exp_table::InversePowers[A.J], 0 - Q.R, Q.Z, Q.E - Q.RO);
+    return true;
+}
 
 bool FixedExp(Extended X, U128& V, int& M) {
     Reduction A;
@@ -144,6 +211,8 @@ bool FastExp(Extended X, Extended& Result) {
     }
     U128 V;
     int M;
+    if (!QuickFixedExp(X, V, M)) return false;
+    if (fixed_point::RoundFixed(V, QuickExpError, false, Result, M + 1)) return true;
     return FixedExp(X, V, M) && fixed_point::RoundFixed(V, ExpError, false, Result, M + 1);
 }
 

@@ -120,6 +120,8 @@ bool FastTanh(Extended X, Extended& Result) {
     int Biased;
     bool Negative;
     fixed_point::Unpack(X, Significand, Biased, Negative);
+    // Infinities and NaNs (and the encodings the unit rejects) to ElementaryFallback.
+    if (Biased == 0x7FFF || (Significand >> 63) == 0) return false;
     if (Biased > 16387 || (Biased == 16387 && Significand >= 0xB800000000000000u)) {  // >= 23
         Result = Negative ? -1 : 1;
         return true;

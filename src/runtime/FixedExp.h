@@ -15,4 +15,10 @@ bool FixedExp(Extended X, U128& V, int& M);
 bool FixedExpBothWays(Extended X, U128& V, U128& W, int& M);
 inline constexpr U128 ExpError = U128(1) << 25;
 
+// The same within QuickExpError (2^-77 of the result), in fewer and shorter operations: the
+// evaluation to try first, the one above where its rounding test fails.
+bool QuickFixedExp(Extended X, U128& V, int& M);
+bool QuickFixedExpBothWays(Extended X, U128& V, U128& W, int& M);
+inline constexpr U128 QuickExpError = U128(1) << 50;
+
 QUORVANE_EXTENDED_NAMESPACE_END
