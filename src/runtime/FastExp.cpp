@@ -52,11 +52,10 @@ struct Reduction {
     int M, J;
 };
 
-bool Reduce(Extended X, Reduction& A) {
-    std::uint64_t Significand;
-    int Biased;
-    bool Negative;
-    fixed_point::Unpack(X, Significand, Biased, Negative);
+bool Reduce(const ExpArgument& X, Reduction& A) {
+    const std::uint64_t Significand = X.Significand;
+    const int Biased = X.Biased;
+    const bool Negative = X.Negative;
     if (Biased < 16383 - 66 || Biased >= 16383 + 14 || (Significand >> 63) == 0) return false;
     using soft_extended_detail::MulWide;
     const int Shift = Biased - 16383 - 63 + 113;
@@ -145,7 +144,7 @@ U128 QuickScaled(U128 T, U128 R, std::uint64_t Z, std::uint64_t F) {
 
 }  // namespace
 
-bool QuickFixedExp(Extended X, U128& V, int& M) {
+bool QuickFixedExp(const ExpArgument& X, U128& V, int& M) {
     Reduction A;
     if (!Reduce(X, A)) return false;
     M = A.M;
@@ -154,7 +153,7 @@ bool QuickFixedExp(Extended X, U128& V, int& M) {
     return true;
 }
 
-bool QuickFixedExpBothWays(Extended X, U128& V, U128& W, int& M) {
+bool QuickFixedExpBothWays(const ExpArgument& X, U128& V, U128& W, int& M) {
     Reduction A;
     if (!Reduce(X, A)) return false;
     M = A.M;
@@ -164,7 +163,7 @@ bool QuickFixedExpBothWays(Extended X, U128& V, U128& W, int& M) {
     return true;
 }
 
-bool FixedExp(Extended X, U128& V, int& M) {
+bool FixedExp(const ExpArgument& X, U128& V, int& M) {
     Reduction A;
     if (!Reduce(X, A)) return false;
     M = A.M;
@@ -175,7 +174,7 @@ bool FixedExp(Extended X, U128& V, int& M) {
 // e^-|X| = 2^-M 2^(-J/256) e^-r from the same reduction, with the same error: both from
 // B(+-s) = Be(s^2) +- s Bo(s^2), the even and odd parts of B, s = |r| (the same terms, within
 // the same 8 units; Be and Bo from 1/5! on in 64 bits as in ExpOfReduced).
-bool FixedExpBothWays(Extended X, U128& V, U128& W, int& M) {
+bool FixedExpBothWays(const ExpArgument& X, U128& V, U128& W, int& M) {
     Reduction A;
     if (!Reduce(X, A)) return false;
     M = A.M;
@@ -209,11 +208,12 @@ bool FastExp(Extended X, Extended& Result) {
         Result = 1;
         return true;
     }
+    const ExpArgument A(X);
     U128 V;
     int M;
-    if (!QuickFixedExp(X, V, M)) return false;
+    if (!QuickFixedExp(A, V, M)) return false;
     if (fixed_point::RoundFixed(V, QuickExpError, false, Result, M + 1)) return true;
-    return FixedExp(X, V, M) && fixed_point::RoundFixed(V, ExpError, false, Result, M + 1);
+    return FixedExp(A, V, M) && fixed_point::RoundFixed(V, ExpError, false, Result, M + 1);
 }
 
 QUORVANE_EXTENDED_NAMESPACE_END

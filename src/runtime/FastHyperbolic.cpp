@@ -55,16 +55,24 @@ U128 SmallSinh(U128 T, U128 Z) {
     return T + MulHigh(T, MulHigh(Z, Horner(Series.Odd, Z)));
 }
 
-// e^X = V 2^(M-127) and e^-X = Y' 2^(M-127) in the same units, each within ExpError + 1, for
-// a positive X.
-bool ExpBothWays(Extended X, U128& V, U128& YShifted, int& M) {
+// e^X = V 2^(M-127) and e^-X = Y' 2^(M-127) in the same units, each within ExpError + 1 (or
+// QuickExpError + 1, Quick), for a positive X.
+bool ExpBothWays(const ExpArgument& X, U128& V, U128& YShifted, int& M, bool Quick) {
     U128 W;
-    if (!FixedExpBothWays(X, V, W, M)) return false;
+    if (!(Quick ? QuickFixedExpBothWays(X, V, W, M) : FixedExpBothWays(X, V, W, M))) return false;
     YShifted = 2 * M >= 128 ? 0 : W >> (2 * M);
     return true;
 }
 
 constexpr U128 BothError = 2 * ExpError + 128;
+constexpr U128 QuickBothError = 2 * QuickExpError + 128;
+
+// (1 - q) / (1 + q) in units of 2^-126 for q = V 2^(M-127), M <= -1.
+U128 Quotient(U128 V, int M) {
+    const U128 Q = V >> -M;
+    constexpr U128 One = U128(1) << 127;
+    return MulHigh(One - Q, Reciprocal(One + Q));
+}
 
 }  // namespace
 
@@ -84,10 +92,13 @@ bool FastSinh(Extended X, Extended& Result) {
     U128 T, Z;
     if (SmallArgument(X, T, Z))
         return fixed_point::RoundFixed(SmallSinh(T, Z), 512, Negative, Result);
+    // The quick exponentials first, the precise ones where their rounding test fails.
+    const ExpArgument Magnitude(Significand, Biased, false);
     U128 V, Y;
     int M;
-    if (Biased < 16381 || !ExpBothWays(fixed_point::Pack(false, Biased, Significand), V, Y, M))
-        return false;
+    if (Biased < 16381 || !ExpBothWays(Magnitude, V, Y, M, true)) return false;
+    if (fixed_point::RoundFixed((V - Y) >> 1, QuickBothError, Negative, Result, M + 1)) return true;
+    ExpBothWays(Magnitude, V, Y, M, false);
     return fixed_point::RoundFixed((V - Y) >> 1, BothError, Negative, Result, M + 1);
 }
 
@@ -101,9 +112,13 @@ bool FastCosh(Extended X, Extended& Result) {
     int Biased;
     bool Negative;
     fixed_point::Unpack(X, Significand, Biased, Negative);
+    const ExpArgument Magnitude(Significand, Biased, false);
     U128 V, Y;
     int M;
-    if (!ExpBothWays(fixed_point::Pack(false, Biased, Significand), V, Y, M)) return false;
+    if (!ExpBothWays(Magnitude, V, Y, M, true)) return false;
+    if (fixed_point::RoundFixed((V >> 1) + (Y >> 1), QuickBothError, false, Result, M + 1))
+        return true;
+    ExpBothWays(Magnitude, V, Y, M, false);
     return fixed_point::RoundFixed((V >> 1) + (Y >> 1), BothError, false, Result, M + 1);
 }
 
@@ -135,14 +150,19 @@ bool FastTanh(Extended X, Extended& Result) {
         Value = MulHigh(SmallSinh(T, Z), Reciprocal(C));  // units of 2^-127
         Scale = 1;
     } else {
-        // (1 - q) / (1 + q), q = e^-2|X| = V 2^(M-127) with M <= -1, in Q1.127
+        // (1 - q) / (1 + q), q = e^-2|X| = V 2^(M-127) with M <= -1, in Q1.127: first from the
+        // quick exponential. Q within QuickExpError/2 + 1 units of 2^-127, 1 - Q > 0.39: the
+        // relative errors of 1 - Q and 1 + Q below 2^-76.6 and 2^-78, the reciprocal's and
+        // the product's far below: within 2^-76 of the result.
+        if (Biased < 16381) return false;
+        const ExpArgument Twice(Significand, Biased + 1, true);
         U128 V;
         int M;
-        if (Biased < 16381 || !FixedExp(fixed_point::Pack(true, Biased + 1, Significand), V, M))
-            return false;
-        const U128 Q = V >> -M;
-        constexpr U128 One = U128(1) << 127;
-        Value = MulHigh(One - Q, Reciprocal(One + Q));  // units of 2^-126
+        if (!QuickFixedExp(Twice, V, M)) return false;
+        const U128 Quick = Quotient(V, M);
+        if (fixed_point::RoundFixed(Quick, (Quick >> 76) + 64, Negative, Result, 2)) return true;
+        FixedExp(Twice, V, M);
+        Value = Quotient(V, M);
         Scale = 2;
     }
     return fixed_point::RoundFixed(Value, (Value >> 96) + 64, Negative, Result, Scale);
