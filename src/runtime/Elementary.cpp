@@ -52,14 +52,18 @@ void RaiseFaults(unsigned Faults) {
 
 thread_local unsigned long SlowPaths = 0;
 
-using FastPath = bool (*)(Extended, Extended&);
+using FastPath = bool (*)(fixed_point::Argument, Extended&);
 
+// The fast path first: it turns down NaNs and the encodings the unit rejects, which take the
+// arithmetic's own NaN rules here.
 Extended Evaluate(ElementaryFunction F, Extended X, FastPath Fast) {
     const SoftExtended S = ToSoft(X);
-    // A NaN or an encoding the unit rejects: the arithmetic's own NaN rules.
-    if (SoftExtended::KindOf(S) >= SoftExtended::Kind::QNaN) return X + X;
     Extended Result;
-    if (Fast(X, Result)) return Result;
+    if (Fast(fixed_point::Argument(S.Significand, S.SignExponent & 0x7FFF,
+                                   (S.SignExponent & 0x8000) != 0),
+             Result))
+        return Result;
+    if (SoftExtended::KindOf(S) >= SoftExtended::Kind::QNaN) return X + X;
     ++SlowPaths;
     const ElementaryResult R = ExactElementary(F, S);
     RaiseFaults(R.Faults);

@@ -146,9 +146,9 @@ U128 ArctangentBelowOne(U128 U) {
 
 // atan X for 2^-32 <= |X| < 2^66 but 1: below 1 directly; above, pi/2 - atan(1/|X|) with 1/|X|
 // by Reciprocal (within 33 units of 2^-127), pi/2 one unit short.
-bool FastAtan(Extended X, Extended& Result) {
+bool FastAtan(fixed_point::Argument X, Extended& Result) {
     if (fixed_point::Tiny(X, 32)) {  // atan X = X - X^3/3: rounds to X as sin X does
-        Result = X;
+        fixed_point::Store(X, Result);
         return true;
     }
     std::uint64_t Significand;
@@ -160,7 +160,7 @@ bool FastAtan(Extended X, Extended& Result) {
     if (Biased >= 16383 + 66) {
         // pi/2 - 1/|X| - ..., 1/|X| <= 2^-66: pi/2 lies 0.767 of a place above C90FDAA22168C234
         // x 2^-63, and less an eighth of a place at most it still rounds up, to ...C235.
-        Result = fixed_point::Pack(Negative, 16383, 0xC90FDAA22168C235u);
+        fixed_point::Store(Negative, 16383, 0xC90FDAA22168C235u, Result);
         return true;
     }
     const int E = Biased - 16383;  // |X| in [2^E, 2^(E+1))

@@ -203,7 +203,7 @@ bool FixedExpBothWays(const ExpArgument& X, U128& V, U128& W, int& M) {
 
 // Below 2^-66, e^X = 1 + X + ... lies within a quarter of the place of 1 (2^-64 below it,
 // 2^-63 above): it rounds to 1.
-bool FastExp(Extended X, Extended& Result) {
+bool FastExp(fixed_point::Argument X, Extended& Result) {
     if (fixed_point::Tiny(X, 66)) {
         Result = 1;
         return true;

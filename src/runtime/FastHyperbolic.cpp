@@ -38,7 +38,7 @@ U128 Horner(const U128* C, U128 Z) {
 }
 
 // |X| = T 2^-128 exactly for 2^-32 <= |X| < 1/4 (false otherwise), and Z = X^2 within 2.
-bool SmallArgument(Extended X, U128& T, U128& Z) {
+bool SmallArgument(fixed_point::Argument X, U128& T, U128& Z) {
     std::uint64_t Significand;
     int Biased;
     bool Negative;
@@ -80,9 +80,9 @@ U128 Quotient(U128 V, int M) {
 // doubles the relative error there (e^(1/4) / (2 sinh(1/4)) < 2.6).
 // Below 2^-32 sinh X = X + X^3/6 and tanh X = X - X^3/3 round to X, cosh X = 1 + X^2/2 to 1,
 // as the circular functions do (FastCircular.cpp).
-bool FastSinh(Extended X, Extended& Result) {
+bool FastSinh(fixed_point::Argument X, Extended& Result) {
     if (fixed_point::Tiny(X, 32)) {
-        Result = X;
+        fixed_point::Store(X, Result);
         return true;
     }
     std::uint64_t Significand;
@@ -103,7 +103,7 @@ bool FastSinh(Extended X, Extended& Result) {
 }
 
 // cosh X = (e^|X| + e^-|X|) / 2.
-bool FastCosh(Extended X, Extended& Result) {
+bool FastCosh(fixed_point::Argument X, Extended& Result) {
     if (fixed_point::Tiny(X, 32)) {
         Result = 1;
         return true;
@@ -126,9 +126,9 @@ bool FastCosh(Extended X, Extended& Result) {
 // |X| < 1/4 sinh / cosh by their series; otherwise (1 - q) / (1 + q) with q = e^-2|X|. Both
 // quotients by Reciprocal, within 2^-96 of the result and 64 units (the relative errors of
 // numerator and denominator, below 2^-101 and 2^-103, and the reciprocal's).
-bool FastTanh(Extended X, Extended& Result) {
+bool FastTanh(fixed_point::Argument X, Extended& Result) {
     if (fixed_point::Tiny(X, 32)) {
-        Result = X;
+        fixed_point::Store(X, Result);
         return true;
     }
     std::uint64_t Significand;

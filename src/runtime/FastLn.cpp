@@ -77,7 +77,7 @@ I128 QuickLn(U128 R) {
 // ln(1 + r) within 80 units of 2^-128: Err = 128 when E = 0 (S is the result; it needs
 // |S| >= 2^-41 for the test), and 8 units of 2^-113 when E != 0 (E ln 2 from ln 2's first 177
 // bits within 2, S cut to 2^-113 within 1 more; the result is 0.28 at least).
-bool FastLn(Extended X, Extended& Result) {
+bool FastLn(fixed_point::Argument X, Extended& Result) {
     std::uint64_t Significand;
     int Biased;
     bool Negative;

@@ -7,14 +7,7 @@ QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
 using fixed_point::U128;
 
-// An argument as its fields, so that it travels in registers rather than through memory.
-struct ExpArgument {
-    std::uint64_t Significand;
-    int Biased;
-    bool Negative;
-    ExpArgument(std::uint64_t S, int B, bool N) : Significand(S), Biased(B), Negative(N) {}
-    explicit ExpArgument(Extended X) { fixed_point::Unpack(X, Significand, Biased, Negative); }
-};
+using ExpArgument = fixed_point::Argument;
 
 // e^X = V 2^(M - 127), V in Q1.127 (from 0.99 to 1.99) within ExpError units, for
 // 2^-66 <= |X| < 2^14; false for other X.

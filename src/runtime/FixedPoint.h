@@ -54,6 +54,35 @@ inline void Unpack(Extended X, std::uint64_t& Significand, int& Biased, bool& Ne
     Negative = (SignExponent & 0x8000) != 0;
 }
 
+// An argument as its fields, which travel in registers where an extended value goes through
+// the unit's 80-bit store and load (and the integer reads after that store wait for it).
+struct Argument {
+    std::uint64_t Significand;
+    int Biased;
+    bool Negative;
+    Argument(std::uint64_t S, int B, bool N) : Significand(S), Biased(B), Negative(N) {}
+    explicit Argument(Extended X) { Unpack(X, Significand, Biased, Negative); }
+};
+
+inline void Unpack(const Argument& X, std::uint64_t& Significand, int& Biased, bool& Negative) {
+    Significand = X.Significand;
+    Biased = X.Biased;
+    Negative = X.Negative;
+}
+
+// Out = (-1)^Negative Significand 2^(Biased - 16383 - 63), stored as bytes.
+inline void Store(bool Negative, int Biased, std::uint64_t Significand, Extended& Out) {
+    const std::uint16_t SignExponent = static_cast<std::uint16_t>(Biased | (Negative ? 0x8000 : 0));
+    unsigned char Bytes[sizeof(Extended)] = {};
+    std::memcpy(Bytes, &Significand, 8);
+    std::memcpy(Bytes + 8, &SignExponent, 2);
+    std::memcpy(&Out, Bytes, sizeof Out);
+}
+
+inline void Store(const Argument& X, Extended& Out) {
+    Store(X.Negative, X.Biased, X.Significand, Out);
+}
+
 inline Extended Pack(bool Negative, int Biased, std::uint64_t Significand) {
     const std::uint16_t SignExponent = static_cast<std::uint16_t>(Biased | (Negative ? 0x8000 : 0));
     unsigned char Bytes[sizeof(Extended)] = {};
@@ -65,12 +94,8 @@ inline Extended Pack(bool Negative, int Biased, std::uint64_t Significand) {
 }
 
 // |X| < 2^-Bits (zero and denormals among them), in a canonical encoding.
-inline bool Tiny(Extended X, int Bits) {
-    std::uint64_t Significand;
-    int Biased;
-    bool Negative;
-    Unpack(X, Significand, Biased, Negative);
-    return Biased < 16383 - Bits && (Significand >> 63) == (Biased != 0 ? 1u : 0u);
+inline bool Tiny(const Argument& X, int Bits) {
+    return X.Biased < 16383 - Bits && (X.Significand >> 63) == (X.Biased != 0 ? 1u : 0u);
 }
 
 // The extended value of (-1)^Negative V 2^(Scale-128) for a V known within Err units, when
@@ -103,12 +128,7 @@ inline bool RoundFixed(U128 V, U128 Err, bool Negative, Extended& Out, int Scale
         ++Biased;
     }
     if (Biased <= 0 || Biased >= 0x7FFF) return false;  // the exact path's overflow or denormal
-    // Stored as bytes: a copy through the unit would cost more than the test.
-    const std::uint16_t SignExponent = static_cast<std::uint16_t>(Biased | (Negative ? 0x8000 : 0));
-    unsigned char Bytes[sizeof(Extended)] = {};
-    std::memcpy(Bytes, &Keep, 8);
-    std::memcpy(Bytes + 8, &SignExponent, 2);
-    std::memcpy(&Out, Bytes, sizeof Out);
+    Store(Negative, Biased, Keep, Out);  // as bytes: a copy through the unit costs more
     return true;
 }
 
