@@ -100,19 +100,19 @@ U128 ExpOfReduced(U128 RM, bool RNegative, U128 T) {
 }
 
 // The quick evaluation, tried first: the same reduction, the series in 64-bit words, and a
-// bound of 2^-77 instead of 2^-102, which the rounding test passes for all but some 2^-13 of
+// bound of 2^-76 instead of 2^-102, which the rounding test passes for all but some 2^-12 of
 // the arguments (those go on to ExpOfReduced, and rarely on from there to the exact path).
 //
 // r in Q0.128 (signed, as Reduce gives it: within 2^-111). e^(+-r) - 1 = +-r + z (E +- r O),
-// z = r^2, E = 1/2! + z/4! + z^2/6!, O = 1/3! + z/5! + z^2/7!, the series cut after r^7/7!
-// (the rest below 2^-91.4). z = r^2 2^80 from |r| 2^72 (its first 64 bits): short by
-// 2^-0.5 + 1 units of 2^-80. E and O in 64-bit words (units of 2^-64) by Horner on z 2^64,
-// each coefficient one unit short: E within 2.1 units, O within 2.1, r O (r's first 64 bits,
-// MulHighSigned) within 1.2 more: E +- r O (from 0.49 to 0.51) within 4.5 units. z (E +- r O)
-// within 1 + 0.51 x 1.71 + 2^-3 x 4.5 < 2.5 units of 2^-80 (z < 2^-19), so e^(+-r) - 1 within
-// 2.5 units of 2^-80 with r's error and the cut of the series. T (1 + that): T < 2 doubles
-// it, T's own unit and MulOnePlus's 2 add 4 units of 2^-127: within 5 x 2^47 + 4 < 2^50
-// units of 2^-127 (QuickExpError).
+// z = r^2, E = 1/2! + z/4! + z^2/6!, O = 1/3! + z/5!, the series cut after r^6/6! (the rest
+// below r^7/7! (1 + 2^-12) < 2^-78.9: 2.2 units of 2^-80). z = r^2 2^80 from |r| 2^72 (its
+// first 64 bits): short by 2^-0.5 + 1 units of 2^-80. E and O in 64-bit words (units of
+// 2^-64) by Horner on z 2^64, each coefficient one unit short: E within 2.1 units, O within
+// 2.1, r O (r's first 64 bits, MulHighSigned) within 1.2 more: E +- r O (from 0.49 to 0.51)
+// within 4.5 units. z (E +- r O) within 1 + 0.51 x 1.71 + 2^-3 x 4.5 < 2.5 units of 2^-80
+// (z < 2^-19), so e^(+-r) - 1 within 4.7 units of 2^-80 with the cut of the series and r's
+// error. T (1 + that) by MulOnePlus: T < 2 doubles it, T's own unit and MulOnePlus's 2 add 3
+// units of 2^-127: within 9.4 x 2^47 + 3 < 2^51 units of 2^-127 (QuickExpError).
 struct QuickTerms {
     U128 R;            // r in Q0.128, two's complement
     std::uint64_t Z;   // r^2 2^80
@@ -130,7 +130,7 @@ QuickTerms QuickTermsOf(const Reduction& A) {
     const std::uint64_t Z64 = Q.Z >> 16;
     const std::uint64_t* C = Series.Short;
     Q.E = C[2] + MulHigh64(Z64, C[4] + MulHigh64(Z64, C[6]));
-    const std::uint64_t O = C[3] + MulHigh64(Z64, C[5] + MulHigh64(Z64, C[7]));
+    const std::uint64_t O = C[3] + MulHigh64(Z64, C[5]);
     Q.RO = static_cast<std::uint64_t>(
         fixed_point::MulHighSigned(static_cast<std::int64_t>(Q.R >> 64), O));
     return Q;

@@ -17,10 +17,10 @@ bool FixedExp(const ExpArgument& X, U128& V, int& M);
 bool FixedExpBothWays(const ExpArgument& X, U128& V, U128& W, int& M);
 inline constexpr U128 ExpError = U128(1) << 25;
 
-// The same within QuickExpError (2^-77 of the result), in fewer and shorter operations: the
+// The same within QuickExpError (2^-76 of the result), in fewer and shorter operations: the
 // evaluation to try first, the one above where its rounding test fails.
 bool QuickFixedExp(const ExpArgument& X, U128& V, int& M);
 bool QuickFixedExpBothWays(const ExpArgument& X, U128& V, U128& W, int& M);
-inline constexpr U128 QuickExpError = U128(1) << 50;
+inline constexpr U128 QuickExpError = U128(1) << 51;
 
 QUORVANE_EXTENDED_NAMESPACE_END
