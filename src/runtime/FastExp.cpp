@@ -45,17 +45,18 @@ constexpr Coefficients Series = MakeCoefficients();
 // T (e^r - 1) within 2^17 + 2, the cut 2^23.7: ExpError = 2^25 bounds all, 2^-102 of it.
 namespace {
 
-// |X| = |K| ln2/256 + r, r = +-RM 2^-128.
-struct Reduction {
-    U128 RM;
-    bool RNegative;
+// X = K ln2/256 + r: K = 256 M + J, r = R 2^-128 (two's complement).
+struct SignedReduction {
+    U128 R;
     int M, J;
 };
 
-bool Reduce(const ExpArgument& X, Reduction& A) {
+// Quick: ln2/256 from its first 113 bits only, which leaves r within 2^-90 (|K| < 2^22.6
+// units of 2^-113 short at most) for the quick evaluation.
+template <bool Quick>
+bool ReduceSigned(const ExpArgument& X, SignedReduction& A) {
     const std::uint64_t Significand = X.Significand;
     const int Biased = X.Biased;
-    const bool Negative = X.Negative;
     if (Biased < 16383 - 66 || Biased >= 16383 + 14 || (Significand >> 63) == 0) return false;
     using soft_extended_detail::MulWide;
     const int Shift = Biased - 16383 - 63 + 113;
@@ -66,18 +67,35 @@ bool Reduce(const ExpArgument& X, Reduction& A) {
     const std::uint64_t AK = static_cast<std::uint64_t>((KP + (U128(1) << 103)) >> 104);
     // K = +-|K| and r = +-(|X| - |K| ln2/256) chosen without a branch: the signs are as
     // likely as not.
-    const std::uint64_t XSign = 0 - static_cast<std::uint64_t>(Negative);
+    const std::uint64_t XSign = 0 - static_cast<std::uint64_t>(X.Negative);
     const std::int64_t K = static_cast<std::int64_t>((AK ^ XSign) - XSign);
     A.M = static_cast<int>(K >> 8);  // floor(K/256)
     A.J = static_cast<int>(K & 255);
     constexpr std::uint64_t LHHigh = 0x00000162E42FEFA3u, LHLow = 0x9EF35793C7673007u,
                             LL = 0xE5ED5E81E6864CE5u;
-    const U128 KL = MulWide(AK, LHLow) + (MulWide(AK, LHHigh) << 64) + (MulWide(AK, LL) >> 64);
-    // |X| - |K| ln2/256 below 2^-9 either way: its sign is the top bit of the difference.
+    U128 KL = MulWide(AK, LHLow) + (MulWide(AK, LHHigh) << 64);
+    if (!Quick) KL += MulWide(AK, LL) >> 64;
+    // |X| - |K| ln2/256, below 2^-9 either way, with the sign of X.
     const U128 Difference = XF - KL;
-    const U128 DSign = 0 - (Difference >> 127);
-    A.RNegative = (DSign != 0) != Negative;
-    A.RM = ((Difference ^ DSign) - DSign) << 15;
+    const U128 Sign = (U128(XSign) << 64) | XSign;
+    A.R = ((Difference ^ Sign) - Sign) << 15;
+    return true;
+}
+
+// X = K ln2/256 + r, r = +-RM 2^-128.
+struct Reduction {
+    U128 RM;
+    bool RNegative;
+    int M, J;
+};
+
+bool Reduce(const ExpArgument& X, Reduction& A) {
+    SignedReduction S;
+    if (!ReduceSigned<false>(X, S)) return false;
+    A.M = S.M;
+    A.J = S.J;
+    A.RNegative = (S.R >> 127) != 0;
+    A.RM = A.RNegative ? 0 - S.R : S.R;
     return true;
 }
 
@@ -103,16 +121,16 @@ U128 ExpOfReduced(U128 RM, bool RNegative, U128 T) {
 // bound of 2^-76 instead of 2^-102, which the rounding test passes for all but some 2^-12 of
 // the arguments (those go on to ExpOfReduced, and rarely on from there to the exact path).
 //
-// r in Q0.128 (signed, as Reduce gives it: within 2^-111). e^(+-r) - 1 = +-r + z (E +- r O),
+// r in Q0.128 (signed, as ReduceSigned<true> gives it: within 2^-90). e^(+-r) - 1 = +-r + z (E +- r O),
 // z = r^2, E = 1/2! + z/4! + z^2/6!, O = 1/3! + z/5!, the series cut after r^6/6! (the rest
 // below r^7/7! (1 + 2^-12) < 2^-78.9: 2.2 units of 2^-80). z = r^2 2^80 from |r| 2^72 (its
-// first 64 bits): short by 2^-0.5 + 1 units of 2^-80. E and O in 64-bit words (units of
+// first 64 bits): within 2^-0.5 + 1 units of 2^-80. E and O in 64-bit words (units of
 // 2^-64) by Horner on z 2^64, each coefficient one unit short: E within 2.1 units, O within
 // 2.1, r O (r's first 64 bits, MulHighSigned) within 1.2 more: E +- r O (from 0.49 to 0.51)
 // within 4.5 units. z (E +- r O) within 1 + 0.51 x 1.71 + 2^-3 x 4.5 < 2.5 units of 2^-80
-// (z < 2^-19), so e^(+-r) - 1 within 4.7 units of 2^-80 with the cut of the series and r's
+// (z < 2^-19), so e^(+-r) - 1 within 4.8 units of 2^-80 with the cut of the series and r's
 // error. T (1 + that) by MulOnePlus: T < 2 doubles it, T's own unit and MulOnePlus's 2 add 3
-// units of 2^-127: within 9.4 x 2^47 + 3 < 2^51 units of 2^-127 (QuickExpError).
+// units of 2^-127: within 9.6 x 2^47 + 3 < 2^51 units of 2^-127 (QuickExpError).
 struct QuickTerms {
     U128 R;            // r in Q0.128, two's complement
     std::uint64_t Z;   // r^2 2^80
@@ -120,13 +138,15 @@ struct QuickTerms {
     std::uint64_t RO;  // r O 2^64, two's complement
 };
 
-QuickTerms QuickTermsOf(const Reduction& A) {
+QuickTerms QuickTermsOf(const SignedReduction& A) {
     QuickTerms Q;
-    const U128 Sign = 0 - static_cast<U128>(A.RNegative);
-    Q.R = (A.RM ^ Sign) - Sign;
+    Q.R = A.R;
     using fixed_point::MulHigh64;
-    const std::uint64_t R72 = static_cast<std::uint64_t>(A.RM >> 56);  // |r| 2^72 < 2^62.5
-    Q.Z = MulHigh64(R72, R72);
+    // |r| 2^72 < 2^62.5 (r 2^72 floored, then its magnitude)
+    const std::uint64_t R72 = static_cast<std::uint64_t>(A.R >> 56),
+                        Sign = 0 - (static_cast<std::uint64_t>(A.R >> 64) >> 63);
+    const std::uint64_t AR72 = (R72 ^ Sign) - Sign;
+    Q.Z = MulHigh64(AR72, AR72);
     const std::uint64_t Z64 = Q.Z >> 16;
     const std::uint64_t* C = Series.Short;
     Q.E = C[2] + MulHigh64(Z64, C[4] + MulHigh64(Z64, C[6]));
@@ -145,8 +165,8 @@ U128 QuickScaled(U128 T, U128 R, std::uint64_t Z, std::uint64_t F) {
 }  // namespace
 
 bool QuickFixedExp(const ExpArgument& X, U128& V, int& M) {
-    Reduction A;
-    if (!Reduce(X, A)) return false;
+    SignedReduction A;
+    if (!ReduceSigned<true>(X, A)) return false;
     M = A.M;
     const QuickTerms Q = QuickTermsOf(A);
     V = QuickScaled(exp_table::Powers[A.J], Q.R, Q.Z, Q.E + Q.RO);
@@ -154,8 +174,8 @@ bool QuickFixedExp(const ExpArgument& X, U128& V, int& M) {
 }
 
 bool QuickFixedExpBothWays(const ExpArgument& X, U128& V, U128& W, int& M) {
-    Reduction A;
-    if (!Reduce(X, A)) return false;
+    SignedReduction A;
+    if (!ReduceSigned<true>(X, A)) return false;
     M = A.M;
     const QuickTerms Q = QuickTermsOf(A);
     V = QuickScaled(exp_table::Powers[A.J], Q.R, Q.Z, Q.E + Q.RO);

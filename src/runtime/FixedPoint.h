@@ -106,12 +106,13 @@ inline bool Tiny(const Argument& X, int Bits) {
 // rarely.
 inline bool RoundFixed(U128 V, U128 Err, bool Negative, Extended& Out, int Scale = 0) {
     if ((V >> 87) == 0) return false;
-    const int Lead = soft_extended_detail::Clz128(V);
+    const int Lead = soft_extended_detail::Clz128(V);  // at most 40
     const U128 N = V << Lead;
-    const U128 E = Err << Lead;
-    if ((E >> 62) != 0) return false;
+    // Err 2^Lead below 2^62: in 64 bits (for a constant Err the first test goes at compile time)
+    if ((Err >> 62) != 0 || (static_cast<std::uint64_t>(Err) >> (62 - Lead)) != 0) return false;
     std::uint64_t Keep = static_cast<std::uint64_t>(N >> 64);
-    const std::uint64_t Low = static_cast<std::uint64_t>(N), Spread = static_cast<std::uint64_t>(E);
+    const std::uint64_t Low = static_cast<std::uint64_t>(N),
+                        Spread = static_cast<std::uint64_t>(Err) << Lead;
     constexpr std::uint64_t Half = std::uint64_t{1} << 63;
     // |Low - Half|, the distance of the value below the kept bits from the midpoint: the ball
     // must not reach it (nor, with Spread 0, sit on it).
