@@ -52,52 +52,15 @@ void RaiseFaults(unsigned Faults) {
 
 thread_local unsigned long SlowPaths = 0;
 
-using FastPath = bool (*)(fixed_point::Argument, Extended&);
+}  // namespace
 
-// The fast path first: it turns down NaNs and the encodings the unit rejects, which take the
-// arithmetic's own NaN rules here.
-Extended Evaluate(ElementaryFunction F, Extended X, FastPath Fast) {
+Extended ElementaryFallback(ElementaryFunction F, Extended X) {
     const SoftExtended S = ToSoft(X);
-    Extended Result;
-    if (Fast(fixed_point::Argument(S.Significand, S.SignExponent & 0x7FFF,
-                                   (S.SignExponent & 0x8000) != 0),
-             Result))
-        return Result;
     if (SoftExtended::KindOf(S) >= SoftExtended::Kind::QNaN) return X + X;
     ++SlowPaths;
     const ElementaryResult R = ExactElementary(F, S);
     RaiseFaults(R.Faults);
     return FromSoft(R.Value);
-}
-
-}  // namespace
-
-Extended RoundedExp(Extended X) {
-    return Evaluate(ElementaryFunction::Exp, X, FastExp);
-}
-Extended RoundedLn(Extended X) {
-    return Evaluate(ElementaryFunction::Ln, X, FastLn);
-}
-Extended RoundedSin(Extended X) {
-    return Evaluate(ElementaryFunction::Sin, X, FastSin);
-}
-Extended RoundedCos(Extended X) {
-    return Evaluate(ElementaryFunction::Cos, X, FastCos);
-}
-Extended RoundedTan(Extended X) {
-    return Evaluate(ElementaryFunction::Tan, X, FastTan);
-}
-Extended RoundedAtan(Extended X) {
-    return Evaluate(ElementaryFunction::Atan, X, FastAtan);
-}
-Extended RoundedSinh(Extended X) {
-    return Evaluate(ElementaryFunction::Sinh, X, FastSinh);
-}
-Extended RoundedCosh(Extended X) {
-    return Evaluate(ElementaryFunction::Cosh, X, FastCosh);
-}
-Extended RoundedTanh(Extended X) {
-    return Evaluate(ElementaryFunction::Tanh, X, FastTanh);
 }
 
 unsigned long ElementarySlowPaths() {

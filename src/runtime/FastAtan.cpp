@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "Elementary.h"
 #include "FastElementary.h"
 #include "FixedPoint.h"
 
@@ -146,7 +147,7 @@ U128 ArctangentBelowOne(U128 U) {
 
 // atan X for 2^-32 <= |X| < 2^66 but 1: below 1 directly; above, pi/2 - atan(1/|X|) with 1/|X|
 // by Reciprocal (within 33 units of 2^-127), pi/2 one unit short.
-bool FastAtan(fixed_point::Argument X, Extended& Result) {
+static bool FastAtan(fixed_point::Argument X, Extended& Result) {
     if (fixed_point::Tiny(X, 32)) {  // atan X = X - X^3/3: rounds to X as sin X does
         fixed_point::Store(X, Result);
         return true;
@@ -177,6 +178,10 @@ bool FastAtan(fixed_point::Argument X, Extended& Result) {
                                    Negative, Result, 1) ||
            fixed_point::RoundFixed(HalfPi - (ArctangentBelowOne<false>(U) >> 1), 256, Negative,
                                    Result, 1);
+}
+
+Extended RoundedAtan(Extended X) {
+    return Evaluate<FastAtan>(ElementaryFunction::Atan, X);
 }
 
 QUORVANE_EXTENDED_NAMESPACE_END

@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "ExpTable.h"
+#include "Elementary.h"
 #include "FastElementary.h"
 #include "FixedExp.h"
 #include "FixedPoint.h"
@@ -73,11 +74,11 @@ bool ReduceSigned(const ExpArgument& X, SignedReduction& A) {
     A.J = static_cast<int>(K & 255);
     constexpr std::uint64_t LHHigh = 0x00000162E42FEFA3u, LHLow = 0x9EF35793C7673007u,
                             LL = 0xE5ED5E81E6864CE5u;
-    U128 KL = MulWide(AK, LHLow) + (MulWide(AK, LHHigh) << 64);
+    U128 KL = MulWide(AK, LHLow) + (U128(AK * LHHigh) << 64);  // |K| LHHigh < 2^64
     if (!Quick) KL += MulWide(AK, LL) >> 64;
     // |X| - |K| ln2/256, below 2^-9 either way, with the sign of X.
     const U128 Difference = XF - KL;
-    const U128 Sign = (U128(XSign) << 64) | XSign;
+    const U128 Sign = 0 - static_cast<U128>(X.Negative);
     A.R = ((Difference ^ Sign) - Sign) << 15;
     return true;
 }
@@ -223,17 +224,22 @@ bool FixedExpBothWays(const ExpArgument& X, U128& V, U128& W, int& M) {
 
 // Below 2^-66, e^X = 1 + X + ... lies within a quarter of the place of 1 (2^-64 below it,
 // 2^-63 above): it rounds to 1.
-bool FastExp(fixed_point::Argument X, Extended& Result) {
+static bool FastExp(fixed_point::Argument X, Extended& Result) {
+    U128 V;
+    int M;
+    if (QuickFixedExp(X, V, M)) {  // the arguments from 2^-66 on
+        if (fixed_point::RoundFixed(V, QuickExpError, false, Result, M + 1)) return true;
+        return FixedExp(X, V, M) && fixed_point::RoundFixed(V, ExpError, false, Result, M + 1);
+    }
     if (fixed_point::Tiny(X, 66)) {
         Result = 1;
         return true;
     }
-    const ExpArgument A(X);
-    U128 V;
-    int M;
-    if (!QuickFixedExp(A, V, M)) return false;
-    if (fixed_point::RoundFixed(V, QuickExpError, false, Result, M + 1)) return true;
-    return FixedExp(A, V, M) && fixed_point::RoundFixed(V, ExpError, false, Result, M + 1);
+    return false;
+}
+
+Extended RoundedExp(Extended X) {
+    return Evaluate<FastExp>(ElementaryFunction::Exp, X);
 }
 
 QUORVANE_EXTENDED_NAMESPACE_END

@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "Elementary.h"
 #include "FastElementary.h"
 #include "FixedExp.h"
 #include "FixedPoint.h"
@@ -80,7 +81,7 @@ U128 Quotient(U128 V, int M) {
 // doubles the relative error there (e^(1/4) / (2 sinh(1/4)) < 2.6).
 // Below 2^-32 sinh X = X + X^3/6 and tanh X = X - X^3/3 round to X, cosh X = 1 + X^2/2 to 1,
 // as the circular functions do (FastCircular.cpp).
-bool FastSinh(fixed_point::Argument X, Extended& Result) {
+static bool FastSinh(fixed_point::Argument X, Extended& Result) {
     if (fixed_point::Tiny(X, 32)) {
         fixed_point::Store(X, Result);
         return true;
@@ -103,7 +104,7 @@ bool FastSinh(fixed_point::Argument X, Extended& Result) {
 }
 
 // cosh X = (e^|X| + e^-|X|) / 2.
-bool FastCosh(fixed_point::Argument X, Extended& Result) {
+static bool FastCosh(fixed_point::Argument X, Extended& Result) {
     if (fixed_point::Tiny(X, 32)) {
         Result = 1;
         return true;
@@ -126,7 +127,7 @@ bool FastCosh(fixed_point::Argument X, Extended& Result) {
 // |X| < 1/4 sinh / cosh by their series; otherwise (1 - q) / (1 + q) with q = e^-2|X|. Both
 // quotients by Reciprocal, within 2^-96 of the result and 64 units (the relative errors of
 // numerator and denominator, below 2^-101 and 2^-103, and the reciprocal's).
-bool FastTanh(fixed_point::Argument X, Extended& Result) {
+static bool FastTanh(fixed_point::Argument X, Extended& Result) {
     if (fixed_point::Tiny(X, 32)) {
         fixed_point::Store(X, Result);
         return true;
@@ -166,6 +167,16 @@ bool FastTanh(fixed_point::Argument X, Extended& Result) {
         Scale = 2;
     }
     return fixed_point::RoundFixed(Value, (Value >> 96) + 64, Negative, Result, Scale);
+}
+
+Extended RoundedSinh(Extended X) {
+    return Evaluate<FastSinh>(ElementaryFunction::Sinh, X);
+}
+Extended RoundedCosh(Extended X) {
+    return Evaluate<FastCosh>(ElementaryFunction::Cosh, X);
+}
+Extended RoundedTanh(Extended X) {
+    return Evaluate<FastTanh>(ElementaryFunction::Tanh, X);
 }
 
 QUORVANE_EXTENDED_NAMESPACE_END

@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "Elementary.h"
 #include "FastElementary.h"
 #include "FixedPoint.h"
 #include "LnTable.h"
@@ -77,7 +78,7 @@ I128 QuickLn(U128 R) {
 // ln(1 + r) within 80 units of 2^-128: Err = 128 when E = 0 (S is the result; it needs
 // |S| >= 2^-41 for the test), and 8 units of 2^-113 when E != 0 (E ln 2 from ln 2's first 177
 // bits within 2, S cut to 2^-113 within 1 more; the result is 0.28 at least).
-bool FastLn(fixed_point::Argument X, Extended& Result) {
+static bool FastLn(fixed_point::Argument X, Extended& Result) {
     std::uint64_t Significand;
     int Biased;
     bool Negative;
@@ -117,6 +118,10 @@ bool FastLn(fixed_point::Argument X, Extended& Result) {
                                        Result);
     }
     return fixed_point::RoundFixed(EPlusS(E, S), 8, E < 0, Result, 15);
+}
+
+Extended RoundedLn(Extended X) {
+    return Evaluate<FastLn>(ElementaryFunction::Ln, X);
 }
 
 QUORVANE_EXTENDED_NAMESPACE_END
