@@ -56,17 +56,48 @@ U128 SmallSinh(U128 T, U128 Z) {
     return T + MulHigh(T, MulHigh(Z, Horner(Series.Odd, Z)));
 }
 
-// e^X = V 2^(M-127) and e^-X = Y' 2^(M-127) in the same units, each within ExpError + 1 (or
-// QuickExpError + 1, Quick), for a positive X.
-bool ExpBothWays(const ExpArgument& X, U128& V, U128& YShifted, int& M, bool Quick) {
+// e^X = V 2^(M-127) and e^-X = Y' 2^(M-127) in the same units, each within ExpError + 1, for
+// a positive X: the precise evaluation, where the quick one below cannot decide.
+bool ExpBothWays(const ExpArgument& X, U128& V, U128& YShifted, int& M) {
     U128 W;
-    if (!(Quick ? QuickFixedExpBothWays(X, V, W, M) : FixedExpBothWays(X, V, W, M))) return false;
+    if (!FixedExpBothWays(X, V, W, M)) return false;
     YShifted = 2 * M >= 128 ? 0 : W >> (2 * M);
     return true;
 }
 
 constexpr U128 BothError = 2 * ExpError + 128;
-constexpr U128 QuickBothError = 2 * QuickExpError + 128;
+
+// The quick cosh and sinh of a positive X from one reduction, X = (256 M + J) ln2/256 + r,
+// with the terms of FixedExp.h's quick exponential, e^(+-r) = 1 +- (r + z r O) + z E: with
+// T = 2^(J/256), S = 2^(-J/256) 2^(-2M), A = (T + S)/2 and D = (T - S)/2,
+//   cosh X = 2^M (A (1 + z E) + D (r + z r O)),  sinh X = 2^M (D (1 + z E) + A (r + z r O)),
+// one 128-bit product and one 64-bit one where the two exponentials take two of each. The
+// error, in units of 2^-80: z E within 2.1 and z r O within 1.2 (z's 1.71 units times E < 0.51
+// and r O < 2^-12, E's 2.1 and r O's 1.2 units of 2^-64 times z < 2^-19, the products' units),
+// the cut of both series after r^6/6! 2.2 times A; with A < 1.5 and D < 1: below 7.7 units,
+// 7.7 x 2^47 units of 2^-127. The first 64 bits of A (or D) times z E < 2^-19: 2^45 more; the
+// truncations of A, D, S and the products a few units: QuickHyperbolicError = 2^51 bounds it
+// all. For sinh from 1/4 on (a value of 0.25 at least) that is 2^-74 of it.
+constexpr U128 QuickHyperbolicError = U128(1) << 51;
+
+bool QuickHyperbolic(const ExpArgument& X, bool Sine, U128& Value, int& M) {
+    exp_detail::SignedReduction A;
+    if (!exp_detail::ReduceSigned<true>(X, A)) return false;
+    M = A.M;
+    const exp_detail::QuickTerms Q = exp_detail::QuickTermsOf(A);
+    const U128 T = exp_table::Powers[A.J] >> 1;
+    const U128 S = 2 * M >= 128 ? 0 : exp_table::InversePowers[A.J] >> (2 * M + 1);
+    const U128 Sum = T + S, Difference = T - S;
+    using fixed_point::MulHigh64;
+    const std::uint64_t ZE = MulHigh64(Q.Z, Q.E);  // units of 2^-80
+    const std::int64_t ZRO = fixed_point::MulHighSigned(static_cast<std::int64_t>(Q.RO), Q.Z);
+    const U128 Odd = Q.R + static_cast<U128>(static_cast<__int128>(ZRO) << 48);  // Q0.128
+    const U128 Even = Sine ? Difference : Sum, Other = Sine ? Sum : Difference;
+    using soft_extended_detail::MulWide;
+    Value = Even + (fixed_point::MulOnePlus(Other, Odd) - Other) +
+            (MulWide(static_cast<std::uint64_t>(Even >> 64), ZE) >> 16);
+    return true;
+}
 
 // (1 - q) / (1 + q) in units of 2^-126 for q = V 2^(M-127), M <= -1.
 U128 Quotient(U128 V, int M) {
@@ -93,13 +124,13 @@ static bool FastSinh(fixed_point::Argument X, Extended& Result) {
     U128 T, Z;
     if (SmallArgument(X, T, Z))
         return fixed_point::RoundFixed(SmallSinh(T, Z), 512, Negative, Result);
-    // The quick exponentials first, the precise ones where their rounding test fails.
+    // The quick evaluation first, the precise exponentials where its rounding test fails.
     const ExpArgument Magnitude(Significand, Biased, false);
     U128 V, Y;
     int M;
-    if (Biased < 16381 || !ExpBothWays(Magnitude, V, Y, M, true)) return false;
-    if (fixed_point::RoundFixed((V - Y) >> 1, QuickBothError, Negative, Result, M + 1)) return true;
-    ExpBothWays(Magnitude, V, Y, M, false);
+    if (Biased < 16381 || !QuickHyperbolic(Magnitude, true, V, M)) return false;
+    if (fixed_point::RoundFixed(V, QuickHyperbolicError, Negative, Result, M + 1)) return true;
+    if (!ExpBothWays(Magnitude, V, Y, M)) return false;
     return fixed_point::RoundFixed((V - Y) >> 1, BothError, Negative, Result, M + 1);
 }
 
@@ -116,10 +147,9 @@ static bool FastCosh(fixed_point::Argument X, Extended& Result) {
     const ExpArgument Magnitude(Significand, Biased, false);
     U128 V, Y;
     int M;
-    if (!ExpBothWays(Magnitude, V, Y, M, true)) return false;
-    if (fixed_point::RoundFixed((V >> 1) + (Y >> 1), QuickBothError, false, Result, M + 1))
-        return true;
-    ExpBothWays(Magnitude, V, Y, M, false);
+    if (!QuickHyperbolic(Magnitude, false, V, M)) return false;
+    if (fixed_point::RoundFixed(V, QuickHyperbolicError, false, Result, M + 1)) return true;
+    if (!ExpBothWays(Magnitude, V, Y, M)) return false;
     return fixed_point::RoundFixed((V >> 1) + (Y >> 1), BothError, false, Result, M + 1);
 }
 
