@@ -106,6 +106,28 @@ U128 Quotient(U128 V, int M) {
     return MulHigh(One - Q, Reciprocal(One + Q));
 }
 
+// The same within 30 units, for the quick path: y0 <= 1/d the 64-bit quotient of Reciprocal
+// (Y0 = y0 2^64), e = 1 - d y0 (0 <= e <= 2^-62) and n y0 from 64 x 128-bit products (within
+// a unit of 2^-127 each), then n/d = n y0 (1 + e + e^2/(1 - e)) as n y0 + (n y0) e: e^2 <
+// 2^-124 left out, the last product from 64-bit words within 2^-123. Two short products and a
+// 64-bit one where Reciprocal and the quotient take three full ones.
+U128 QuickQuotient(U128 V, int M) {
+    const U128 Q = V >> -M;
+    constexpr U128 One = U128(1) << 127;
+    const U128 N = One - Q, D = One + Q;
+    using soft_extended_detail::MulWide;
+    const std::uint64_t D1 = static_cast<std::uint64_t>(D >> 64),
+                        D0 = static_cast<std::uint64_t>(D);
+    std::uint64_t Y0, Rest;
+    soft_extended_detail::DivideWide(~std::uint64_t{0} >> 1, D1 + 1 == 0 ? D1 : D1 + 1, Y0, Rest);
+    const U128 E = One - (MulWide(D1, Y0) + (MulWide(D0, Y0) >> 64));  // e 2^127
+    const U128 P = MulWide(static_cast<std::uint64_t>(N >> 64), Y0) +
+                   (MulWide(static_cast<std::uint64_t>(N), Y0) >> 64);  // n y0 2^127
+    const std::uint64_t PE = fixed_point::MulHigh64(static_cast<std::uint64_t>(P >> 64),
+                                                    static_cast<std::uint64_t>(E >> 3));
+    return (P + (U128(PE) << 4)) >> 1;  // units of 2^-126
+}
+
 }  // namespace
 
 // sinh X: for |X| < 1/4 its series; above, (e^|X| - e^-|X|) / 2, whose cancellation at most
@@ -190,7 +212,7 @@ static bool FastTanh(fixed_point::Argument X, Extended& Result) {
         U128 V;
         int M;
         if (!QuickFixedExp(Twice, V, M)) return false;
-        const U128 Quick = Quotient(V, M);
+        const U128 Quick = QuickQuotient(V, M);
         if (fixed_point::RoundFixed(Quick, (Quick >> 76) + 64, Negative, Result, 2)) return true;
         FixedExp(Twice, V, M);
         Value = Quotient(V, M);

@@ -127,14 +127,4 @@ inline bool QuickFixedExp(const ExpArgument& X, U128& V, int& M) {
     return true;
 }
 
-inline bool QuickFixedExpBothWays(const ExpArgument& X, U128& V, U128& W, int& M) {
-    exp_detail::SignedReduction A;
-    if (!exp_detail::ReduceSigned<true>(X, A)) return false;
-    M = A.M;
-    const exp_detail::QuickTerms Q = exp_detail::QuickTermsOf(A);
-    V = exp_detail::QuickScaled(exp_table::Powers[A.J], Q.R, Q.Z, Q.E + Q.RO);
-    W = exp_detail::QuickScaled(exp_table::InversePowers[A.J], 0 - Q.R, Q.Z, Q.E - Q.RO);
-    return true;
-}
-
 QUORVANE_EXTENDED_NAMESPACE_END
