@@ -204,16 +204,16 @@ static bool FastTanh(fixed_point::Argument X, Extended& Result) {
         Scale = 1;
     } else {
         // (1 - q) / (1 + q), q = e^-2|X| = V 2^(M-127) with M <= -1, in Q1.127: first from the
-        // quick exponential. Q within QuickExpError/2 + 1 units of 2^-127, 1 - Q > 0.39: the
-        // relative errors of 1 - Q and 1 + Q below 2^-76.6 and 2^-78, the reciprocal's and
-        // the product's far below: within 2^-76 of the result.
+        // quick exponential. Q within QuickExpError/2 + 1 = 2^50 + 1 units of 2^-127,
+        // 1 - Q > 0.39: the relative errors of 1 - Q and 1 + Q below 2^-75.65 and 2^-77, the
+        // quotient's 30 units far below: within 2^-75.2 of the result, 2^-75 bounds it.
         if (Biased < 16381) return false;
         const ExpArgument Twice(Significand, Biased + 1, true);
         U128 V;
         int M;
         if (!QuickFixedExp(Twice, V, M)) return false;
         const U128 Quick = QuickQuotient(V, M);
-        if (fixed_point::RoundFixed(Quick, (Quick >> 76) + 64, Negative, Result, 2)) return true;
+        if (fixed_point::RoundFixed(Quick, (Quick >> 75) + 64, Negative, Result, 2)) return true;
         FixedExp(Twice, V, M);
         Value = Quotient(V, M);
         Scale = 2;
