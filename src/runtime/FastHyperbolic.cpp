@@ -106,26 +106,26 @@ U128 Quotient(U128 V, int M) {
     return MulHigh(One - Q, Reciprocal(One + Q));
 }
 
-// The same within 30 units, for the quick path: y0 <= 1/d the 64-bit quotient of Reciprocal
-// (Y0 = y0 2^64), e = 1 - d y0 (0 <= e <= 2^-62) and n y0 from 64 x 128-bit products (within
-// a unit of 2^-127 each), then n/d = n y0 (1 + e + e^2/(1 - e)) as n y0 + (n y0) e: e^2 <
-// 2^-124 left out, the last product from 64-bit words within 2^-123. Two short products and a
-// 64-bit one where Reciprocal and the quotient take three full ones.
+// (1 - q) / (1 + q) = 2/d - 1, d = 1 + q, in units of 2^-126 for q = V 2^(M-127), M <= -1,
+// within 17 units for the quick path: y0 <= 1/d the 64-bit quotient of Reciprocal
+// (Y0 = y0 2^64, short by 2^-62 at most), e = 1 - d y0 from a 64 x 128-bit product (within a
+// unit of 2^-127), 1/d = y0 (1 + e + e^2/(1 - e)) as y0 + y0 e, y0 e from 64-bit words (within
+// 8 units of 2^-127), e^2 < 2^-124 left out: 1/d within 17 units of 2^-127. One short product
+// and a 64-bit one where Reciprocal and the quotient take three full ones.
 U128 QuickQuotient(U128 V, int M) {
     const U128 Q = V >> -M;
     constexpr U128 One = U128(1) << 127;
-    const U128 N = One - Q, D = One + Q;
+    const U128 D = One + Q;
     using soft_extended_detail::MulWide;
     const std::uint64_t D1 = static_cast<std::uint64_t>(D >> 64),
                         D0 = static_cast<std::uint64_t>(D);
     std::uint64_t Y0, Rest;
     soft_extended_detail::DivideWide(~std::uint64_t{0} >> 1, D1 + 1 == 0 ? D1 : D1 + 1, Y0, Rest);
     const U128 E = One - (MulWide(D1, Y0) + (MulWide(D0, Y0) >> 64));  // e 2^127
-    const U128 P = MulWide(static_cast<std::uint64_t>(N >> 64), Y0) +
-                   (MulWide(static_cast<std::uint64_t>(N), Y0) >> 64);  // n y0 2^127
-    const std::uint64_t PE = fixed_point::MulHigh64(static_cast<std::uint64_t>(P >> 64),
-                                                    static_cast<std::uint64_t>(E >> 3));
-    return (P + (U128(PE) << 4)) >> 1;  // units of 2^-126
+    const U128 Inverse =
+        (U128(Y0) << 63) +
+        (U128(fixed_point::MulHigh64(Y0, static_cast<std::uint64_t>(E >> 2))) << 2);  // 2^127 / d
+    return Inverse - (U128(1) << 126);
 }
 
 }  // namespace
@@ -204,16 +204,17 @@ static bool FastTanh(fixed_point::Argument X, Extended& Result) {
         Scale = 1;
     } else {
         // (1 - q) / (1 + q), q = e^-2|X| = V 2^(M-127) with M <= -1, in Q1.127: first from the
-        // quick exponential. Q within QuickExpError/2 + 1 = 2^50 + 1 units of 2^-127,
-        // 1 - Q > 0.39: the relative errors of 1 - Q and 1 + Q below 2^-75.65 and 2^-77, the
-        // quotient's 30 units far below: within 2^-75.2 of the result, 2^-75 bounds it.
+        // quick exponential, as 2/(1 + q) - 1. Q within QuickExpError/2 + 1 = 2^50 + 1 units of
+        // 2^-127: 2/(1 + Q) within 2^-76 (its slope in q is 2/(1 + q)^2 <= 2), the quotient's
+        // 17 units far below, of a result of tanh(1/4) > 0.2449 at least: within 2^-73.97 of
+        // it, 2^-73 bounds it.
         if (Biased < 16381) return false;
         const ExpArgument Twice(Significand, Biased + 1, true);
         U128 V;
         int M;
         if (!QuickFixedExp(Twice, V, M)) return false;
         const U128 Quick = QuickQuotient(V, M);
-        if (fixed_point::RoundFixed(Quick, (Quick >> 75) + 64, Negative, Result, 2)) return true;
+        if (fixed_point::RoundFixed(Quick, (Quick >> 73) + 64, Negative, Result, 2)) return true;
         FixedExp(Twice, V, M);
         Value = Quotient(V, M);
         Scale = 2;
