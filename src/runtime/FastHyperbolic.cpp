@@ -106,7 +106,7 @@ U128 Quotient(U128 V, int M) {
     return MulHigh(One - Q, Reciprocal(One + Q));
 }
 
-// (1 - q) / (1 + q) = 2/d - 1, d = 1 + q, in units of 2^-126 for q = V 2^(M-127), M <= -1,
+// (1 - q) / (1 + q) = 2/d - 1, d = 1 + q, in units of 2^-126 for q = V 2^(M-127) < 1, M <= 0,
 // within 17 units for the quick path: y0 <= 1/d the 64-bit quotient of Reciprocal
 // (Y0 = y0 2^64, short by 2^-62 at most), e = 1 - d y0 from a 64 x 128-bit product (within a
 // unit of 2^-127), 1/d = y0 (1 + e + e^2/(1 - e)) as y0 + y0 e, y0 e from 64-bit words (within
@@ -175,10 +175,11 @@ static bool FastCosh(fixed_point::Argument X, Extended& Result) {
     return fixed_point::RoundFixed((V >> 1) + (Y >> 1), BothError, false, Result, M + 1);
 }
 
-// tanh X: ±1 from |X| >= 23 (1 - tanh |X| < 2 e^-46 < 2^-65, below half a place under 1); for
-// |X| < 1/4 sinh / cosh by their series; otherwise (1 - q) / (1 + q) with q = e^-2|X|. Both
-// quotients by Reciprocal, within 2^-96 of the result and 64 units (the relative errors of
-// numerator and denominator, below 2^-101 and 2^-103, and the reciprocal's).
+// tanh X: ±1 from |X| >= 23 (1 - tanh |X| < 2 e^-46 < 2^-65, below half a place under 1); the
+// quick evaluation below from 2^-6 on; then for |X| < 1/4 sinh / cosh by their series, otherwise
+// (1 - q) / (1 + q) with q = e^-2|X|. Both quotients by Reciprocal, within 2^-96 of the result and
+// 64 units (the relative errors of numerator and denominator, below 2^-101 and 2^-103, and the
+// reciprocal's).
 static bool FastTanh(fixed_point::Argument X, Extended& Result) {
     if (fixed_point::Tiny(X, 32)) {
         fixed_point::Store(X, Result);
@@ -194,6 +195,18 @@ static bool FastTanh(fixed_point::Argument X, Extended& Result) {
         Result = Negative ? -1 : 1;
         return true;
     }
+    // From 2^-6 on, (1 - q) / (1 + q) first from the quick exponential, q = e^-2|X|
+    // = V 2^(M-127) with M <= 0, as 2/(1 + q) - 1. Q within QuickExpError 2^M + 1 <= 2^51 + 1
+    // units of 2^-127: 2/(1 + Q) within 2^-75 (its slope in q is 2/(1 + q)^2 <= 2), the
+    // quotient's 17 units far below: within 2^51 + 64 units of 2^-126, a bound of its own
+    // whatever the result (the rounding test turns down the results too small for it).
+    if (Biased >= 16383 - 6) {
+        U128 V;
+        int M;
+        if (QuickFixedExp(ExpArgument(Significand, Biased + 1, true), V, M) &&
+            fixed_point::RoundFixed(QuickQuotient(V, M), (U128(1) << 51) + 64, Negative, Result, 2))
+            return true;
+    }
     U128 T, Z;
     U128 Value;
     int Scale;
@@ -203,19 +216,11 @@ static bool FastTanh(fixed_point::Argument X, Extended& Result) {
         Value = MulHigh(SmallSinh(T, Z), Reciprocal(C));  // units of 2^-127
         Scale = 1;
     } else {
-        // (1 - q) / (1 + q), q = e^-2|X| = V 2^(M-127) with M <= -1, in Q1.127: first from the
-        // quick exponential, as 2/(1 + q) - 1. Q within QuickExpError/2 + 1 = 2^50 + 1 units of
-        // 2^-127: 2/(1 + Q) within 2^-76 (its slope in q is 2/(1 + q)^2 <= 2), the quotient's
-        // 17 units far below, of a result of tanh(1/4) > 0.2449 at least: within 2^-73.97 of
-        // it, 2^-73 bounds it.
-        if (Biased < 16381) return false;
-        const ExpArgument Twice(Significand, Biased + 1, true);
+        // (1 - q) / (1 + q), q = e^-2|X| = V 2^(M-127) with M <= -1, in Q1.127.
         U128 V;
         int M;
-        if (!QuickFixedExp(Twice, V, M)) return false;
-        const U128 Quick = QuickQuotient(V, M);
-        if (fixed_point::RoundFixed(Quick, (Quick >> 73) + 64, Negative, Result, 2)) return true;
-        FixedExp(Twice, V, M);
+        if (Biased < 16381 || !FixedExp(ExpArgument(Significand, Biased + 1, true), V, M))
+            return false;
         Value = Quotient(V, M);
         Scale = 2;
     }
