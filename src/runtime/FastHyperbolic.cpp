@@ -120,7 +120,8 @@ U128 QuickQuotient(U128 V, int M) {
     const std::uint64_t D1 = static_cast<std::uint64_t>(D >> 64),
                         D0 = static_cast<std::uint64_t>(D);
     std::uint64_t Y0, Rest;
-    soft_extended_detail::DivideWide(~std::uint64_t{0} >> 1, D1 + 1 == 0 ? D1 : D1 + 1, Y0, Rest);
+    // D1 + 1 does not wrap: q < e^-(2^-5) < 0.97
+    soft_extended_detail::DivideWide(~std::uint64_t{0} >> 1, D1 + 1, Y0, Rest);
     const U128 E = One - (MulWide(D1, Y0) + (MulWide(D0, Y0) >> 64));  // e 2^127
     const U128 Inverse =
         (U128(Y0) << 63) +
@@ -181,31 +182,32 @@ static bool FastCosh(fixed_point::Argument X, Extended& Result) {
 // 64 units (the relative errors of numerator and denominator, below 2^-101 and 2^-103, and the
 // reciprocal's).
 static bool FastTanh(fixed_point::Argument X, Extended& Result) {
-    if (fixed_point::Tiny(X, 32)) {
-        fixed_point::Store(X, Result);
-        return true;
-    }
     std::uint64_t Significand;
     int Biased;
     bool Negative;
     fixed_point::Unpack(X, Significand, Biased, Negative);
-    // Infinities and NaNs (and the encodings the unit rejects) to ElementaryFallback.
-    if (Biased == 0x7FFF || (Significand >> 63) == 0) return false;
-    if (Biased > 16387 || (Biased == 16387 && Significand >= 0xB800000000000000u)) {  // >= 23
-        Result = Negative ? -1 : 1;
-        return true;
-    }
-    // From 2^-6 on, (1 - q) / (1 + q) first from the quick exponential, q = e^-2|X|
+    const bool Normal = (Significand >> 63) != 0;
+    // From 2^-6 to 32, first: (1 - q) / (1 + q) from the quick exponential, q = e^-2|X|
     // = V 2^(M-127) with M <= 0, as 2/(1 + q) - 1. Q within QuickExpError 2^M + 1 <= 2^51 + 1
     // units of 2^-127: 2/(1 + Q) within 2^-75 (its slope in q is 2/(1 + q)^2 <= 2), the
     // quotient's 17 units far below: within 2^51 + 64 units of 2^-126, a bound of its own
     // whatever the result (the rounding test turns down the results too small for it).
-    if (Biased >= 16383 - 6) {
+    if (Biased >= 16383 - 6 && Biased <= 16387 && Normal) {
         U128 V;
         int M;
         if (QuickFixedExp(ExpArgument(Significand, Biased + 1, true), V, M) &&
             fixed_point::RoundFixed(QuickQuotient(V, M), (U128(1) << 51) + 64, Negative, Result, 2))
             return true;
+    }
+    if (fixed_point::Tiny(X, 32)) {
+        fixed_point::Store(X, Result);
+        return true;
+    }
+    // Infinities and NaNs (and the encodings the unit rejects) to ElementaryFallback.
+    if (Biased == 0x7FFF || !Normal) return false;
+    if (Biased > 16387 || (Biased == 16387 && Significand >= 0xB800000000000000u)) {  // >= 23
+        Result = Negative ? -1 : 1;
+        return true;
     }
     U128 T, Z;
     U128 Value;
