@@ -35,9 +35,12 @@ void Run(benchmark::State& St, F Function, long double Low, long double High) {
                                   static_cast<double>(St.iterations());
 }
 
+// Both sides called the same way, through a lambda (an inline function is inlined, as the C
+// library's sqrtl is).
 #define QUORVANE_BENCH_PAIR(Name, Ours, Library, Low, High)           \
     void BM_##Name##_Ours(benchmark::State& St) {                     \
-        Run(St, Ours, Low, High);                                     \
+        Run(                                                          \
+            St, [](long double X) { return Ours(X); }, Low, High);    \
     }                                                                 \
     void BM_##Name##_Libm(benchmark::State& St) {                     \
         Run(                                                          \

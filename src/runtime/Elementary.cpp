@@ -52,48 +52,15 @@ void RaiseFaults(unsigned Faults) {
 
 thread_local unsigned long SlowPaths = 0;
 
-using FastPath = bool (*)(Extended, Extended&);
+}  // namespace
 
-Extended Evaluate(ElementaryFunction F, Extended X, FastPath Fast) {
+Extended ElementaryFallback(ElementaryFunction F, Extended X) {
     const SoftExtended S = ToSoft(X);
-    // A NaN or an encoding the unit rejects: the arithmetic's own NaN rules.
     if (SoftExtended::KindOf(S) >= SoftExtended::Kind::QNaN) return X + X;
-    Extended Result;
-    if (Fast(X, Result)) return Result;
     ++SlowPaths;
     const ElementaryResult R = ExactElementary(F, S);
     RaiseFaults(R.Faults);
     return FromSoft(R.Value);
-}
-
-}  // namespace
-
-Extended RoundedExp(Extended X) {
-    return Evaluate(ElementaryFunction::Exp, X, FastExp);
-}
-Extended RoundedLn(Extended X) {
-    return Evaluate(ElementaryFunction::Ln, X, FastLn);
-}
-Extended RoundedSin(Extended X) {
-    return Evaluate(ElementaryFunction::Sin, X, FastSin);
-}
-Extended RoundedCos(Extended X) {
-    return Evaluate(ElementaryFunction::Cos, X, FastCos);
-}
-Extended RoundedTan(Extended X) {
-    return Evaluate(ElementaryFunction::Tan, X, FastTan);
-}
-Extended RoundedAtan(Extended X) {
-    return Evaluate(ElementaryFunction::Atan, X, FastAtan);
-}
-Extended RoundedSinh(Extended X) {
-    return Evaluate(ElementaryFunction::Sinh, X, FastSinh);
-}
-Extended RoundedCosh(Extended X) {
-    return Evaluate(ElementaryFunction::Cosh, X, FastCosh);
-}
-Extended RoundedTanh(Extended X) {
-    return Evaluate(ElementaryFunction::Tanh, X, FastTanh);
 }
 
 unsigned long ElementarySlowPaths() {

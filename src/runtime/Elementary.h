@@ -11,7 +11,16 @@
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
 // Square root: -0 for -0, invalid operation and the default NaN below zero.
+#if QUORVANE_EXTENDED_IS_LONG_DOUBLE
+// The unit's square root is rounded exactly once at the precision control's 64 bits; inline,
+// since the call would cost as much as the instruction.
+inline Extended Sqrt(Extended X) {
+    asm("fsqrt" : "+t"(X));
+    return X;
+}
+#else
 Extended Sqrt(Extended X);
+#endif
 
 // e^X; overflow above the range, denormals and zero below it.
 Extended RoundedExp(Extended X);

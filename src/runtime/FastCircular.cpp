@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Elementary.h"
 #include "FastElementary.h"
 #include "FixedPoint.h"
 #include "TwoOverPi.h"
@@ -71,7 +72,7 @@ struct TwoOverPiWords {
     }
 };
 
-bool Reduce(Extended X, Reduced& A) {
+bool Reduce(fixed_point::Argument X, Reduced& A) {
     std::uint64_t Significand;
     int Biased;
     fixed_point::Unpack(X, Significand, Biased, A.Negative);
@@ -127,7 +128,7 @@ U128 CosineOf(const Reduced& A) {
 
 constexpr U128 CircularError = (U128(1) << 18) + 64;
 
-bool FastCircular(Extended X, bool Cosine, Extended& Result) {
+bool FastCircular(fixed_point::Argument X, bool Cosine, Extended& Result) {
     Reduced A;
     if (!Reduce(X, A)) return false;
     const unsigned Q = (A.Q + (Cosine ? 1 : 0)) & 3;
@@ -149,15 +150,15 @@ bool FastCircular(Extended X, bool Cosine, Extended& Result) {
 // Below 2^-32: sin X = X - X^3/6 (and tan X = X + X^3/3) differ from X by less than X 2^-65,
 // half the smallest place next to X (X 2^-64 below a power of two), so round to X; cos X
 // = 1 - X^2/2 is above 1 - 2^-65, the midpoint below 1, so rounds to 1.
-bool FastSin(Extended X, Extended& Result) {
+static bool FastSin(fixed_point::Argument X, Extended& Result) {
     if (fixed_point::Tiny(X, 32)) {
-        Result = X;
+        fixed_point::Store(X, Result);
         return true;
     }
     return FastCircular(X, false, Result);
 }
 
-bool FastCos(Extended X, Extended& Result) {
+static bool FastCos(fixed_point::Argument X, Extended& Result) {
     if (fixed_point::Tiny(X, 32)) {
         Result = 1;
         return true;
@@ -168,9 +169,9 @@ bool FastCos(Extended X, Extended& Result) {
 // tan X = sin r / cos r in an even quadrant, -cos r / sin r in an odd one, by Reciprocal
 // (within 2^-122 relative): the result within the relative errors of both, CircularError over
 // sin r (< 2^(20 - b) for sin r of b bits) and over cos r (< 2^-109), and 2^-122 more.
-bool FastTan(Extended X, Extended& Result) {
+static bool FastTan(fixed_point::Argument X, Extended& Result) {
     if (fixed_point::Tiny(X, 32)) {
-        Result = X;
+        fixed_point::Store(X, Result);
         return true;
     }
     Reduced A;
@@ -192,6 +193,16 @@ bool FastTan(Extended X, Extended& Result) {
     const U128 Err = (Value >> (SineBits - 20)) + (Value >> 108) + 64;
     const bool Negative = (A.Q % 2 == 0 ? A.RNegative : !A.RNegative) != A.Negative;
     return RoundFixed(Value, Err, Negative, Result, Scale);
+}
+
+Extended RoundedSin(Extended X) {
+    return Evaluate<FastSin>(ElementaryFunction::Sin, X);
+}
+Extended RoundedCos(Extended X) {
+    return Evaluate<FastCos>(ElementaryFunction::Cos, X);
+}
+Extended RoundedTan(Extended X) {
+    return Evaluate<FastTan>(ElementaryFunction::Tan, X);
 }
 
 QUORVANE_EXTENDED_NAMESPACE_END

@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "ExpTable.h"
+#include "Elementary.h"
 #include "FastElementary.h"
 #include "FixedExp.h"
 #include "FixedPoint.h"
@@ -45,35 +46,20 @@ constexpr Coefficients Series = MakeCoefficients();
 // T (e^r - 1) within 2^17 + 2, the cut 2^23.7: ExpError = 2^25 bounds all, 2^-102 of it.
 namespace {
 
-// |X| = |K| ln2/256 + r, r = +-RM 2^-128.
+// X = K ln2/256 + r, r = +-RM 2^-128.
 struct Reduction {
     U128 RM;
     bool RNegative;
     int M, J;
 };
 
-bool Reduce(Extended X, Reduction& A) {
-    std::uint64_t Significand;
-    int Biased;
-    bool Negative;
-    fixed_point::Unpack(X, Significand, Biased, Negative);
-    if (Biased < 16383 - 66 || Biased >= 16383 + 14 || (Significand >> 63) == 0) return false;
-    using soft_extended_detail::MulWide;
-    const int Shift = Biased - 16383 - 63 + 113;
-    const U128 XF = Shift >= 0 ? U128(Significand) << Shift : U128(Significand) >> -Shift;
-    // |K| = round(|X| 256/ln 2) from |X| 2^49 and 256/ln 2 in Q9.55 (any K near it would do).
-    constexpr std::uint64_t InvL = 0xB8AA3B295C17F0BBu;
-    const U128 KP = MulWide(static_cast<std::uint64_t>(XF >> 64), InvL);
-    const std::uint64_t AK = static_cast<std::uint64_t>((KP + (U128(1) << 103)) >> 104);
-    A.M =
-        Negative ? -static_cast<int>((AK + 255) >> 8) : static_cast<int>(AK >> 8);  // floor(K/256)
-    A.J = static_cast<int>(Negative ? (256 - (AK & 255)) & 255 : AK & 255);
-    constexpr std::uint64_t LHHigh = 0x00000162E42FEFA3u, LHLow = 0x9EF35793C7673007u,
-                            LL = 0xE5ED5E81E6864CE5u;
-    const U128 KL = MulWide(AK, LHLow) + (MulWide(AK, LHHigh) << 64) + (MulWide(AK, LL) >> 64);
-    // K has the sign of X (or is 0): r = +-(|X| - |K| ln2/256).
-    A.RNegative = XF >= KL ? Negative : !Negative;
-    A.RM = (XF >= KL ? XF - KL : KL - XF) << 15;
+bool Reduce(const ExpArgument& X, Reduction& A) {
+    exp_detail::SignedReduction S;
+    if (!exp_detail::ReduceSigned<false>(X, S)) return false;
+    A.M = S.M;
+    A.J = S.J;
+    A.RNegative = (S.R >> 127) != 0;
+    A.RM = A.RNegative ? 0 - S.R : S.R;
     return true;
 }
 
@@ -97,7 +83,7 @@ U128 ExpOfReduced(U128 RM, bool RNegative, U128 T) {
 
 }  // namespace
 
-bool FixedExp(Extended X, U128& V, int& M) {
+bool FixedExp(const ExpArgument& X, U128& V, int& M) {
     Reduction A;
     if (!Reduce(X, A)) return false;
     M = A.M;
@@ -108,7 +94,7 @@ bool FixedExp(Extended X, U128& V, int& M) {
 // e^-|X| = 2^-M 2^(-J/256) e^-r from the same reduction, with the same error: both from
 // B(+-s) = Be(s^2) +- s Bo(s^2), the even and odd parts of B, s = |r| (the same terms, within
 // the same 8 units; Be and Bo from 1/5! on in 64 bits as in ExpOfReduced).
-bool FixedExpBothWays(Extended X, U128& V, U128& W, int& M) {
+bool FixedExpBothWays(const ExpArgument& X, U128& V, U128& W, int& M) {
     Reduction A;
     if (!Reduce(X, A)) return false;
     M = A.M;
@@ -137,14 +123,22 @@ bool FixedExpBothWays(Extended X, U128& V, U128& W, int& M) {
 
 // Below 2^-66, e^X = 1 + X + ... lies within a quarter of the place of 1 (2^-64 below it,
 // 2^-63 above): it rounds to 1.
-bool FastExp(Extended X, Extended& Result) {
+static bool FastExp(fixed_point::Argument X, Extended& Result) {
+    U128 V;
+    int M;
+    if (QuickFixedExp(X, V, M)) {  // the arguments from 2^-66 on
+        if (fixed_point::RoundFixed(V, QuickExpError, false, Result, M + 1)) return true;
+        return FixedExp(X, V, M) && fixed_point::RoundFixed(V, ExpError, false, Result, M + 1);
+    }
     if (fixed_point::Tiny(X, 66)) {
         Result = 1;
         return true;
     }
-    U128 V;
-    int M;
-    return FixedExp(X, V, M) && fixed_point::RoundFixed(V, ExpError, false, Result, M + 1);
+    return false;
+}
+
+Extended RoundedExp(Extended X) {
+    return Evaluate<FastExp>(ElementaryFunction::Exp, X);
 }
 
 QUORVANE_EXTENDED_NAMESPACE_END

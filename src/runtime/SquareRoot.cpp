@@ -5,15 +5,8 @@
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
-#if QUORVANE_EXTENDED_IS_LONG_DOUBLE
-
-// The unit's square root is rounded exactly once at the precision control's 64 bits.
-Extended Sqrt(Extended X) {
-    asm("fsqrt" : "+t"(X));
-    return X;
-}
-
-#else
+// The x87 type's is inline in Elementary.h.
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
 
 namespace {
 

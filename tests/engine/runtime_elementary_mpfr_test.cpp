@@ -15,7 +15,9 @@
 #include "Elementary.h"
 #include "ElementaryHardCases.h"
 #include "ElementaryTesting.h"
+#include "ExpTable.h"
 #include "FloatingPointFaults.h"
+#include "LnTable.h"
 #include "MpfrOracle.h"
 #include "TwoOverPi.h"
 
@@ -105,6 +107,68 @@ TEST(TwoOverPiTable, HoldsTheDigitsOfTwoOverPi) {
     Free(Text, std::strlen(Text) + 1);
     mpz_clear(Digits);
     mpfr_clear(Pi);
+}
+
+// floor(X 2^Shift) for 0 <= X 2^Shift < 2^128, and a 128-bit integer as an MPFR value.
+fixed_point::U128 FloorScaled(mpfr_srcptr X, int Shift) {
+    mpfr_t Y;
+    mpfr_init2(Y, mpfr_get_prec(X));
+    mpfr_mul_2si(Y, X, Shift, MPFR_RNDN);  // exact
+    mpz_t Z;
+    mpz_init(Z);
+    mpfr_get_z(Z, Y, MPFR_RNDD);
+    std::uint64_t Words[2] = {};
+    mpz_export(Words, nullptr, -1, 8, 0, 0, Z);
+    mpz_clear(Z);
+    mpfr_clear(Y);
+    return (fixed_point::U128(Words[1]) << 64) | Words[0];
+}
+
+void SetScaled(mpfr_ptr Y, fixed_point::U128 V, int Shift) {
+    const std::uint64_t Words[2] = {static_cast<std::uint64_t>(V),
+                                    static_cast<std::uint64_t>(V >> 64)};
+    mpz_t Z;
+    mpz_init(Z);
+    mpz_import(Z, 2, -1, 8, 0, 0, Words);
+    mpfr_set_z(Y, Z, MPFR_RNDN);  // exact at 256 bits
+    mpfr_div_2si(Y, Y, Shift, MPFR_RNDN);
+    mpz_clear(Z);
+}
+
+// The tables the fast evaluations scale and reduce by hold what their comments promise, which
+// their error bounds count on: 2^(+-j/256) 2^127 one unit short at most (ExpTable.h), 512/j
+// 2^127 rounded down and -ln of that very C, 2^128 |-ln C| rounded down with its sign
+// (LnTable.h).
+TEST(ElementaryTables, HoldWhatTheirBoundsCountOn) {
+    mpfr_t Value, Exponent;
+    mpfr_init2(Value, 256);
+    mpfr_init2(Exponent, 256);
+    for (int J = 0; J < 256; ++J) {
+        for (const bool Inverse : {false, true}) {
+            mpfr_set_si(Exponent, Inverse ? -J : J, MPFR_RNDN);
+            mpfr_div_ui(Exponent, Exponent, 256, MPFR_RNDN);  // exact
+            mpfr_exp2(Value, Exponent, MPFR_RNDN);
+            const fixed_point::U128 Floor = FloorScaled(Value, 127);
+            const fixed_point::U128 Entry =
+                Inverse ? exp_table::InversePowers[J] : exp_table::Powers[J];
+            EXPECT_TRUE(Entry == Floor || Entry + 1 == Floor) << (Inverse ? "-" : "") << J;
+        }
+    }
+    for (int J = 384; J <= 768; ++J) {
+        const LnTableEntry& Entry = LnTable[J - 384];
+        mpfr_set_ui(Value, 512, MPFR_RNDN);
+        mpfr_div_ui(Value, Value, static_cast<unsigned>(J), MPFR_RNDN);
+        EXPECT_TRUE(Entry.C == FloorScaled(Value, 127)) << J;
+        SetScaled(Value, Entry.C, 127);
+        mpfr_log(Value, Value, MPFR_RNDN);  // ln C, so -ln C is negative where it is positive
+        if (mpfr_sgn(Value) != 0) {
+            EXPECT_EQ(Entry.Negative, mpfr_sgn(Value) > 0) << J;
+        }
+        mpfr_abs(Value, Value, MPFR_RNDN);
+        EXPECT_TRUE(Entry.MinusLnC == FloorScaled(Value, 128)) << J;
+    }
+    mpfr_clear(Value);
+    mpfr_clear(Exponent);
 }
 
 // The table that every platform checks (ElementaryHardCases.h) holds what MPFR gives.

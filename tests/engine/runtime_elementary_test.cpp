@@ -110,8 +110,14 @@ TEST_F(Elementary, EdgeValuesAndFaults) {
         {"ln", -QNaN, "FFFFC000000000000000", 0},
         {"sin", SNaN, "7FFFE000000000000000", 1},
         {"tanh", SNaN, "7FFFE000000000000000", 1},
-        // An unnormal (exponent without the integer bit): rejected as the unit rejects it
+        {"atan", SNaN, "7FFFE000000000000000", 1},
+        {"atan", -QNaN, "FFFFC000000000000000", 0},
+        // An unnormal (exponent without the integer bit): rejected as the unit rejects it, also
+        // where the fast paths answer without computing (atan of a huge value, tanh from 23 on)
         {"cos", FromBits(0x3FFF, 0x4000000000000000u), DefaultNaN, 1},
+        {"atan", FromBits(0x4100, 0x4000000000000000u), DefaultNaN, 1},
+        {"tanh", FromBits(0x4010, 0x4000000000000000u), DefaultNaN, 1},
+        {"tanh", FromBits(0x7FFF, 0x4000000000000000u), DefaultNaN, 1},
     };
     for (const EdgeCase& Case : Cases) {
         ClearFaults();
