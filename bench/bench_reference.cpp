@@ -64,7 +64,10 @@ void BM_DefaultsJudged(benchmark::State& St) {
     std::vector<Extended> Values;
     const Extended Accuracy = Extended(1) / Extended(1'000'000);
     PassWatch Watch;
-    RunSystem(F, Scheme::FromHalf, 0, Start, Points, Accuracy, Accuracy, Watch,
+    // Not owned: the counting system lives on here.
+    const CompiledSystem Run(
+        std::shared_ptr<const RightHandSides>(&F, [](const RightHandSides*) {}), MachineCode::None);
+    RunSystem(Run, {0, Points, Accuracy, Accuracy, Scheme::FromHalf}, Start, Watch,
               [&](std::size_t, Extended, const Extended* S, const IntervalStats&) {
                   Values.insert(Values.end(), S, S + 3);
               });

@@ -6,7 +6,7 @@
 
 #include "AccuracyJudge.h"
 #include "Expression.h"
-#include "InterpretedProgram.h"
+#include "ProvenStart.h"
 #include "Reference.h"
 #include "RunLimits.h"
 #include "SystemRun.h"
@@ -41,15 +41,15 @@ void Fixed(benchmark::State& St, const char* HMin) {
 void Typed(benchmark::State& St, const char* HMin, Scheme Method, bool Stepped = false) {
     const Extended H = ReadConstantText(HMin), Eps = ReadConstantText("0.000001");
     const TypedSystem System = ReadSystem(BuiltIn);
-    const InterpretedProgram Interpreted(System.RightSides);
-    const RightHandSides& F =
-        Stepped ? static_cast<const RightHandSides&>(Interpreted) : System.RightSides;
+    const CompiledSystem F =
+        Compile(System.RightSides, Stepped ? MachineCode::None : MachineCode::WhereAvailable);
+    const SolveSettings Settings{0, {1}, Eps, H, Method};
     std::uint64_t Passes = 0;
     for (auto _ : St) {
         Extended S[3] = {System.Initial[0], System.Initial[1], System.Initial[2]};
         PassWatch Watch;
         IntervalStats Stats;
-        SolveSystemInterval(F, Method, 0, 1, S, H, Eps, Watch, Stats);
+        SolveSystemInterval(F, Settings, 0, 1, S, Watch, Stats);
         benchmark::DoNotOptimize(S);
         Passes = Watch.Passes;
     }
@@ -81,9 +81,10 @@ void BM_DefaultsRun(benchmark::State& St) {
     const TypedSystem System = ReadSystem(BuiltIn);
     const RunSettings R = SettingsOf(System);
     const std::vector<Extended> Points = OutputPoints(R);
+    const CompiledSystem F = Compile(System.RightSides);
     for (auto _ : St) {
         PassWatch Watch;
-        RunSystem(System.RightSides, R.Method, R.X0, System.Initial, Points, R.Eps, R.HMin, Watch,
+        RunSystem(F, SolveSettingsOf(R), System.Initial, Watch,
                   [](std::size_t, Extended, const Extended* S, const IntervalStats&) {
                       benchmark::DoNotOptimize(S[0]);
                   });
@@ -93,16 +94,27 @@ void BM_DefaultsReference(benchmark::State& St) {
     const TypedSystem System = ReadSystem(BuiltIn);
     const RunSettings R = SettingsOf(System);
     const std::vector<Extended> Points = OutputPoints(R);
+    const CompiledSystem F = Compile(System.RightSides);
     for (auto _ : St) {
         const ReferenceSolution Ref =
-            SolveReference(System.RightSides, R.X0, System.Initial, Points, {},
-                           DefaultReferenceStepBudget, static_cast<int>(St.range(0)));
+            SolveReference(F, R.X0, System.Initial, Points, {}, DefaultReferenceStepBudget,
+                           static_cast<int>(St.range(0)));
         benchmark::DoNotOptimize(Ref.Reached);
     }
 }
 
 // The error columns of that run: its values judged point by point, the reference computed only
 // as tightly as they need.
+// The boxes of --proven for the same points: the validated run from the initial values enclosed.
+void BM_DefaultsProven(benchmark::State& St) {
+    const TypedSystem System = ReadSystem(BuiltIn);
+    const std::vector<Extended> Points = OutputPoints(SettingsOf(System));
+    for (auto _ : St) {
+        const ProvenSolution P = SolveProvenSystem(System, Points);
+        benchmark::DoNotOptimize(P.Boxes.data());
+    }
+}
+
 void BM_DefaultsErrors(benchmark::State& St) {
     const TypedSystem System = ReadSystem(BuiltIn);
     const RunSettings R = SettingsOf(System);
@@ -110,14 +122,15 @@ void BM_DefaultsErrors(benchmark::State& St) {
     const std::size_t N = System.Names.size();
     std::vector<Extended> Values;
     PassWatch Watch;
-    RunSystem(System.RightSides, R.Method, R.X0, System.Initial, Points, R.Eps, R.HMin, Watch,
+    const CompiledSystem F = Compile(System.RightSides);
+    RunSystem(F, SolveSettingsOf(R), System.Initial, Watch,
               [&](std::size_t, Extended, const Extended* S, const IntervalStats&) {
                   Values.insert(Values.end(), S, S + N);
               });
     std::vector<ValueAccuracy> Out(N);
     std::size_t ByTaylor = 0;
     for (auto _ : St) {
-        AccuracyJudge Judge(System.RightSides, R.X0, System.Initial, Points);
+        AccuracyJudge Judge(F, R.X0, System.Initial, Points);
         ByTaylor = 0;
         for (std::size_t K = 0; K < Points.size(); ++K)
             ByTaylor += Judge.Judge(K, Values.data() + K * N, Out.data()) == JudgedBy::Taylor;
@@ -132,6 +145,7 @@ void BM_DefaultsErrors(benchmark::State& St) {
 
 BENCHMARK(BM_DefaultsRun)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DefaultsErrors)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DefaultsProven)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DefaultsReference)->Arg(17)->Arg(15)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstIntervalFixed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstIntervalTypedFromStart)->Unit(benchmark::kMicrosecond);

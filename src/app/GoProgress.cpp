@@ -3,10 +3,8 @@
 #include "Errors.h"
 #include "GoRun.h"
 
-TGoProgress::TGoProgress(QWidget* Owner) : TGoProgress(Owner, GoIntervals, 0, GoIntervals) {}
-
-TGoProgress::TGoProgress(QWidget* Owner, int Intervals, double XStart, double XEnd)
-    : Window_(Owner, ProgressCaption), Estimate_(XStart, XEnd), Intervals_(Intervals) {
+TGoProgress::TGoProgress(QWidget* Owner)
+    : Window_(Owner, ProgressCaption), Estimate_(0, GoIntervals), Intervals_(GoIntervals) {
     Watch_.Poll = [this](Extended X, Extended H) { Poll(X, H); };
     Clock_.start();
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The watch over a Go! run of the main window, and of the own-system window's run. A run that
-// has not ended after half a second gets a modal progress window: the interval under way, the x
-// reached and the step, the time so far and an estimate of the time left (ProgressText.h),
-// refreshed at most ten times a second.
+// The watch over a Go! run of the main window (the own-system window runs its own on a thread,
+// OwnWork.h). A run that has not ended after half a second gets a modal progress window: the
+// interval under way, the x reached and the step, the time so far and an estimate of the time
+// left (ProgressText.h), refreshed at most ten times a second.
 // Its Cancel (or Escape, or its close box) ends the run after the pass under way, silently; the
 // lines written so far stay.
 #include <QElapsedTimer>
@@ -18,8 +18,6 @@ class QWidget;
 class TGoProgress {
 public:
     explicit TGoProgress(QWidget* Owner);
-    // A run of Intervals intervals from XStart to XEnd (the own-system window's).
-    TGoProgress(QWidget* Owner, int Intervals, double XStart, double XEnd);
     PassWatch& Watch() { return Watch_; }
     // Interval [N - 1, N] is done and written.
     void IntervalDone(int N) { Done_ = N; }

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include "ArgumentText.h"
 #include "DecimalSeparator.h"
+#include "Expression.h"
+#include "LanguageError.h"
+#include "SystemText.h"
 #include "PortraitDrawing.h"
 #include "PortraitImage.h"
 #include "ProgramMessages.h"
@@ -59,7 +62,8 @@ struct Options {
         "eval",
         "Print the value of an expression of the system language (x = 0 unless --x) as TEXT, a "
         "tab and the 20 hexadecimal digits of its 80-bit pattern; with - read one expression a "
-        "line from standard input and answer each on its line.",
+        "line from standard input and answer each on its line (a line that is no expression by "
+        "its message, in the value's place on standard output).",
         "EXPR"};
     QCommandLineOption XValue{"x", "With --eval: the value of x.", "VALUE"};
     QCommandLineOption Method{
@@ -69,12 +73,18 @@ struct Options {
         "errors",
         "With --system: add err_NAME (the estimated error of each value, ? where it cannot be "
         "told) and digits_NAME (how many of its printed digits are right)."};
+    QCommandLineOption ProvenColumns{
+        "proven",
+        "With --system: add lo_NAME and hi_NAME (a box proven to hold the true solution of the "
+        "system as typed, its bounds rounded outwards) and proven_NAME (how many printed digits "
+        "it proves)."};
     QCommandLineOption Stats{"stats",
                              "With --system: add passes;rejected;hmin;hmax for every interval."};
     QCommandLineOption Study{
         "study",
         "With --system: print the convergence study, sweep;method;eps;hmin;passes;rejected;"
-        "max_error, for fixed steps and for accuracies, with both schemes."};
+        "max_error, for fixed steps and for accuracies, with both schemes, then the fitted "
+        "slopes on lines that start with '# '."};
 
     QCommandLineOption OwnSystem{
         "own-system",
@@ -87,7 +97,7 @@ struct Options {
             "formulas and step doubling, and shows the solution as lists and as a phase\n"
             "portrait. Without options the program opens its windows.");
         Parser.addOptions({Help, Version, Table, Eps, HMin, Portrait, System, Method, ErrorColumns,
-                           Stats, Study, Eval, XValue, OwnSystem});
+                           ProvenColumns, Stats, Study, Eval, XValue, OwnSystem});
         // -platform and the like are the toolkit's, not letters of short options.
         Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     }
@@ -98,6 +108,17 @@ CommandLine Usage(std::string Error) {
     Line.Mode = CommandLine::UsageError;
     Line.Error = std::move(Error);
     return Line;
+}
+
+// An option's value that must be a number of the system language: the reason it is not one,
+// or nothing. Told before anything runs, as a usage error.
+std::optional<std::string> NotANumber(const char* Option, const std::string& Text) {
+    try {
+        ReadConstantText(Text);
+        return std::nullopt;
+    } catch (const ELanguageError& E) {
+        return std::string(Option) + " '" + Text + "': " + E.Text();
+    }
 }
 
 // The options the toolkit's application object takes out of the command line itself.
@@ -167,13 +188,18 @@ CommandLine ParseCommandLine(const QStringList& Arguments, bool ToolkitOptionsLe
     if (!System && (Parser.isSet(O.Method) || Parser.isSet(O.ErrorColumns) ||
                     Parser.isSet(O.Stats) || Parser.isSet(O.Study)))
         return Usage("--method, --errors, --stats and --study go with --system.");
+    if (!System && Parser.isSet(O.ProvenColumns)) return Usage("--proven goes with --system.");
     if (Parser.isSet(O.Study) && (Parser.isSet(O.ErrorColumns) || Parser.isSet(O.Stats)))
         return Usage("--study prints a table of its own: no --errors or --stats with it.");
+    if (Parser.isSet(O.Study) && Parser.isSet(O.ProvenColumns))
+        return Usage("--study prints a table of its own: no --proven with it.");
     CommandLine Line;
     if (Eval) {
         Line.Mode = CommandLine::Eval;
         Line.Evaluate.Expression = TextToArgument(Parser.value(O.Eval));
         if (Parser.isSet(O.XValue)) Line.Evaluate.XText = TextToArgument(Parser.value(O.XValue));
+        if (Line.Evaluate.XText)
+            if (auto Wrong = NotANumber("--x", *Line.Evaluate.XText)) return Usage(*Wrong);
         return Line;
     }
     if (System) {
@@ -184,8 +210,16 @@ CommandLine ParseCommandLine(const QStringList& Arguments, bool ToolkitOptionsLe
         if (Parser.isSet(O.Eps)) S.EpsText = TextToArgument(Parser.value(O.Eps));
         if (Parser.isSet(O.HMin)) S.HMinText = TextToArgument(Parser.value(O.HMin));
         if (Parser.isSet(O.Method)) S.MethodText = TextToArgument(Parser.value(O.Method));
+        if (S.EpsText)
+            if (auto Wrong = NotANumber("--eps", *S.EpsText)) return Usage(*Wrong);
+        if (S.HMinText)
+            if (auto Wrong = NotANumber("--hmin", *S.HMinText)) return Usage(*Wrong);
+        if (S.MethodText && !SchemeNamed(*S.MethodText))
+            return Usage("Unknown --method '" + *S.MethodText +
+                         "': the schemes are from-half and from-start");
         S.Errors = Parser.isSet(O.ErrorColumns);
         S.Stats = Parser.isSet(O.Stats);
+        S.Proven = Parser.isSet(O.ProvenColumns);
         S.Study = Parser.isSet(O.Study);
         return Line;
     }

@@ -1,11 +1,14 @@
 #include "EvalCommand.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
+#include "ErrorText.h"
 #include "Expression.h"
 #include "LanguageError.h"
 #include "RealToText.h"
+#include "ProgramMessages.h"
 #include "SourceText.h"
 
 namespace {
@@ -22,7 +25,10 @@ std::string BitsText(Extended Value) {
     return Text;
 }
 
-// One expression: its line, or its message with the place ("NAME:LINE:COLUMN: message").
+// One expression: its value line, or its message with the place ("NAME:LINE:COLUMN: message").
+// A message goes to Errors; with no Errors (a stream of expressions) it is written to Out in
+// the value's place, so that the answers line up with their inputs: a value line has a tab,
+// a message none.
 bool Answer(const std::string& Text, int LineNumber, const std::string& Name, Extended X,
             std::FILE* Out, std::FILE* Errors) {
     try {
@@ -31,8 +37,10 @@ bool Answer(const std::string& Text, int LineNumber, const std::string& Name, Ex
         return true;
     } catch (const ELanguageError& E) {
         const ELanguageError Placed(E.Line() > 0 ? LineNumber : 0, E.Column(), E.Text());
-        std::fprintf(Errors, "%s\n", Placed.WithPlace(Name).c_str());
-        std::fflush(Errors);
+        if (Errors)
+            PrintMessage(Errors, Placed.WithPlace(Name));
+        else
+            std::fprintf(Out, "%s\n", Placed.WithPlace(Name).c_str());
         return false;
     }
 }
@@ -40,16 +48,18 @@ bool Answer(const std::string& Text, int LineNumber, const std::string& Name, Ex
 }  // namespace
 
 int RunEvalCommand(const EvalOptions& Options, std::FILE* In, std::FILE* Out, std::FILE* Errors) {
+    errno = 0;
     Extended X = 0;
     if (Options.XText) {
         try {
             X = ReadConstantText(*Options.XText);
         } catch (const ELanguageError& E) {
-            std::fprintf(Errors, "--x '%s': %s\n", Options.XText->c_str(), E.Text().c_str());
+            PrintMessage(Errors, "--x '" + *Options.XText + "': " + E.Text());
             return 1;
         }
     }
     bool AllAnswered = true;
+    int WriteCause = 0;  // errno of a write that failed
     if (Options.Expression != "-") {
         AllAnswered = Answer(Options.Expression, 1, "--eval", X, Out, Errors);
     } else {
@@ -61,11 +71,23 @@ int RunEvalCommand(const EvalOptions& Options, std::FILE* In, std::FILE* Out, st
                 if (Line.size() <= MaxLineCharacters * 4) Line += static_cast<char>(C);
                 continue;
             }
-            AllAnswered = Answer(Line, ++Number, "-", X, Out, Errors) && AllAnswered;
+            AllAnswered = Answer(Line, ++Number, "-", X, Out, nullptr) && AllAnswered;
+            // Each answer as soon as its line is read, for a program that asks line by line.
+            if (std::fflush(Out) != 0) {
+                WriteCause = errno ? errno : EIO;
+                break;
+            }
             Line.clear();
             if (C == EOF) break;
         }
     }
-    if (std::fflush(Out) != 0) return 1;
+    errno = 0;
+    if (!WriteCause && (std::fflush(Out) != 0 || std::ferror(Out)))
+        WriteCause = errno ? errno : EIO;
+    if (WriteCause) {
+        PrintMessage(Errors, ErrorBoxText(std::string("Cannot write the values: ") +
+                                          std::strerror(WriteCause)));
+        return 1;
+    }
     return AllAnswered ? 0 : 1;
 }

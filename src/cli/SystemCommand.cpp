@@ -4,21 +4,24 @@
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "ErrorText.h"
-#include "AccuracyJudge.h"
 #include "Errors.h"
 #include "Expression.h"
 #include "LanguageError.h"
+#include "OwnRun.h"
 #include "ProgramMessages.h"
-#include "Reference.h"
-#include "Study.h"
+#include "ProvenSolve.h"
+#include "ProvenStart.h"
+#include "ProvenText.h"
 #include "StudyText.h"
+#include "OwnFaultText.h"
 #include "SystemFile.h"
-#include "SystemRun.h"
 #include "SystemTableText.h"
 #include "SystemText.h"
+#include "TaylorTape.h"
 #include "TerminalProgress.h"
 
 namespace {
@@ -63,42 +66,63 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
     try {
         System = ReadSystem(ReadSystemFile(Options.File));
         Settings = SettingsFor(System, Options);
-        Points = OutputPoints(Settings);
+        Points = OutputPoints(Settings, System.Places);
     } catch (const ELanguageError& E) {
-        std::fprintf(Errors, "%s\n", E.WithPlace(Options.File).c_str());
-        std::fflush(Errors);
+        PrintMessage(Errors, E.WithPlace(Options.File));
         return 1;
     }
     TerminalProgress Shown(Errors, Out);
+    std::optional<ProvenSolution> Proven;
+    const ProvenSettings ProvenRule;
+    const auto SayWhereProvingStopped = [&] {
+        if (Proven && Proven->Stop != ProvenStop::None)
+            PrintMessage(Errors, ProvenStopText(*Proven, ProvenRule));
+    };
+    const OwnPlan Plan{std::move(System), Settings, std::move(Points)};
     try {
         if (Options.Study) {
-            const ReferenceSolution Reference =
-                SolveReference(System.RightSides, Settings.X0, System.Initial, Points);
+            const OwnStudyBasis Basis = OwnStudyBasisOf(Plan);
             Write(StudyHeader());
-            for (const StudyResult& R :
-                 RunStudy(System.RightSides, Settings.X0, System.Initial, Points, Reference))
-                Write(StudyRow(R));
+            const std::vector<StudyResult> Results = RunOwnStudy(Basis);
+            for (const StudyResult& R : Results) Write(StudyRow(R));
+            Write(StudySlopeLines(Results));
             return 0;
         }
         const SystemTableColumns Columns{Options.Errors, Options.Stats};
-        Write(SystemTableHeader(System.Names, Columns));
+        const std::size_t N = Plan.System.Names.size();
+        // --proven: the boxes at every point first (a run of their own), their cells at the
+        // end of each row; x0's row shows the enclosure of the initial values.
+        std::vector<Interval> Start;
+        if (Options.Proven) {
+            Proven = SolveProvenSystem(Plan.System, Plan.Points, ProvenRule);
+            Start = EncloseInitialValues(Plan.System);
+        }
+        const auto WithProven = [&](std::string Row, const OwnRow& R) {
+            if (!Proven) return Row;
+            const Interval* Box = R.IsStart()                      ? Start.data()
+                                  : R.K - 1 < Proven->Boxes.size() ? Proven->Boxes[R.K - 1].data()
+                                                                   : nullptr;
+            Row.insert(Row.size() - 1, ProvenRowCells(R.Values, Box, N));
+            return Row;
+        };
+        std::string Header = SystemTableHeader(Plan.System.Names, Columns);
+        if (Proven) Header.insert(Header.size() - 1, ProvenHeaderCells(Plan.System.Names));
+        Write(Header);
         PassWatch Watch;
         Watch.Poll = [&Shown](Extended X, Extended) { Shown.Show(X); };
-        const std::size_t N = System.Names.size();
-        std::vector<ValueAccuracy> Accuracy(N);
         // Each row is written with its errors as soon as it is computed.
-        std::optional<AccuracyJudge> Judge;
-        if (Options.Errors) Judge.emplace(System.RightSides, Settings.X0, System.Initial, Points);
-        RunSystem(
-            System.RightSides, Settings.Method, Settings.X0, System.Initial, Points, Settings.Eps,
-            Settings.HMin, Watch,
-            [&](std::size_t K, Extended X, const Extended* State, const IntervalStats& Stats) {
-                if (Judge) Judge->Judge(K, State, Accuracy.data());
-                Write(SystemTableRow(X, State, N, Columns, Accuracy.data(), Stats));
-            });
+        RunOwnPlan(
+            Plan, Watch,
+            [&](const OwnRow& Row) { Write(WithProven(OwnRowText(Row, N, Columns), Row)); },
+            Options.Errors);
+        SayWhereProvingStopped();
     } catch (const std::exception& E) {
+        // A fault at run time placed at its equation: «sys.txt:1:6: деление на ноль при x = 0,5
+        // (уравнение для y)».
         Shown.Wipe();
-        if (const std::string Text = ShownErrorText(E); !Text.empty()) PrintMessage(Errors, Text);
+        SayWhereProvingStopped();
+        if (const std::string Text = OwnRunErrorText(E, Plan.System, Options.File); !Text.empty())
+            PrintMessage(Errors, Text);
         return 1;
     }
     return 0;

@@ -11,6 +11,7 @@ struct SystemOptions {
     std::optional<std::string> EpsText, HMinText, MethodText;
     bool Errors = false;  // the estimated error and the correct digits of every value
     bool Stats = false;   // passes, rejected passes, smallest and largest step per interval
+    bool Proven = false;  // a box proven to hold the true solution, and the digits it proves
     bool Study = false;   // the convergence study instead of the table
 };
 

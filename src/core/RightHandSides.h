@@ -1,9 +1,10 @@
 #pragma once
 // The right-hand sides of a system of first-order equations y_c' = f_c(x, y_1 ... y_n), as the
-// integrator for any system (SystemSolve.h) and the reference solution see them: a typed
-// system, or any other. Every operation rounded once in the extended format.
+// integrator for any system (SystemSolve.h, through CompiledSystem.h) and the reference solution
+// see them: a typed system, or any other. Every operation rounded once in the extended format.
+// An implementation keeps no state that an evaluation changes: one object serves any number
+// of threads at once.
 #include <cstddef>
-#include <memory>
 
 #include "Extended.h"
 #include "Recipe.h"
@@ -36,33 +37,26 @@ public:
     // flags are cleared first.
     virtual void EvaluateRaising(Extended X, const Extended* State, Extended* Out) const = 0;
 
+    // The same as EvaluateRaising, but the error raised is an ESystemFault (SystemFault.h)
+    // naming X, the kind and, where the right-hand sides know it, the equation. By default the
+    // error of EvaluateRaising with no equation named.
+    virtual void EvaluateFindingFault(Extended X, const Extended* State, Extended* Out) const;
+
     // Whether any f_c reads x: when none does, an evaluation at another x gives the same bits.
     virtual bool ReadsX() const = 0;
 
-    // Writes Evaluate's operations into Code, so that the integrator can have machine code made
-    // of its pass: X and State name x and the state values in Code, Out receives the value of
-    // each f_c. False (the default) for right-hand sides that can only be called.
+    // Writes Evaluate's operations into Code, so that machine code can be made of them
+    // (CompiledSystem.h): X and State name x and the state values in Code, Out receives the
+    // value of each f_c. False (the default) for right-hand sides that can only be called.
     virtual bool WriteEvaluation(Recipe& Code, Recipe::Value X, const Recipe::Value* State,
                                  Recipe::Value* Out) const {
         (void)Code, (void)X, (void)State, (void)Out;
         return false;
     }
 
-    // What the integrator made of these right-hand sides for each scheme, kept with them so that
-    // every interval of a run uses it (SystemSolve.cpp); copies share it. Made at the first
-    // run, so one object serves one run at a time (a copy for each thread).
-    struct MadeCode {
-        std::shared_ptr<const void> Pass[2];
-        bool Tried[2] = {false, false};
-    };
-    MadeCode& Made() const { return Made_; }
-
-protected:
-    // For right-hand sides that change: what was made of them before no longer holds.
-    void ForgetMadeCode() { Made_ = {}; }
-
-private:
-    mutable MadeCode Made_;
+    // An upper bound of the operations WriteEvaluation writes, so that right-hand sides too long
+    // for machine code are known before a recipe of them is written; 0: not known.
+    virtual std::size_t WrittenOperationsAtMost() const { return 0; }
 };
 
 QUORVANE_EXTENDED_NAMESPACE_END

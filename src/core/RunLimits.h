@@ -66,4 +66,34 @@ struct PassWatch {
     std::uint64_t Passes = 0;
 };
 
+// The watch over the passes of one interval, written once for the fixed system's loop
+// (Unit2.cpp) and any system's (SystemSolve.cpp): the count, the stall stop and the poll, which
+// falls on every PollEvery-th pass of the whole run, not of the interval.
+class IntervalWatch {
+public:
+    // Advice: what the stall's message advises.
+    IntervalWatch(PassWatch& Watch, Extended X0, Extended X1, const char* Advice = StalledAdvice)
+        : Watch_(Watch), X0_(X0), X1_(X1), Advice_(Advice) {
+        if (Watch.PollEvery != 0 && Watch.Poll)
+            NextPoll_ = (Watch.Passes / Watch.PollEvery + 1) * Watch.PollEvery;
+    }
+
+    // After a pass that went from XBefore to X with H the next step: true when it polled.
+    bool Passed(Extended XBefore, Extended X, Extended H) {
+        ++Watch_.Passes;
+        Still_ = X == XBefore ? Still_ + 1 : 0;
+        if (Still_ >= Watch_.StallLimit) throw EStalled(X0_, X1_, X, Advice_);
+        if (Watch_.Passes != NextPoll_) return false;
+        NextPoll_ += Watch_.PollEvery;
+        Watch_.Poll(X, H);
+        return true;
+    }
+
+private:
+    PassWatch& Watch_;
+    Extended X0_, X1_;
+    const char* Advice_;
+    std::uint64_t NextPoll_ = UINT64_MAX, Still_ = 0;
+};
+
 QUORVANE_EXTENDED_NAMESPACE_END

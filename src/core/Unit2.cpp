@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <type_traits>
 
 #include "FloatingPointFaults.h"
@@ -234,12 +235,9 @@ void Integrate(Extended X0, Extended X1, SystemState& State, Extended HMin, Exte
     Extended x = X0;
     Extended h = 0.1L;
     const PassBounds bounds = {X1, HMin, Eps};
-    // The poll falls on every PollEvery-th pass of the whole run, not of this call.
-    std::uint64_t nextPoll = UINT64_MAX, still = 0;
-    if constexpr (Watched) {
-        if (Watch->PollEvery != 0 && Watch->Poll)
-            nextPoll = (Watch->Passes / Watch->PollEvery + 1) * Watch->PollEvery;
-    }
+    // The poll and the stall stop are the typed path's too (IntervalWatch, RunLimits.h).
+    std::optional<IntervalWatch> watch;
+    if constexpr (Watched) watch.emplace(*Watch, X0, X1);
     do {
         [[maybe_unused]] const Extended xBefore = x;
 #if QUORVANE_HAVE_X87_PASS
@@ -252,15 +250,7 @@ void Integrate(Extended X0, Extended X1, SystemState& State, Extended HMin, Exte
         if (outcome == PassOutcome::Fault) RaiseFaultOfPass();
 
         if (Observer) Observer(x, State);
-        if constexpr (Watched) {
-            ++Watch->Passes;
-            still = x == xBefore ? still + 1 : 0;
-            if (still >= Watch->StallLimit) throw EStalled(X0, X1, x);
-            if (Watch->Passes == nextPoll) {
-                nextPoll += Watch->PollEvery;
-                Watch->Poll(x, h);
-            }
-        }
+        if constexpr (Watched) watch->Passed(xBefore, x, h);
     } while (X1 > x);
 }
 

@@ -5,6 +5,15 @@
 // results and the fault flags are the same to the bit. What the code gains over C++ is the
 // unit's register stack: values stay on it between their uses, and only those waiting longest
 // go to memory when it is full (the compilers spill nearly every extended real).
+//
+// The encoding stays our own bytes rather than an assembler library (asmjit, packaged by
+// Debian, has the x87 instructions, labels and relocations): the code uses some thirty fixed
+// forms of a dozen instructions and a single kind of forward jump (the guards' exits, patched
+// once at the end), so a library would replace a few dozen lines while adding a shared library
+// to every package and build that runs the code, and the register allocation, the part that
+// carries the risk, stays ours either way. What guards the bytes is the differential tests
+// (tests/engine/core_made_code_test.cpp and the language fuzzer): every bit and flag of the
+// code against the program's steps and the C++ pass.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -2,6 +2,7 @@
 // The texts only the web page of the own system shows, beside those it shares with the
 // window (OwnSystemTexts.h): what stands for the window's menus and files in a browser.
 // No toolkit.
+#include "OwnSystemTexts.h"
 
 // The link back to the main page.
 inline constexpr const char* OwnPageToMain = "Главное окно";
@@ -17,7 +18,7 @@ inline constexpr const char* OwnPageTableCut =
 // The file the table is saved as.
 inline constexpr const char* OwnPageCsvName = "system.csv";
 // The progress window's button, as the desktop's progress window names it.
-inline constexpr const char* OwnPageCancel = "Отмена";
+inline constexpr const char* OwnPageCancel = OwnCancelButton;
 // The help (HelpText.cpp) opened at the own-system section: by F1 and by this button.
 inline constexpr const char* OwnPageHelpButton = "?";
 inline constexpr const char* OwnPageHelpClose = "Закрыть";

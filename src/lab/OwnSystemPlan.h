@@ -6,10 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Accuracy.h"
 #include "Errors.h"
 #include "SystemRun.h"
-#include "SystemTableText.h"
 #include "SystemText.h"
 
 // The boxes of the window, as typed.
@@ -29,14 +27,16 @@ private:
     OwnBox Box_;
 };
 
-// The boxes for Text: each setting the text gives, as written there (its comment cut off) with
-// the decimal separator in force, else what the language takes when it is left out (the end
-// point x0 + 10 only when the text reads). Lines that are not settings are left to ReadSystem.
+// The boxes for Text: each setting the text gives, as the language reads it (ReadSettings: a
+// byte-order mark, CR LF line ends and comments as ReadSystem takes them) and as written there
+// with the decimal separator in force, else what the language takes when it is left out (the
+// end point x0 + 10 only when the text reads). Errors are left to ReadSystem.
 OwnBoxes BoxesOfText(std::string_view Text);
 
 // Text with its settings those of Boxes: a setting line whose value differs from its box is
 // rewritten (its comment kept), a setting missing from the text is added at its end unless the
-// box gives the language's default. Text already agreeing with Boxes comes back unchanged.
+// box gives the language's default (with the text's own line end). Text already agreeing with
+// Boxes comes back unchanged.
 std::string TextWithBoxes(std::string_view Text, const OwnBoxes& Boxes);
 
 // Raises EOwnBoxError for the first box that is not a number (before the boxes go into the
@@ -50,26 +50,3 @@ struct OwnPlan {
 };
 // Raises ELanguageError for the text, EOwnBoxError for a box.
 OwnPlan PlanOwnRun(std::string_view Text, const OwnBoxes& Boxes);
-
-// A run's results, point by point.
-struct OwnResults {
-    std::vector<std::string> Names;
-    std::vector<Extended> X;              // the points reached
-    std::vector<Extended> Values;         // Names.size() per point
-    std::vector<IntervalStats> Stats;     // one per point
-    std::vector<ValueAccuracy> Accuracy;  // as Values, once Estimated
-    bool Estimated = false;
-    std::size_t Count() const { return X.size(); }
-    const Extended* Row(std::size_t K) const { return Values.data() + K * Names.size(); }
-};
-
-// Runs the plan under Watch, OnPoint after every point (for progress); with Estimate, first the
-// reference solution (polled through Watch as at x0), against which every value is judged as
-// the command line's --errors judges it. The results hold the points reached even when the run
-// ends with an error, which is raised after.
-void RunOwnPlan(const OwnPlan& Plan, PassWatch& Watch, OwnResults& Results,
-                const std::function<void(std::size_t K)>& OnPoint, bool Estimate = true);
-
-// The table as the command line prints it with --errors --stats, the estimate "?" where there
-// is none.
-std::string OwnTableText(const OwnResults& Results);

@@ -108,3 +108,7 @@ std::string OwnOpenFailed(const std::string& FileName, const std::string& Reason
 std::string OwnSaveFailed(const std::string& FileName, const std::string& Reason) {
     return "Не удалось сохранить файл " + FileName + ": " + Reason;
 }
+
+std::string OwnStudyProgress(std::size_t Done, std::size_t Total) {
+    return "Расчётов выполнено: " + std::to_string(Done) + " из " + std::to_string(Total);
+}

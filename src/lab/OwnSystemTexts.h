@@ -81,6 +81,9 @@ inline constexpr const char* OwnSmallestStepHeader = "мин. шаг";
 inline constexpr const char* OwnLargestStepHeader = "макс. шаг";
 // The digits cell's tooltip: "Оценка погрешности: 1,23E-7", or why there is no figure.
 std::string OwnErrorTooltip(const ValueAccuracy& Accuracy, bool Estimated);
+// The tooltip of x0's digits: the initial values are where the run starts, exactly.
+inline constexpr const char* OwnStartValueTooltip =
+    "Начальное значение: расчёт начинается точно с него, погрешность 0.";
 inline constexpr const char* OwnCopyButton = "Копировать таблицу";
 inline constexpr const char* OwnSaveTableButton = "Сохранить таблицу…";
 inline constexpr const char* OwnTableFilter = "Таблица CSV (*.csv)";
@@ -107,8 +110,14 @@ inline constexpr const char* OwnZoomHint =
 inline constexpr const char* OwnStudyButton = "Исследовать сходимость";
 inline constexpr const char* OwnStudyXAxis = "проходов";
 inline constexpr const char* OwnStudyYAxis = "наибольшая погрешность";
-inline constexpr const char* OwnStudyMissing =
-    "Исследование сходимости пока недоступно в этой сборке.";
+// The progress window's button, for a run and for the study.
+inline constexpr const char* OwnCancelButton = "Отмена";
+// The progress window of the study: the reference first, then the runs done of all.
+inline constexpr const char* OwnStudyCaption = "Исследование сходимости";
+inline constexpr const char* OwnStudyReferenceProgress = "Эталонное решение…";
+// "Расчётов выполнено: 12 из 46".
+std::string OwnStudyProgress(std::size_t Done, std::size_t Total);
+inline constexpr const char* OwnStudyCancelled = "Исследование сходимости отменено.";
 inline constexpr const char* OwnStudyHint =
     "Расчёт повторяется с постоянными шагами и с разной точностью, обеими схемами, на всех "
     "ядрах; погрешность — наибольшая по всем точкам, против эталонного решения.";

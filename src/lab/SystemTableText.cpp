@@ -14,15 +14,31 @@ std::string SystemTableHeader(const std::vector<std::string>& Names, SystemTable
     return Text + "\n";
 }
 
-std::string SystemTableRow(Extended X, const Extended* Values, std::size_t N,
-                           SystemTableColumns Columns, const ValueAccuracy* Accuracy,
-                           const IntervalStats& Stats) {
+namespace {
+
+// x, the values and, with Columns.Errors, their errors and digits.
+std::string ValuesText(Extended X, const Extended* Values, std::size_t N,
+                       SystemTableColumns Columns, const ValueAccuracy* Accuracy) {
     std::string Text = RealToText(X);
     for (std::size_t C = 0; C < N; ++C) Text += ";" + RealToText(Values[C]);
     if (Columns.Errors) {
         for (std::size_t C = 0; C < N; ++C) Text += ";" + ErrorFigureText(Accuracy[C]);
         for (std::size_t C = 0; C < N; ++C) Text += ";" + DigitsText(Accuracy[C]);
     }
+    return Text;
+}
+
+}  // namespace
+
+std::string SystemTableStartRow(Extended X0, const Extended* Values, std::size_t N,
+                                SystemTableColumns Columns, const ValueAccuracy* Accuracy) {
+    return ValuesText(X0, Values, N, Columns, Accuracy) + (Columns.Stats ? ";0;0;;\n" : "\n");
+}
+
+std::string SystemTableRow(Extended X, const Extended* Values, std::size_t N,
+                           SystemTableColumns Columns, const ValueAccuracy* Accuracy,
+                           const IntervalStats& Stats) {
+    std::string Text = ValuesText(X, Values, N, Columns, Accuracy);
     if (Columns.Stats)
         Text += ";" + std::to_string(Stats.Passes) + ";" + std::to_string(Stats.Rejected) + ";" +
                 RealToText(Stats.SmallestStep) + ";" + RealToText(Stats.LargestStep);

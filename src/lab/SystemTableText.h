@@ -1,7 +1,7 @@
 #pragma once
 // The table of a typed system's run, as the command line prints it and the windows save it:
 // fields separated by ";", numbers in the program's number text with the current decimal
-// separator. The header "x;y;z;w", then one row per output point, optionally with each value's
+// separator. The header "x;y;z;w", the row of x0, then one row per output point, optionally with each value's
 // estimated error and correct digits, and what the interval took.
 #include <string>
 #include <vector>
@@ -21,6 +21,11 @@ std::string SystemTableHeader(const std::vector<std::string>& Names, SystemTable
 std::string SystemTableRow(Extended X, const Extended* Values, std::size_t N,
                            SystemTableColumns Columns, const ValueAccuracy* Accuracy,
                            const IntervalStats& Stats);
+
+// The first row, at x0: the initial values; with Columns.Stats no passes and no steps
+// ("0;0;;"), as no interval led to it.
+std::string SystemTableStartRow(Extended X0, const Extended* Values, std::size_t N,
+                                SystemTableColumns Columns, const ValueAccuracy* Accuracy);
 
 // An error in 3 significant digits in the scientific form, "1,23E-7" ("0" for none); "?" for
 // an unreliable one.

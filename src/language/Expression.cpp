@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "FloatingPointFaults.h"
 #include "LanguageError.h"
+#include "NameHints.h"
 #include "Program.h"
 #include "SourceText.h"
 #include "TextToReal.h"
@@ -174,6 +175,8 @@ private:
             return Inner;
         }
         if (IsDigit(C) || C == '.' || C == ',') return Number();
+        if (IsLetter(C) || static_cast<unsigned char>(C) >= 0x80)
+            RefuseCyrillicLookAlike(Line_, LineNumber_, Start);
         if (IsLetter(C)) {
             RealFunction F = nullptr;
             const std::uint32_t Leaf = Identifier(Start, F);
@@ -192,7 +195,9 @@ private:
         const std::string Name(ReadName(Line_, P_));
         if (Peek() == '(') {
             F = FindFunction(Name);
-            if (!F) Fail(Start, "неизвестная функция '" + Name + "'");
+            if (!F)
+                Fail(Start,
+                     "неизвестная функция '" + Name + "'" + NearNameHint(Name, FunctionNames()));
             return 0;
         }
         if (Name == "x") return Add(ExpressionTree::Node(Kind::X, Column(Start)));
@@ -462,7 +467,8 @@ void Compile(const ExpressionTree& Tree, Program& P, const std::vector<std::stri
 Extended EvaluateConstant(const ExpressionTree& Tree, int LineNumber, Extended X) {
     for (const NameUse& Use : NamesRead(Tree))
         throw ELanguageError(LineNumber, Use.Column,
-                             "здесь нужно число, а не переменная '" + Use.Name + "'");
+                             "здесь нужно число, а не переменная '" + Use.Name + "'" +
+                                 NearNameHint(Use.Name, {"pi", "e"}));
     Program P(1);
     Compile(Tree, P, {}, 0);
     const Extended NoState = 0;

@@ -33,4 +33,10 @@ bool IsFunctionName(std::string_view Name) {
     return FindFunction(Name) != nullptr;
 }
 
+std::vector<std::string> FunctionNames() {
+    std::vector<std::string> Names;
+    for (const NamedFunction& F : Functions) Names.emplace_back(F.Name);
+    return Names;
+}
+
 QUORVANE_EXTENDED_NAMESPACE_END

@@ -1,7 +1,12 @@
 #include "Program.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "Elementary.h"
 #include "FloatingPointFaults.h"
+#include "SystemFault.h"
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
@@ -13,14 +18,11 @@ std::uint32_t Program::AddConstant(Extended Value) {
 }
 
 std::uint32_t Program::AddTemporary() {
-    Temporaries_.push_back(0);
-    return static_cast<std::uint32_t>(Temporaries_.size() - 1);
+    return static_cast<std::uint32_t>(Temporaries_++);
 }
 
 void Program::Emit(Step Code, std::uint32_t Index, RealFunction Function) {
     Code_.push_back({Code, Index, Function});
-    Made_ = {};
-    ForgetMadeCode();
 }
 
 void Program::Uses(Operand Kind, std::uint32_t Index) {
@@ -29,8 +31,14 @@ void Program::Uses(Operand Kind, std::uint32_t Index) {
 
 namespace {
 
-// The step of an operation for an operand kind: the steps come in threes, S, V, T.
-Step Of(Step First, Operand Kind) {
+// The step of an operation for an operand kind: the steps come in threes, S, V, T. x is read
+// from the scratch's slot 0, a temporary from the slot after its number.
+Step Of(Step First, Operand Kind, std::uint32_t& Index) {
+    if (Kind == Operand::Value && Index == Program::XIndex) {
+        Kind = Operand::Temporary;
+    } else if (Kind == Operand::Temporary) {
+        ++Index;
+    }
     return static_cast<Step>(static_cast<int>(First) + static_cast<int>(Kind));
 }
 
@@ -38,7 +46,8 @@ Step Of(Step First, Operand Kind) {
 
 void Program::Load(Operand Kind, std::uint32_t Index) {
     Uses(Kind, Index);
-    Emit(Of(Step::LoadS, Kind), Index);
+    const Step Code = Of(Step::LoadS, Kind, Index);
+    Emit(Code, Index);
 }
 
 void Program::Apply(Arithmetic Op, Operand Kind, std::uint32_t Index, bool Reversed) {
@@ -59,7 +68,8 @@ void Program::Apply(Arithmetic Op, Operand Kind, std::uint32_t Index, bool Rever
             First = Reversed ? Step::RDivS : Step::DivS;
             break;
     }
-    Emit(Of(First, Kind), Index);
+    const Step Code = Of(First, Kind, Index);
+    Emit(Code, Index);
 }
 
 void Program::ApplyToPopped(Arithmetic Op) {
@@ -70,7 +80,7 @@ void Program::ApplyToPopped(Arithmetic Op) {
 
 void Program::Push() {
     Emit(Step::Push);
-    if (++Depth_ > Stack_.size()) Stack_.resize(Depth_);
+    StackSize_ = std::max(StackSize_, ++Depth_);
 }
 
 void Program::PowerOfPopped() {
@@ -79,7 +89,7 @@ void Program::PowerOfPopped() {
 }
 
 void Program::StoreTemporary(std::uint32_t Index) {
-    Emit(Step::StoreT, Index);
+    Emit(Step::StoreT, Index + 1);
 }
 
 void Program::Negate() {
@@ -94,15 +104,30 @@ void Program::SetResult(std::size_t Component) {
     Emit(Step::Out, static_cast<std::uint32_t>(Component));
 }
 
-template <bool Raising, bool Scaled>
+// An evaluation's scratch on the stack up to this many slots (a few kilobytes).
+constexpr std::size_t ScratchOnStack = 256;
+
+template <Program::Checking Check, bool Scaled>
 void Program::Run(Extended X, const Extended* S, Extended H, Extended* Out) const {
-    Extended* V = Values_.data();
-    Extended* T = Temporaries_.data();
-    Extended* Stack = Stack_.data();
+    const std::size_t Slots = 1 + Temporaries_ + StackSize_;
+    if (Slots <= ScratchOnStack) {
+        Extended Scratch[ScratchOnStack];
+        Scratch[0] = X;
+        RunOn<Check, Scaled>(Scratch, S, H, Out);
+    } else {
+        const std::unique_ptr<Extended[]> Scratch(new Extended[Slots]);
+        Scratch[0] = X;
+        RunOn<Check, Scaled>(Scratch.get(), S, H, Out);
+    }
+}
+
+template <Program::Checking Check, bool Scaled>
+void Program::RunOn(Extended* T, const Extended* S, Extended H, Extended* Out) const {
+    const Extended* V = Values_.data();
+    Extended* Stack = T + 1 + Temporaries_;
     std::size_t Sp = 0;
-    V[XIndex] = X;
     Extended Top = 0;
-    if constexpr (Raising) ClearFaults();
+    if constexpr (Check != Checking::None) ClearFaults();
     for (const Instruction& I : Code_) {
         const std::uint32_t K = I.Index;
         switch (I.Code) {
@@ -204,20 +229,46 @@ void Program::Run(Extended X, const Extended* S, Extended H, Extended* Out) cons
                 }
                 break;
         }
-        if constexpr (Raising) RaisePendingFault();
+        if constexpr (Check == Checking::Raising) RaisePendingFault();
+        if constexpr (Check == Checking::Finding) {
+            if (FaultRaised()) Fault(static_cast<std::size_t>(&I - Code_.data()), T[0]);
+        }
     }
+}
+
+void Program::Fault(std::size_t At, Extended X) const {
+    FaultKind Kind = FaultKind::InvalidOperation;
+    try {
+        RaisePendingFault();
+    } catch (const EMathError& E) {
+        Kind = FaultKindOf(E);
+    }
+    const Instruction& I = Code_[At];
+    static const RealFunction Ln = FindFunction("ln"), Root = FindFunction("sqrt");
+    if (I.Code == Step::Call && I.Function == Ln && Kind != FaultKind::Overflow)
+        Kind = FaultKind::LogarithmOfNonPositive;
+    else if (I.Code == Step::Call && I.Function == Root && Kind == FaultKind::InvalidOperation)
+        Kind = FaultKind::RootOfNegative;
+    else if (I.Code == Step::PowerPop && Kind == FaultKind::InvalidOperation)
+        Kind = FaultKind::PowerOfNegative;
+    // The equation is the one whose result the steps were computing.
+    std::size_t Equation = NoEquation;
+    for (std::size_t J = At; J < Code_.size() && Equation == NoEquation; ++J)
+        if (Code_[J].Code == Step::Out) Equation = Code_[J].Index;
+    throw ESystemFault(Kind, X, Equation);
 }
 
 bool Program::WriteEvaluation(Recipe& Code, Recipe::Value X, const Recipe::Value* State,
                               Recipe::Value* Out) const {
-    std::vector<Recipe::Value> Temporaries(Temporaries_.size()), Stack;
+    std::vector<Recipe::Value> Temporaries(1 + Temporaries_), Stack;
+    Temporaries[0] = X;
     Recipe::Value Top = 0;
     const auto Read = [&](Step First, Step Got, std::uint32_t K) {
         switch (static_cast<int>(Got) - static_cast<int>(First)) {
             case static_cast<int>(Operand::State):
                 return State[K];
             case static_cast<int>(Operand::Value):
-                return K == XIndex ? X : Code.Constant(Values_[K]);
+                return Code.Constant(Values_[K]);
             default:
                 return Temporaries[K];
         }
@@ -300,59 +351,24 @@ bool Program::WriteEvaluation(Recipe& Code, Recipe::Value X, const Recipe::Value
     return true;
 }
 
-void Program::MakeEvaluations() const {
-    Made_.Tried = true;
-    // A step writes at most one operation, so a program too long for code is known to be one
-    // before its recipe is written.
-    if (!QUORVANE_HAVE_X87_CODE || Code_.size() + 3 * Equations_ + 2 > MaxRecipeOperations) return;
-    for (const bool Scaled : {false, true}) {
-        Recipe Code;
-        std::vector<Recipe::Value> State(Equations_), Out(Equations_);
-        for (std::size_t C = 0; C < Equations_; ++C)
-            State[C] = Code.State(static_cast<std::uint32_t>(C));
-        const Recipe::Value X = Code.Scalar(0), H = Code.Scalar(1);
-        WriteEvaluation(Code, X, State.data(), Out.data());
-        for (std::size_t C = 0; C < Equations_; ++C)
-            Code.Store(Scaled ? Code.Multiply(Out[C], H) : Out[C], static_cast<std::uint32_t>(C));
-        (Scaled ? Made_.Scaled : Made_.Plain) = X87Code::Write(Code);
-    }
-}
-
 void Program::Evaluate(Extended X, const Extended* State, Extended* Out) const {
-    if (!Made_.Tried) MakeEvaluations();
-    if (Made_.Plain) {
-        const Extended Scalars[2] = {X, 0};
-        Made_.Plain->Run(State, Scalars, Out);
-        return;
-    }
-    Run<false, false>(X, State, 0, Out);
+    Run<Checking::None, false>(X, State, 0, Out);
 }
 
 void Program::EvaluateScaled(Extended X, const Extended* State, Extended H, Extended* Out) const {
-    if (!Made_.Tried) MakeEvaluations();
-    if (Made_.Scaled) {
-        const Extended Scalars[2] = {X, H};
-        Made_.Scaled->Run(State, Scalars, Out);
-        return;
-    }
-    Run<false, true>(X, State, H, Out);
-}
-
-void Program::Interpret(Extended X, const Extended* State, Extended H, bool Scaled,
-                        Extended* Out) const {
-    if (Scaled)
-        Run<false, true>(X, State, H, Out);
-    else
-        Run<false, false>(X, State, 0, Out);
-}
-
-bool Program::RunsMadeCode() const {
-    if (!Made_.Tried) MakeEvaluations();
-    return Made_.Plain != nullptr;
+    Run<Checking::None, true>(X, State, H, Out);
 }
 
 void Program::EvaluateRaising(Extended X, const Extended* State, Extended* Out) const {
-    Run<true, false>(X, State, 0, Out);
+    Run<Checking::Raising, false>(X, State, 0, Out);
+}
+
+void Program::EvaluateFindingFault(Extended X, const Extended* State, Extended* Out) const {
+    Run<Checking::Finding, false>(X, State, 0, Out);
+}
+
+CompiledSystem Compile(const Program& P, MachineCode Use) {
+    return CompiledSystem(std::make_shared<const Program>(P), Use);
 }
 
 Extended GeneralPower(Extended A, Extended B) {

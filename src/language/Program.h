@@ -3,19 +3,20 @@
 // whose accumulator (Top) is an extended real, each arithmetic step rounded once and done in
 // the order the text wrote it. An operand is a state value, one of the program's values (x and
 // the constants) or a temporary; what the accumulator must keep while another operand is
-// computed goes on a small stack. The steps run on every platform; where the x87 unit can run
-// machine code, Evaluate and EvaluateScaled run code made of them (X87Code.h), and the
-// integrator makes code of its whole pass with them written in (WriteEvaluation), both with the
-// steps' bits and flags. Evaluating allocates nothing: the stack and the temporaries are the
-// program's own, so one program serves one thread at a time (copy it for another).
+// computed goes on a small stack. A program is the steps only, evaluated by them on every
+// platform; what is made of it once for its runs (the machine code of its evaluation and of the
+// integrator's pass, where the x87 unit can run it) is its CompiledSystem (Compile below).
+// Nothing in it changes once built: the stack and the temporaries an evaluation needs are on
+// the caller's stack (on the heap only for programs with more than a few hundred of them), so
+// one program serves any number of threads at once.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "Functions.h"
+#include "CompiledSystem.h"
 #include "RightHandSides.h"
-#include "X87Code.h"
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
@@ -68,6 +69,8 @@ struct Instruction {
 
 class Program final : public RightHandSides {
 public:
+    enum class Checking { None, Raising, Finding };
+
     // A program over x and Equations state values, with no steps yet.
     explicit Program(std::size_t Equations);
 
@@ -90,39 +93,39 @@ public:
     void EvaluateScaled(Extended X, const Extended* State, Extended H,
                         Extended* Out) const override;
     void EvaluateRaising(Extended X, const Extended* State, Extended* Out) const override;
+    // The fault's kind from its step (a logarithm, a root, a power or the arithmetic) and its
+    // equation from the result the step was computing.
+    void EvaluateFindingFault(Extended X, const Extended* State, Extended* Out) const override;
     bool ReadsX() const override { return ReadsX_; }
     bool WriteEvaluation(Recipe& Code, Recipe::Value X, const Recipe::Value* State,
                          Recipe::Value* Out) const override;
-
-    // Evaluate (or, Scaled, EvaluateScaled) by the steps alone, never by the machine code made
-    // of them: what that code is held against.
-    void Interpret(Extended X, const Extended* State, Extended H, bool Scaled, Extended* Out) const;
-    // Whether Evaluate runs machine code made of the steps (where the x87 unit can run it).
-    bool RunsMadeCode() const;
+    std::size_t WrittenOperationsAtMost() const override {
+        return Code_.size() + 3 * Equations_ + 2;
+    }
 
 private:
-    template <bool Raising, bool Scaled>
+    template <Checking Check, bool Scaled>
     void Run(Extended X, const Extended* State, Extended H, Extended* Out) const;
+    template <Checking Check, bool Scaled>
+    void RunOn(Extended* Scratch, const Extended* State, Extended H, Extended* Out) const;
+    [[noreturn]] void Fault(std::size_t At, Extended X) const;
     void Emit(Step Code, std::uint32_t Index = 0, RealFunction Function = nullptr);
     void Uses(Operand Kind, std::uint32_t Index);
 
     std::size_t Equations_;
     std::vector<Instruction> Code_;
-    mutable std::vector<Extended> Values_;  // x, then the constants
-    mutable std::vector<Extended> Temporaries_;
-    mutable std::vector<Extended> Stack_;
+    std::vector<Extended> Values_;  // the constants (value 0, x, is read from slot 0 below)
+    // An evaluation's scratch: slot 0 holds x, the temporaries the slots from 1, the stack the
+    // slots after them.
+    std::size_t Temporaries_ = 0;
+    std::size_t StackSize_ = 0;
     std::size_t Depth_ = 0;  // of the stack, as the steps so far leave it
     bool ReadsX_ = false;
-
-    // Evaluate and EvaluateScaled as machine code, made at the first evaluation where the
-    // unit can run it; the steps above where it cannot (and for EvaluateRaising).
-    struct MadeEvaluations {
-        std::shared_ptr<const X87Code> Plain, Scaled;
-        bool Tried = false;
-    };
-    void MakeEvaluations() const;
-    mutable MadeEvaluations Made_;
 };
+
+// The program compiled once for its runs (CompiledSystem.h): a copy of it with the machine code
+// of its evaluation and passes where the x87 unit can run it (Use: or never).
+CompiledSystem Compile(const Program& P, MachineCode Use = MachineCode::WhereAvailable);
 
 // a^b for a b that is not an integer literal: exp(b * ln a), each of ln, the product and exp
 // rounded once; a < 0 is an invalid operation, and a = 0 the division by zero of ln 0.

@@ -32,7 +32,36 @@ std::size_t SequenceLength(std::string_view Text, std::size_t P) {
     return N;
 }
 
+// Line with each operator look-alike as its ASCII operator, and where they were.
+SourceLine Narrow(int Number, std::string_view Line, std::size_t Offset) {
+    SourceLine L{Number, {}, Offset};
+    L.Text.reserve(Line.size());
+    for (std::size_t P = 0; P < Line.size();) {
+        bool Replaced = false;
+        if (static_cast<unsigned char>(Line[P]) >= 0x80)
+            for (const OperatorLookAlike& O : OperatorLookAlikes) {
+                const std::string_view Typed(O.Typed);
+                if (Line.substr(P, Typed.size()) == Typed) {
+                    L.Narrowed.push_back({L.Text.size(), Typed.size() - 1});
+                    L.Text += O.Read;
+                    P += Typed.size();
+                    Replaced = true;
+                    break;
+                }
+            }
+        if (!Replaced) L.Text += Line[P++];
+    }
+    return L;
+}
+
 }  // namespace
+
+std::size_t SourceLine::TypedOffset(std::size_t P) const {
+    std::size_t Typed = P;
+    for (const auto& [At, More] : Narrowed)
+        if (At < P) Typed += More;
+    return Typed;
+}
 
 int ColumnOf(std::string_view Line, std::size_t Offset) {
     int Column = 1;
@@ -45,7 +74,11 @@ std::vector<SourceLine> SplitSourceLines(std::string_view Text) {
     if (Text.size() > MaxTextBytes)
         throw ELanguageError(0, 0,
                              "текст системы длиннее " + std::to_string(MaxTextBytes) + " байт");
-    if (Text.substr(0, 3) == "\xEF\xBB\xBF") Text.remove_prefix(3);
+    std::size_t Skipped = 0;
+    if (Text.substr(0, 3) == "\xEF\xBB\xBF") {
+        Text.remove_prefix(3);
+        Skipped = 3;
+    }
 
     std::vector<SourceLine> Lines;
     std::size_t Start = 0;
@@ -69,7 +102,7 @@ std::vector<SourceLine> SplitSourceLines(std::string_view Text) {
                     Number, 1, "строка длиннее " + std::to_string(MaxLineCharacters) + " символов");
             P += N;
         }
-        Lines.push_back({Number, std::string(Line.substr(0, Comment))});
+        Lines.push_back(Narrow(Number, Line.substr(0, Comment), Skipped + Start));
         if (End == Text.size()) break;
         Start = End + 1;
         ++Number;

@@ -5,6 +5,7 @@
 
 #include "Expression.h"
 #include "LanguageError.h"
+#include "NameHints.h"
 #include "SourceText.h"
 #include "Rounding.h"
 #include "TextToReal.h"
@@ -13,11 +14,17 @@ QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
 namespace {
 
-constexpr std::string_view SettingNames[] = {"to", "every", "eps", "hmin", "method"};
+constexpr std::array<std::string_view, SettingCount> SettingNames{"to", "every", "eps", "hmin",
+                                                                  "method"};
+
+std::optional<Setting> SettingNamed(std::string_view Name) {
+    const auto It = std::find(SettingNames.begin(), SettingNames.end(), Name);
+    if (It == SettingNames.end()) return std::nullopt;
+    return AllSettings[static_cast<std::size_t>(It - SettingNames.begin())];
+}
 
 bool IsSettingName(std::string_view Name) {
-    return std::find(std::begin(SettingNames), std::end(SettingNames), Name) !=
-           std::end(SettingNames);
+    return SettingNamed(Name).has_value();
 }
 
 struct Place {
@@ -36,13 +43,33 @@ struct InitialValue {
     Extended X0;
     Place X0At;
     Extended Value;
+    ExpressionTree Expression;
 };
 
 class SystemReader {
 public:
     TypedSystem Read(std::string_view Text) {
-        for (const SourceLine& L : SplitSourceLines(Text)) Statement(L);
+        const std::vector<SourceLine> Lines = SplitSourceLines(Text);
+        FindConstantLines(Lines);
+        for (const SourceLine& L : Lines) Statement(L);
         return Finish();
+    }
+    // The setting lines alone, an error on one line leaving the others read.
+    WrittenSettings ReadSettingLines(std::string_view Text) {
+        SettingsOnly_ = true;
+        std::vector<SourceLine> Lines;
+        try {
+            Lines = SplitSourceLines(Text);
+        } catch (const ELanguageError&) {
+            return {};
+        }
+        FindConstantLines(Lines);
+        for (const SourceLine& L : Lines) try {
+                Statement(L);
+            } catch (const ELanguageError&) {
+                // The line's error is ReadSystem's to report; its place, if any, is kept.
+            }
+        return {System_.Places, System_.Method};
     }
 
 private:
@@ -60,9 +87,87 @@ private:
         SkipSpaces(L.Text, P);
         if (P < L.Text.size()) Fail(L.Number, L.Text, P, "лишние символы в конце строки");
     }
-    Extended Constant(const SourceLine& L, std::size_t& P) {
-        const ExpressionTree Tree = ReadExpression(L.Text, L.Number, P);
+    // What a value is for: the named constants may stand in an initial value and in a later
+    // constant, not in a setting, whose box in the window is read on its own.
+    enum class ValueFor { Initial, Setting, Constant };
+
+    // The line of each constant's first definition ("NAME = ..." with a NAME that is no
+    // setting), known before the lines are read in turn, so that a value that reads a constant
+    // defined further down can say so.
+    void FindConstantLines(const std::vector<SourceLine>& Lines) {
+        for (const SourceLine& L : Lines) {
+            std::size_t P = 0;
+            SkipSpaces(L.Text, P);
+            const std::string Name(ReadName(L.Text, P));
+            SkipSpaces(L.Text, P);
+            if (!Name.empty() && P < L.Text.size() && L.Text[P] == '=' && !IsSettingName(Name))
+                ConstantLines_.emplace(Name, L.Number);
+        }
+    }
+
+    // The constants of Tree (those defined above) as the numbers they are, marked as used;
+    // the names that are not constants stay for the caller.
+    void PutConstants(ExpressionTree& Tree, int Line, ValueFor For) {
+        for (ExpressionTree::Node& N : Tree.Nodes) {
+            if (N.What != ExpressionTree::Kind::Name) continue;
+            const auto Defined = Constants_.find(N.Name);
+            if (For == ValueFor::Setting && ConstantLines_.count(N.Name))
+                throw ELanguageError(Line, N.Column,
+                                     "'" + N.Name +
+                                         "' — постоянная; в параметрах to, every, eps и hmin "
+                                         "пишется число (поле окна читается само по себе)");
+            if (Defined == Constants_.end()) {
+                const auto Below = ConstantLines_.find(N.Name);
+                if (Below != ConstantLines_.end() && Below->second == Line)
+                    throw ELanguageError(Line, N.Column,
+                                         "постоянная '" + N.Name + "' не может читать сама себя");
+                if (Below != ConstantLines_.end() && Below->second > Line)
+                    throw ELanguageError(Line, N.Column,
+                                         "постоянная '" + N.Name + "' задана ниже, в строке " +
+                                             std::to_string(Below->second) +
+                                             ": значения вычисляются по порядку строк");
+                continue;
+            }
+            Defined->second.Used = true;
+            const Extended Value = Defined->second.Value;
+            N.What = ExpressionTree::Kind::Number;
+            N.Value = Value;
+            N.Name.clear();
+        }
+    }
+
+    Extended Constant(const SourceLine& L, std::size_t& P, ValueFor For = ValueFor::Initial) {
+        ExpressionTree Tree = ReadExpression(L.Text, L.Number, P);
+        PutConstants(Tree, L.Number, For);
         return EvaluateConstant(Tree, L.Number);
+    }
+
+    // "NAME = value" with a NAME that is no setting: a named constant, evaluated once here, as
+    // written, and standing for exactly that value wherever it is read.
+    void DefineConstant(const SourceLine& L, std::size_t Start, std::string_view Name,
+                        std::size_t P) {
+        const std::string_view T = L.Text;
+        const std::string N(Name);
+        if (Name == "x") Fail(L.Number, T, Start, "'x' — независимая переменная, а не постоянная");
+        if (Name == "pi" || Name == "e")
+            Fail(L.Number, T, Start,
+                 "'" + N + "' — встроенная постоянная: её нельзя задать заново");
+        if (IsFunctionName(Name))
+            Fail(L.Number, T, Start, "'" + N + "' — имя функции, а не постоянной");
+        if (Constants_.count(N)) Fail(L.Number, T, Start, "постоянная '" + N + "' задана дважды");
+        SkipSpaces(T, P);
+        ExpressionTree Tree = ReadExpression(T, L.Number, P);
+        AtEnd(L, P);
+        for (const ExpressionTree::Node& Node : Tree.Nodes)
+            if (Node.What == ExpressionTree::Kind::X)
+                throw ELanguageError(L.Number, Node.Column,
+                                     "в значении постоянной нет x: оно вычисляется один раз");
+        PutConstants(Tree, L.Number, ValueFor::Constant);
+        const Extended Value = EvaluateConstant(Tree, L.Number);
+        if (!IsFinite(Value))
+            Fail(L.Number, T, Start, "значение постоянной '" + N + "' должно быть конечным");
+        Constants_[N] = {Value, {L.Number, ColumnOf(T, Start)}, false};
+        ConstantOrder_.push_back(N);
     }
     void CheckName(const SourceLine& L, std::size_t At, std::string_view Name) {
         const std::string N(Name);
@@ -82,6 +187,7 @@ private:
         SkipSpaces(T, P);
         if (P == T.size()) return;
         const std::size_t Start = P;
+        RefuseCyrillicLookAlike(T, L.Number, Start);
         const std::string_view Name = ReadName(T, P);
         if (Name.empty())
             Fail(L.Number, T, P,
@@ -89,6 +195,7 @@ private:
         std::size_t Q = P;
         SkipSpaces(T, Q);
         const char Next = Q < T.size() ? T[Q] : '\0';
+        if (SettingsOnly_ && Next != '=') return;
         if (Next == '\'') {
             CheckName(L, Start, Name);
             P = Q + 1;
@@ -110,14 +217,16 @@ private:
             const Extended X0 = Constant(L, P);
             Expect(L, P, ')');
             Expect(L, P, '=');
-            const Extended Value = Constant(L, P);
+            ExpressionTree Expression = ReadExpression(L.Text, L.Number, P);
+            PutConstants(Expression, L.Number, ValueFor::Initial);
+            const Extended Value = EvaluateConstant(Expression, L.Number);
             AtEnd(L, P);
             const std::string N(Name);
             if (Initial_.count(N))
                 Fail(L.Number, T, Start, "начальное значение для '" + N + "' задано дважды");
             if (!IsFinite(X0) || !IsFinite(Value))
                 Fail(L.Number, T, Start, "начальное значение должно быть конечным числом");
-            Initial_[N] = {{L.Number, ColumnOf(T, Start)}, X0, X0At, Value};
+            Initial_[N] = {{L.Number, ColumnOf(T, Start)}, X0, X0At, Value, Expression};
         } else if (Next == '=') {
             P = Q + 1;
             Setting(L, Start, Name, P);
@@ -130,15 +239,19 @@ private:
     void Setting(const SourceLine& L, std::size_t Start, std::string_view Name, std::size_t P) {
         const std::string_view T = L.Text;
         const std::string N(Name);
-        if (!IsSettingName(Name))
-            Fail(L.Number, T, Start,
-                 "неизвестный параметр '" + N + "' (есть to, every, eps, hmin, method)");
+        if (!IsSettingName(Name)) {
+            DefineConstant(L, Start, Name, P);
+            return;
+        }
         if (Seen_.count(N)) Fail(L.Number, T, Start, "параметр '" + N + "' задан дважды");
         Seen_[N] = {L.Number, ColumnOf(T, Start)};
+        // The value's place: the rest of the line, its spaces cut off (the comment is already).
+        SkipSpaces(T, P);
+        std::size_t End = T.size();
+        while (End > P && (T[End - 1] == ' ' || T[End - 1] == '\t')) --End;
+        System_.Places[static_cast<std::size_t>(*SettingNamed(Name))] = {
+            L.Number, ColumnOf(T, P), L.Offset + L.TypedOffset(P), L.Offset + L.TypedOffset(End)};
         if (Name == "method") {
-            SkipSpaces(T, P);
-            std::size_t End = T.size();
-            while (End > P && (T[End - 1] == ' ' || T[End - 1] == '\t')) --End;
             const std::string_view Value = T.substr(P, End - P);
             const std::optional<Scheme> S = SchemeNamed(Value);
             if (!S)
@@ -148,7 +261,7 @@ private:
             System_.Method = S;
             return;
         }
-        const Extended V = Constant(L, P);
+        const Extended V = Constant(L, P, ValueFor::Setting);
         AtEnd(L, P);
         if (!IsFinite(V)) Fail(L.Number, T, Start, "значение '" + N + "' должно быть конечным");
         if (Name == "to") System_.To = V;
@@ -186,33 +299,98 @@ private:
                                      "начальные значения заданы в разных точках");
             }
             System_.Initial.push_back(V.Value);
+            System_.InitialExpressions.push_back(V.Expression);
         }
         System_.X0 = First->X0;
 
+        for (const std::string& Name : ConstantOrder_)
+            if (std::find(System_.Names.begin(), System_.Names.end(), Name) !=
+                System_.Names.end()) {
+                const Place& At = Constants_.at(Name).At;
+                throw ELanguageError(At.Line, At.Column,
+                                     "'" + Name +
+                                         "' — переменная (у неё есть уравнение), а не "
+                                         "постоянная");
+            }
+
         Program P(Equations_.size());
         for (std::size_t C = 0; C < Equations_.size(); ++C) {
-            const Equation& E = Equations_[C];
+            Equation& E = Equations_[C];
+            // Every constant, wherever in the text, as the number it is.
+            for (ExpressionTree::Node& N : E.Right.Nodes) {
+                if (N.What != ExpressionTree::Kind::Name) continue;
+                const auto Defined = Constants_.find(N.Name);
+                if (Defined == Constants_.end()) continue;
+                Defined->second.Used = true;
+                N.What = ExpressionTree::Kind::Number;
+                N.Value = Defined->second.Value;
+                N.Name.clear();
+            }
             for (const NameUse& Use : NamesRead(E.Right))
                 if (std::find(System_.Names.begin(), System_.Names.end(), Use.Name) ==
                     System_.Names.end())
                     throw ELanguageError(E.At.Line, Use.Column,
-                                         "неизвестная переменная '" + Use.Name + "'");
+                                         "неизвестная переменная '" + Use.Name + "'" +
+                                             NearNameHint(Use.Name, KnownNames()));
             Compile(E.Right, P, System_.Names, C);
+            System_.EquationPlaces.emplace_back(E.At.Line, E.Right.Column);
+        }
+        for (const std::string& Name : ConstantOrder_) {
+            const ConstantValue& K = Constants_.at(Name);
+            if (K.Used) continue;
+            // A setting's name with a slip in it reads as a constant no one uses.
+            const std::optional<std::string> Near =
+                NearName(Name, {SettingNames.begin(), SettingNames.end()});
+            throw ELanguageError(K.At.Line, K.At.Column,
+                                 "постоянная '" + Name + "' нигде не используется" +
+                                     (Near ? " — может быть, это параметр " + *Near + "?" : ""));
         }
         System_.RightSides = std::move(P);
         return std::move(System_);
     }
 
+    // The names an expression of an equation may read, for a hint at one nearly right.
+    std::vector<std::string> KnownNames() const {
+        std::vector<std::string> Known = System_.Names;
+        Known.insert(Known.end(), ConstantOrder_.begin(), ConstantOrder_.end());
+        for (const char* Other : {"x", "pi", "e"}) Known.emplace_back(Other);
+        return Known;
+    }
+
+    struct ConstantValue {
+        Extended Value;
+        Place At;
+        bool Used;
+    };
+
     std::vector<Equation> Equations_;
     std::map<std::string, InitialValue> Initial_;
+    std::map<std::string, ConstantValue> Constants_;
+    std::vector<std::string> ConstantOrder_;    // as defined
+    std::map<std::string, int> ConstantLines_;  // the line of each first definition
     std::map<std::string, Place> Seen_;
     TypedSystem System_;
+    bool SettingsOnly_ = false;
 };
 
 }  // namespace
 
 TypedSystem ReadSystem(std::string_view Text) {
     return SystemReader().Read(Text);
+}
+
+WrittenSettings ReadSettings(std::string_view Text) {
+    return SystemReader().ReadSettingLines(Text);
+}
+
+std::string_view WrittenSettings::ValueOf(std::string_view Text, Setting S) const {
+    const SettingPlace& P = Places[static_cast<std::size_t>(S)];
+    if (!P.Written() || P.End > Text.size()) return {};
+    return Text.substr(P.Begin, P.End - P.Begin);
+}
+
+const char* SettingText(Setting S) {
+    return SettingNames[static_cast<std::size_t>(S)].data();
 }
 
 const char* SchemeName(Scheme S) {
@@ -236,11 +414,21 @@ RunSettings SettingsOf(const TypedSystem& System) {
     return S;
 }
 
-std::vector<Extended> OutputPoints(const RunSettings& S) {
+SolveSettings SolveSettingsOf(const RunSettings& S) {
+    return {S.X0, OutputPoints(S), S.Eps, S.HMin, S.Method};
+}
+
+namespace {
+
+// The grid of output points; About is the setting an error is about.
+std::vector<Extended> Grid(const RunSettings& S, Setting& About) {
+    About = Setting::Every;
     if (!(S.Every > 0)) throw ELanguageError(0, 0, "шаг вывода every должен быть больше нуля");
+    About = Setting::To;
     if (!(S.To > S.X0))
         throw ELanguageError(0, 0, "конец отрезка to должен быть больше начальной точки x0");
     // K = (to - x0) / every, a whole number up to the rounding of the decimals typed.
+    About = Setting::Every;
     const Extended Length = S.To - S.X0;
     const Extended Ratio = Length / S.Every;
     if (!(Ratio < Extended(MaxOutputPoints) + Extended(0.5L)))
@@ -258,6 +446,26 @@ std::vector<Extended> OutputPoints(const RunSettings& S) {
     Points.reserve(static_cast<std::size_t>(K));
     for (long I = 1; I <= K; ++I) Points.push_back(Extended(I) * S.Every + S.X0);
     return Points;
+}
+
+}  // namespace
+
+std::vector<Extended> OutputPoints(const RunSettings& S) {
+    Setting About;
+    return Grid(S, About);
+}
+
+std::vector<Extended> OutputPoints(const RunSettings& S, const SettingPlaces& Places) {
+    Setting About = Setting::Every;
+    try {
+        return Grid(S, About);
+    } catch (const ELanguageError& E) {
+        SettingPlace At = Places[static_cast<std::size_t>(About)];
+        // A grid that does not fit is every's and to's together: every's place, else to's.
+        if (!At.Written()) At = Places[static_cast<std::size_t>(Setting::To)];
+        if (!At.Written()) throw;
+        throw ELanguageError(At.Line, At.Column, E.Text());
+    }
 }
 
 QUORVANE_EXTENDED_NAMESPACE_END

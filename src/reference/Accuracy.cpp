@@ -48,30 +48,35 @@ Extended HalfUnit(int Exponent10) {
 
 }  // namespace
 
-ValueAccuracy JudgeValue(Extended Value, Extended Reference, Extended Spread) {
+ValueAccuracy JudgeError(Extended Value, Extended Reference, Extended Spread) {
     ValueAccuracy Result;
     Result.Error =
         IsFinite(Value) ? Abs(Value - Reference) : std::numeric_limits<Extended>::infinity();
     Result.Reliable = IsFinite(Reference) && IsFinite(Spread) && !(Spread > Result.Error / 10);
-    if (!IsFinite(Result.Error)) return Result;
+    return Result;
+}
 
+int CorrectDigits(Extended Value, Extended Error) {
+    if (!IsFinite(Error)) return 0;
     const std::string Text = RealToText(Value, '.');
-    if (Text == "0") {
-        Result.Digits = Result.Error == Extended(0) ? ShownDigits : 0;
-        return Result;
-    }
+    if (Text == "0") return Error == Extended(0) ? ShownDigits : 0;
     // The k-th digit is right when Error <= 5 x 10^(N - k - 1); that holds for every k up to the
     // answer and for none beyond it.
     const int N = LeadingPlace(Text);
     int Low = 0, High = ShownDigits;
     while (Low < High) {
         const int K = (Low + High + 1) / 2;
-        if (Result.Error <= HalfUnit(N - K - 1))
+        if (Error <= HalfUnit(N - K - 1))
             Low = K;
         else
             High = K - 1;
     }
-    Result.Digits = Low;
+    return Low;
+}
+
+ValueAccuracy JudgeValue(Extended Value, Extended Reference, Extended Spread) {
+    ValueAccuracy Result = JudgeError(Value, Reference, Spread);
+    Result.Digits = CorrectDigits(Value, Result.Error);
     return Result;
 }
 

@@ -21,4 +21,10 @@ struct ValueAccuracy {
 // Error and Digits are filled in either way; Reliable says whether they mean anything.
 ValueAccuracy JudgeValue(Extended Value, Extended Reference, Extended Spread);
 
+// JudgeValue's Reliable and Error alone, Digits left 0: for a judge that tries references in
+// turn and counts the digits once, against the one whose judgement stands.
+ValueAccuracy JudgeError(Extended Value, Extended Reference, Extended Spread);
+// JudgeValue's Digits of Value with that Error.
+int CorrectDigits(Extended Value, Extended Error);
+
 QUORVANE_EXTENDED_NAMESPACE_END

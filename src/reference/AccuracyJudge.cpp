@@ -1,5 +1,6 @@
 #include "AccuracyJudge.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -49,6 +50,37 @@ bool AccuracyJudge::ReachTaylor(std::size_t K) {
     return TaylorReached_ == K + 1;
 }
 
+// Whether run Tight, paired with run Tight - 1 (which has reached point K), can only find every
+// value of Values unreliable at K, so that carrying it on to K would change nothing shown. The
+// pair's spread is |T - L| + 2 S, where S, the sum of Tight's local error estimates, never
+// shrinks from point to point; its error is |V - T| <= |V - L| + |T - L|. Reliable needs the
+// spread at most a tenth of the error, so 2 S <= |V - L| / 9 at least; when 2 S at the point
+// Tight has reached already exceeds a quarter of |V - L| (far beyond the few roundings in
+// between), no component can be. Non-finite values are left to the pair itself.
+bool AccuracyJudge::CannotJudge(std::size_t Tight, std::size_t K, const Extended* Values) const {
+    if (Reached_[Tight] > K) return false;  // reached already: judging costs nothing more
+    const std::vector<Extended>& Loose = Runs_[Tight - 1].Values();
+    const std::vector<Extended>& Sum = Runs_[Tight].Estimates();
+    for (std::size_t C = 0; C < Loose.size(); ++C) {
+        if (!IsFinite(Values[C]) || !IsFinite(Loose[C])) return false;
+        if (!(Sum[C] * Extended(2) > Abs(Values[C] - Loose[C]) / Extended(4))) return false;
+    }
+    return true;
+}
+
+// Whether no pair of runs can find any value of Values reliable at K, told from the middle run
+// at K alone (which the caller has carried there): the cheaper pair's spread is at least twice
+// that run's summed estimates, and reliability needs it at most a tenth of |V - that run|;
+// the tightest pair's as in CannotJudge. The loosest run then need not go to K either.
+bool AccuracyJudge::NoPairCanJudge(std::size_t K, const Extended* Values) const {
+    if (Runs_.size() != 3 || !CannotJudge(2, K, Values)) return false;
+    const std::vector<Extended>& Middle = Runs_[1].Values();
+    const std::vector<Extended>& Sum = Runs_[1].Estimates();
+    for (std::size_t C = 0; C < Middle.size(); ++C)
+        if (!(Sum[C] * Extended(2) > Abs(Values[C] - Middle[C]) / Extended(8))) return false;
+    return true;
+}
+
 // The Taylor pair's judgement of point K (both runs have reached it) into Out; whether it
 // settles every value.
 bool AccuracyJudge::JudgeByTaylor(const Extended* Values, ValueAccuracy* Out) const {
@@ -57,7 +89,7 @@ bool AccuracyJudge::JudgeByTaylor(const Extended* Values, ValueAccuracy* Out) co
     for (std::size_t C = 0; C < Tight.Values().size(); ++C) {
         const Extended Spread =
             Abs(Tight.Values()[C] - Loose.Values()[C]) + Tight.Estimates()[C] * Extended(2);
-        Out[C] = JudgeValue(Values[C], Tight.Values()[C], Spread);
+        Out[C] = JudgeError(Values[C], Tight.Values()[C], Spread);
         Settled = Settled && Out[C].Reliable && !(Spread * Extended(SettledMargin) > Out[C].Error);
     }
     return Settled;
@@ -71,15 +103,32 @@ JudgedBy AccuracyJudge::Judge(std::size_t K, const Extended* Values, ValueAccura
     const bool TaylorSettled = ByTaylor && JudgeByTaylor(Values, Out);
     std::vector<ValueAccuracy> Taylor;
     if (ByTaylor && !TaylorSettled) Taylor.assign(Out, Out + N);
+    // A point that no reference can judge (a solution decayed below every reference's
+    // tolerance) costs one reference run, not three: the others stay where they are and catch
+    // up, point by point with the same steps, where a later point needs them.
+    if (!TaylorSettled && Reached_[0] <= K && Reach(1, K) && NoPairCanJudge(K, Values)) {
+        for (std::size_t C = 0; C < N; ++C) Out[C] = ValueAccuracy{};
+        if (FaultRaised()) ClearFaults();
+        return JudgedBy::None;
+    }
     bool Judged = false;
     // Each pair of neighbouring runs is a reference: the tighter one's values, checked by the
     // looser.
     for (std::size_t Tight = 1; !TaylorSettled && Tight < Runs_.size(); ++Tight) {
-        if (!Reach(Tight - 1, K) || !Reach(Tight, K)) continue;
+        if (!Reach(Tight - 1, K)) continue;
+        // Where the pair before found every value unreliable, and this one can only do the
+        // same, it is not carried on to this point: a solution that has decayed below every
+        // reference's tolerance would otherwise cost the tightest run's steps at every point
+        // to print "?". It stays where it is and catches up, point by point as before, where a
+        // later point needs it, with the same steps.
+        if (Judged && CannotJudge(Tight, K, Values) &&
+            std::none_of(Out, Out + N, [](const ValueAccuracy& A) { return A.Reliable; }))
+            break;
+        if (!Reach(Tight, K)) continue;
         const std::vector<Extended> Spread = ReferenceSpread(Runs_[Tight], Runs_[Tight - 1]);
         bool Settled = true;
         for (std::size_t C = 0; C < N; ++C) {
-            Out[C] = JudgeValue(Values[C], Runs_[Tight].Values()[C], Spread[C]);
+            Out[C] = JudgeError(Values[C], Runs_[Tight].Values()[C], Spread[C]);
             Settled =
                 Settled && Out[C].Reliable && !(Spread[C] * Extended(SettledMargin) > Out[C].Error);
         }
@@ -88,7 +137,12 @@ JudgedBy AccuracyJudge::Judge(std::size_t K, const Extended* Values, ValueAccura
     }
     if (!Judged && !TaylorSettled)
         for (std::size_t C = 0; C < N; ++C) Out[C] = ByTaylor ? Taylor[C] : ValueAccuracy{};
-    ClearFaults();
+    // The digits of the judgement that stands, where they mean something: counting them is
+    // far dearer than the error itself for tiny values, whose half units need the exact
+    // conversion.
+    for (std::size_t C = 0; C < N; ++C)
+        if (Out[C].Reliable) Out[C].Digits = CorrectDigits(Values[C], Out[C].Error);
+    if (FaultRaised()) ClearFaults();  // testing the flags is far cheaper than clearing them
     return Judged ? JudgedBy::Fehlberg : ByTaylor ? JudgedBy::Taylor : JudgedBy::None;
 }
 

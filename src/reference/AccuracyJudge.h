@@ -40,13 +40,19 @@ public:
     // reach the point, against the reference of DefaultReferenceToleranceDigits, the one
     // SolveReference gives; where that one cannot reach the point either, the cheaper one's
     // judgement stands, and where neither reaches it, Out is ValueAccuracy{} (unreliable).
-    // Uses and clears the fault flags.
+    // Where the cheaper one finds every value unreliable and the tightest one could only do the
+    // same (a bound from what it has computed so far), the tightest is not carried on to the
+    // point; where the middle run alone shows that neither pair can judge, the loosest is not
+    // either (None: no reference judged it). Digits are counted where the judgement is reliable
+    // only (0 elsewhere). Uses and clears the fault flags.
     JudgedBy Judge(std::size_t K, const Extended* Values, ValueAccuracy* Out);
 
 private:
     bool Reach(std::size_t Run, std::size_t K);
     bool ReachTaylor(std::size_t K);
     bool JudgeByTaylor(const Extended* Values, ValueAccuracy* Out) const;
+    bool CannotJudge(std::size_t Tight, std::size_t K, const Extended* Values) const;
+    bool NoPairCanJudge(std::size_t K, const Extended* Values) const;
 
     std::unique_ptr<const TaylorTape> Tape_;  // none where the Taylor reference cannot serve
     std::vector<TaylorRun> Taylor_;           // tight, then loose

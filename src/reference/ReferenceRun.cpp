@@ -77,6 +77,13 @@ bool AllFinite(const State& Values) {
 
 constexpr std::size_t PollEvery = 256;
 
+// Clearing the flags costs the unit a whole environment stored and loaded, testing them a
+// status word read: a step or a point that raised none, nearly all of them, is spared the
+// first.
+void ClearRaisedFaults() {
+    if (FaultRaised()) ClearFaults();
+}
+
 }  // namespace
 
 ReferenceRun::ReferenceRun(const RightHandSides& F, Extended X0, const std::vector<Extended>& Y0,
@@ -131,7 +138,7 @@ bool ReferenceRun::Advance(Extended Target, const std::function<void()>& Poll) {
         const Extended NextX = Lands ? Target : X_ + Step;
         if (!(NextX > X_)) return !(Stopped_ = true);
 
-        ClearFaults();
+        ClearRaisedFaults();
         // Two half steps against one whole: the difference is some 2^9 - 2 times the local
         // error of the halves, which carry the solution on.
         const Extended HalfStep = Step / 2;
@@ -161,7 +168,7 @@ bool ReferenceRun::Advance(Extended Target, const std::function<void()>& Poll) {
         // less.
         if (!Lands || Factor < Extended(1) || Proposed > H_) H_ = Proposed;
     }
-    ClearFaults();
+    ClearRaisedFaults();
     return true;
 }
 

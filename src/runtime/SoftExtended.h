@@ -127,6 +127,14 @@ public:
     constexpr bool Negative() const { return (SignExponent & 0x8000u) != 0; }
     constexpr unsigned Biased() const { return SignExponent & 0x7FFFu; }
 
+    // Rounded once towards +infinity (Upward) or towards -infinity, with the faults of the
+    // operations rounded to nearest (soft/Directed.h): the bounds of the interval arithmetic,
+    // bit for bit what the x87 unit gives with that rounding control.
+    static constexpr SoftExtended AddDirected(SoftExtended A, SoftExtended B, bool Upward);
+    static constexpr SoftExtended SubDirected(SoftExtended A, SoftExtended B, bool Upward);
+    static constexpr SoftExtended MulDirected(SoftExtended A, SoftExtended B, bool Upward);
+    static constexpr SoftExtended DivDirected(SoftExtended A, SoftExtended B, bool Upward);
+
     // The nearest 64-bit integer, ties to even, for a finite value within the signed range.
     constexpr std::int64_t RoundToNearestInteger() const;
 
@@ -169,6 +177,11 @@ private:
     static constexpr SoftExtended RoundPack(bool Sign, int Exponent, U128 Wide, bool Sticky);
     static constexpr void Normalise(SoftExtended A, int& Exp, std::uint64_t& Sig);
     static constexpr int ExpOf(SoftExtended A);
+
+    // soft/Directed.h: RoundPack towards +infinity or -infinity.
+    static constexpr SoftExtended RoundPackDirected(bool Sign, int Exponent, U128 Wide, bool Sticky,
+                                                    bool Upward);
+    static constexpr SoftExtended AddFiniteDirected(SoftExtended A, SoftExtended B, bool Upward);
 
     // soft/Integer.h
     static constexpr SoftExtended FromMagnitude(bool Sign, std::uint64_t Magnitude);
@@ -223,6 +236,7 @@ private:
 #include "soft/Divide.h"
 #include "soft/Compare.h"
 #include "soft/HostLongDouble.h"
+#include "soft/Directed.h"
 #pragma GCC diagnostic pop
 
 inline std::ostream& operator<<(std::ostream& Out, SoftExtended Value) {

@@ -3,8 +3,15 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <mutex>
+#include <system_error>
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+#include "Errors.h"
 #include "FloatingPointFaults.h"
 #include "SystemRun.h"
 #include "TextToReal.h"
@@ -34,20 +41,23 @@ std::vector<StudyCase> StudyCases() {
     return Cases;
 }
 
-StudyResult RunStudyCase(const Program& F, Extended X0, const std::vector<Extended>& Initial,
+StudyResult RunStudyCase(const CompiledSystem& F, Extended X0, const std::vector<Extended>& Initial,
                          const std::vector<Extended>& Points, const ReferenceSolution& Reference,
-                         const StudyCase& Case, std::uint64_t PassBudget) {
+                         const StudyCase& Case, std::uint64_t PassBudget,
+                         const std::atomic<bool>* Cancel) {
     StudyResult R;
     R.Case = Case;
     PassWatch Watch;
-    Watch.PollEvery = std::min<std::uint64_t>(65536, PassBudget);
-    Watch.Poll = [&Watch, PassBudget](Extended, Extended) {
+    // Often enough for a cancel to take well within a second.
+    Watch.PollEvery = std::min<std::uint64_t>(Cancel ? 4096 : 65536, PassBudget);
+    Watch.Poll = [&Watch, PassBudget, Cancel](Extended, Extended) {
+        if (Cancel && Cancel->load(std::memory_order_relaxed)) throw EAbort();
         if (Watch.Passes >= PassBudget) throw EOverBudget(PassBudget);
     };
     Extended Largest = 0;
     bool Judged = true, LargestJudged = true;
     try {
-        RunSystem(F, Case.Method, X0, Initial, Points, Case.Eps, Case.HMin, Watch,
+        RunSystem(F, {X0, Points, Case.Eps, Case.HMin, Case.Method}, Initial, Watch,
                   [&](std::size_t K, Extended, const Extended* State, const IntervalStats& S) {
                       R.Rejected += S.Rejected;
                       if (K >= Reference.Reached) {
@@ -64,6 +74,9 @@ StudyResult RunStudyCase(const Program& F, Extended X0, const std::vector<Extend
                       }
                   });
         R.Finished = true;
+    } catch (const EAbort&) {
+        ClearFaults();
+        throw;
     } catch (const std::exception& E) {
         R.Failure = E.what();
     }
@@ -74,31 +87,60 @@ StudyResult RunStudyCase(const Program& F, Extended X0, const std::vector<Extend
     return R;
 }
 
-std::vector<StudyResult> RunStudy(const Program& F, Extended X0,
+unsigned StudyThreads() {
+#if defined(__linux__)
+    cpu_set_t Set;
+    CPU_ZERO(&Set);
+    if (sched_getaffinity(0, sizeof Set, &Set) == 0) {
+        const int Count = CPU_COUNT(&Set);
+        if (Count > 0) return static_cast<unsigned>(Count);
+    }
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+std::vector<StudyResult> RunStudy(const CompiledSystem& F, Extended X0,
                                   const std::vector<Extended>& Initial,
                                   const std::vector<Extended>& Points,
                                   const ReferenceSolution& Reference, unsigned Threads,
-                                  std::uint64_t PassBudget) {
+                                  std::uint64_t PassBudget, const StudyWatch& Watch) {
     const std::vector<StudyCase> Cases = StudyCases();
     std::vector<StudyResult> Results(Cases.size());
-    if (Threads == 0) Threads = std::max(1u, std::thread::hardware_concurrency());
+    if (Threads == 0) Threads = StudyThreads();
     Threads = std::min<unsigned>(Threads, static_cast<unsigned>(Cases.size()));
     // The longest runs (small steps, small accuracies) come last in each sweep: taking cases
     // from the end first keeps the threads busy to the end.
     std::atomic<std::size_t> Next{0};
+    std::atomic<bool> Cancelled{false};
+    std::mutex Told;  // one CaseDone at a time
+    std::size_t Done = 0;
     const auto Work = [&] {
         InitFloatingPoint();
-        Program Own = F;  // its slots are its own: one copy a thread
-        for (std::size_t I; (I = Next++) < Cases.size();) {
+        for (std::size_t I; !Cancelled && (I = Next++) < Cases.size();) {
             const std::size_t Index = Cases.size() - 1 - I;
-            Results[Index] =
-                RunStudyCase(Own, X0, Initial, Points, Reference, Cases[Index], PassBudget);
+            try {
+                Results[Index] = RunStudyCase(F, X0, Initial, Points, Reference, Cases[Index],
+                                              PassBudget, Watch.Cancel);
+            } catch (const EAbort&) {
+                Cancelled = true;
+                return;
+            }
+            if (Watch.CaseDone) {
+                const std::lock_guard<std::mutex> Lock(Told);
+                Watch.CaseDone(++Done);
+            }
         }
     };
     std::vector<std::thread> Pool;
-    for (unsigned T = 1; T < Threads; ++T) Pool.emplace_back(Work);
+    Pool.reserve(Threads);
+    // A thread the system cannot start leaves its share of the cases to the others.
+    try {
+        for (unsigned T = 1; T < Threads; ++T) Pool.emplace_back(Work);
+    } catch (const std::exception&) {
+    }
     Work();
     for (std::thread& T : Pool) T.join();
+    if (Cancelled) throw EAbort();
     return Results;
 }
 

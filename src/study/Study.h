@@ -7,11 +7,13 @@
 //    tolerance falls below the rounding noise (about 1E-4 and smaller);
 // each with both schemes; for each run the passes, the rejected passes and the largest error
 // over all output points and components against the reference solution.
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "Program.h"
+#include "CompiledSystem.h"
 #include "Reference.h"
 #include "SystemSolve.h"
 
@@ -46,16 +48,34 @@ struct StudyResult {
     Extended MaxError = 0;
 };
 
-// One study run of the system F from (X0, Initial) over Points, against Reference.
-StudyResult RunStudyCase(const Program& F, Extended X0, const std::vector<Extended>& Initial,
-                         const std::vector<Extended>& Points, const ReferenceSolution& Reference,
-                         const StudyCase& Case, std::uint64_t PassBudget = StudyPassBudget);
+// What the caller of a study hears and says while it goes on, from any of its threads.
+struct StudyWatch {
+    // After each case, with the number of cases done so far; the calls never overlap.
+    std::function<void(std::size_t Done)> CaseDone;
+    // Once set, the case under way stops at its next poll (every few thousand passes) and
+    // the study raises EAbort.
+    const std::atomic<bool>* Cancel = nullptr;
+};
 
-// Every case, on Threads threads (0: as many as the machine has), in the order of StudyCases.
-std::vector<StudyResult> RunStudy(const Program& F, Extended X0,
+// One study run of the system F from (X0, Initial) over Points, against Reference. A Cancel
+// set stops it with EAbort.
+StudyResult RunStudyCase(const CompiledSystem& F, Extended X0, const std::vector<Extended>& Initial,
+                         const std::vector<Extended>& Points, const ReferenceSolution& Reference,
+                         const StudyCase& Case, std::uint64_t PassBudget = StudyPassBudget,
+                         const std::atomic<bool>* Cancel = nullptr);
+
+// The threads a study may run on: as many processors as the process's CPU affinity lets it
+// use (at least 1).
+unsigned StudyThreads();
+
+// Every case, on Threads threads (0: StudyThreads()), in the order of StudyCases, the one
+// compiled system F shared by them all. Where fewer threads can be started than asked for
+// (the system refuses their stacks), the study runs on those it got, at least the caller's.
+std::vector<StudyResult> RunStudy(const CompiledSystem& F, Extended X0,
                                   const std::vector<Extended>& Initial,
                                   const std::vector<Extended>& Points,
                                   const ReferenceSolution& Reference, unsigned Threads = 0,
-                                  std::uint64_t PassBudget = StudyPassBudget);
+                                  std::uint64_t PassBudget = StudyPassBudget,
+                                  const StudyWatch& Watch = {});
 
 QUORVANE_EXTENDED_NAMESPACE_END

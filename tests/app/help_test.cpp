@@ -13,6 +13,7 @@
 
 #include "AppTesting.h"
 #include "DecimalSeparator.h"
+#include "GoldenValues.h"
 #include "HelpText.h"
 #include "HelpWindow.h"
 #include "Unit1.h"
@@ -180,6 +181,11 @@ TEST_P(HelpPageText, TellsWhatAUserNeeds) {
     const std::string Page = HelpPage(GetParam().Separator);
     for (const std::string& Said : GetParam().Says)
         EXPECT_NE(Page.find(Said), std::string::npos) << Said;
+    // The first line of the y list, as the golden run gives it, with the separator in force.
+    const std::string FirstLine = GetParam().Separator == '.'
+                                      ? WithPoint(GoldenListLine("go.row.1", 'y'))
+                                      : GoldenListLine("go.row.1", 'y');
+    EXPECT_NE(Page.find(FirstLine), std::string::npos) << FirstLine;
     EXPECT_EQ(Page.find("{,}"), std::string::npos);
     for (const char* Said : {"y′ = (w − 0",
                              "z′ = (w − 0",
@@ -212,17 +218,16 @@ TEST_P(HelpPageText, TellsWhatAUserNeeds) {
         EXPECT_NE(Page.find(Said), std::string::npos) << Said;
 }
 
-INSTANTIATE_TEST_SUITE_P(Separators, HelpPageText,
-                         ::testing::Values(PageCase{"Comma",
-                                                    ',',
-                                                    {"y(0) = 0,2676, z(0) = 0,1442, w(0) = 0,5591",
-                                                     "сейчас это «,»", "y(1)=0,0264769727841993",
-                                                     "0,1/64 = 0,0015625", "--hmin 0,0000001"}},
-                                           PageCase{"Point",
-                                                    '.',
-                                                    {"y(0) = 0.2676, z(0) = 0.1442, w(0) = 0.5591",
-                                                     "сейчас это «.»", "y(1)=0.0264769727841993",
-                                                     "0.1/64 = 0.0015625", "--hmin 0.0000001"}}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Separators, HelpPageText,
+    ::testing::Values(PageCase{"Comma",
+                               ',',
+                               {"y(0) = 0,2676, z(0) = 0,1442, w(0) = 0,5591", "сейчас это «,»",
+                                "0,1/64 = 0,0015625", "--hmin 0,0000001"}},
+                      PageCase{"Point",
+                               '.',
+                               {"y(0) = 0.2676, z(0) = 0.1442, w(0) = 0.5591", "сейчас это «.»",
+                                "0.1/64 = 0.0015625", "--hmin 0.0000001"}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "GoldenValues.h"
 #include "MainWindowFixture.h"
 #include "Unit3.h"
 #include "Unit5.h"
@@ -31,7 +32,7 @@ TEST_P(MainWindowEnter, InAnInputBoxRunsGo) {
     QTest::keyClick(Box, Qt::Key_Return);
     Pump();
     EXPECT_EQ(Form1->Memo1->LineCount(), 102);
-    EXPECT_EQ(Form1->Memo3->Line(0), "w(1)=0,688027789468426");
+    EXPECT_EQ(Form1->Memo3->Line(0), GoldenListLine("go.row.1", 'w'));
     EXPECT_TRUE(ErrorBoxes().empty());
 }
 

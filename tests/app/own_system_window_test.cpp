@@ -1,7 +1,8 @@
 // The own-system window through its controls, found by the names assistive technology reads:
 // how it opens, the built-in system giving the main window's lines, an error marked and fixed,
-// the schemes, the table as the command line prints it, the plots, saving and opening, the
-// question before unsaved changes go, a long run cancelled.
+// the schemes, the table as the command line prints it (x0's row first), the plots, saving and
+// opening, the question before unsaved changes go; a long run and the study on their threads,
+// cancelled every way, the window painting meanwhile, and closed during a run.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
@@ -166,8 +168,13 @@ protected:
     QComboBox* Scheme() const { return Named<QComboBox>(W, OwnSchemeLabel); }
     QLabel* Message() const { return Named<QLabel>(W, OwnMessageName); }
     QTableView* Table() const { return Named<QTableView>(W, OwnTableName); }
+    // Решить, then the run's end awaited (the window's own loop runs meanwhile).
     void Solve() const {
         QTest::mouseClick(Named<QPushButton>(W, OwnSolveButton), Qt::LeftButton);
+        WaitForTheEnd();
+    }
+    void WaitForTheEnd() const {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !W->Running(); }, 120000));
         Pump();
     }
     std::string Cell(int Row, int Column) const {
@@ -175,6 +182,12 @@ protected:
     }
     std::string Header(int Column) const {
         return Table()->model()->headerData(Column, Qt::Horizontal).toString().toStdString();
+    }
+    // A run long enough to watch: the built-in system with the main window's scheme and a
+    // minimum step of 0,000005, 16 million passes over [0, 101].
+    void MakeALongRun() const {
+        Box(OwnHMinLabel)->setText("0,000005");
+        SelectScheme(OwnSchemeFromStart);
     }
     void SelectScheme(const char* Name) const {
         Scheme()->setCurrentIndex(Scheme()->findText(Q(Name)));
@@ -237,23 +250,22 @@ TEST_F(OwnSystem, BuiltInSystemWithTheMainWindowsSchemeGivesTheMainWindowsLines)
     Pump();
     SelectScheme(OwnSchemeFromStart);
     Solve();
-    ASSERT_EQ(Table()->model()->rowCount(), 101);
+    ASSERT_EQ(Table()->model()->rowCount(), 102);  // x0, then the main window's n = 1 ... 101
     ASSERT_EQ(Header(1), "y");
     ASSERT_EQ(Header(3), "z");
     ASSERT_EQ(Header(5), "w");
     const TMemo* Lists[] = {Form1->Memo1, Form1->Memo2, Form1->Memo3};
     const char* Letters[] = {"y", "z", "w"};
     for (int N = 1; N <= 101; ++N) {
-        EXPECT_EQ(Cell(N - 1, 0), std::to_string(N));
+        EXPECT_EQ(Cell(N, 0), std::to_string(N));
         for (int V = 0; V < 3; ++V)
-            EXPECT_EQ(
-                std::string(Letters[V]) + "(" + std::to_string(N) + ")=" + Cell(N - 1, 1 + 2 * V),
-                Lists[V]->Line(N - 1))
+            EXPECT_EQ(std::string(Letters[V]) + "(" + std::to_string(N) + ")=" + Cell(N, 1 + 2 * V),
+                      Lists[V]->Line(N - 1))
                 << "line " << N;
     }
     PassWatch Watch;
     RunGoLines("0,000001", "0,001", Watch, [&](int N, const IntervalLines&, const SystemState& S) {
-        const Extended* Row = W->Results().Row(static_cast<std::size_t>(N - 1));
+        const Extended* Row = W->Results().Row(static_cast<std::size_t>(N));
         const Extended Fixed[] = {S.Y, S.Z, S.W};
         for (int V = 0; V < 3; ++V)
             EXPECT_EQ(std::memcmp(&Row[V], &Fixed[V], 10), 0) << Letters[V] << "(" << N << ")";
@@ -299,16 +311,24 @@ TEST_F(OwnSystem, AnErrorIsMarkedWithItsPlaceThenTheFixedSystemSolves) {
     EXPECT_EQ(Editor()->MarkedLine(), 0);
     Solve();
     EXPECT_EQ(Message()->text(), Q(OwnTextReads));
-    ASSERT_EQ(Table()->model()->rowCount(), 4);
+    ASSERT_EQ(Table()->model()->rowCount(), 5);
     EXPECT_EQ(Header(1), "u");
     EXPECT_EQ(Header(2), OwnDigitsHeader("u"));
-    const char* Xs[] = {"0,5", "1", "1,5", "2"};
-    for (int K = 0; K < 4; ++K) EXPECT_EQ(Cell(K, 0), Xs[K]);
+    const char* Xs[] = {"0", "0,5", "1", "1,5", "2"};
+    for (int K = 0; K < 5; ++K) EXPECT_EQ(Cell(K, 0), Xs[K]);
+    // x0's row: u(0) as typed, exact, and no interval before it.
+    EXPECT_EQ(Cell(0, 1), "1");
+    EXPECT_EQ(Cell(0, 2), "15");
+    EXPECT_EQ(Table()->model()->index(0, 2).data(Qt::ToolTipRole).toString(),
+              Q(OwnStartValueTooltip));
+    EXPECT_EQ(Cell(0, 3), "0");
+    EXPECT_EQ(Cell(0, 5), "");
+    EXPECT_NE(Cell(1, 5), "");
     // u = 1 / (2 e^x - 1)
-    std::string U2 = Cell(3, 1);
+    std::string U2 = Cell(4, 1);
     U2.replace(U2.find(','), 1, ".");
     EXPECT_NEAR(std::stod(U2), 1 / (2 * std::exp(2.0) - 1), 1e-4);
-    const QModelIndex Digits = Table()->model()->index(3, 2);
+    const QModelIndex Digits = Table()->model()->index(4, 2);
     EXPECT_NE(Digits.data().toString(), "?");
     EXPECT_TRUE(Digits.data(Qt::ToolTipRole).toString().startsWith("Оценка погрешности: "));
     EXPECT_EQ(Header(3), OwnPassesHeader);
@@ -327,16 +347,16 @@ TEST_F(OwnSystem, ABoxThatIsNoNumberIsNamedAndFocused) {
 
 TEST_F(OwnSystem, TheSchemeChangesTheValuesAndIsWrittenIntoTheText) {
     Solve();
-    ASSERT_EQ(Table()->model()->rowCount(), 101);
-    const std::string FromHalf = Cell(100, 1);
+    ASSERT_EQ(Table()->model()->rowCount(), 102);
+    const std::string FromHalf = Cell(101, 1);
     EXPECT_EQ(Editor()->toPlainText().toStdString(), OwnStartText);  // the boxes agreed with it
     SelectScheme(OwnSchemeFromStart);
     Solve();
-    EXPECT_NE(Cell(100, 1), FromHalf);
+    EXPECT_NE(Cell(101, 1), FromHalf);
     EXPECT_TRUE(Editor()->toPlainText().endsWith("method = from-start\n"));
     SelectScheme(OwnSchemeFromHalf);
     Solve();
-    EXPECT_EQ(Cell(100, 1), FromHalf);
+    EXPECT_EQ(Cell(101, 1), FromHalf);
     EXPECT_TRUE(Editor()->toPlainText().endsWith("method = from-half\n"));
 }
 
@@ -362,7 +382,7 @@ TEST_F(OwnSystem, TheSavedTableIsWhatTheCommandLinePrints) {
     std::fclose(Out);
     std::fclose(Errors);
     EXPECT_EQ(FileText(Csv), Printed);
-    EXPECT_EQ(std::count(Printed.begin(), Printed.end(), '\n'), 21);
+    EXPECT_EQ(std::count(Printed.begin(), Printed.end(), '\n'), 22);  // header, x0, 1 ... 20
 }
 
 TEST_F(OwnSystem, PlotsShowEachVariableAndTheChosenPhasePlane) {
@@ -374,14 +394,15 @@ TEST_F(OwnSystem, PlotsShowEachVariableAndTheChosenPhasePlane) {
     for (int V = 0; V < 3; ++V) {
         auto* S = qobject_cast<QXYSeries*>(Curves->chart()->series()[V]);
         EXPECT_EQ(S->name(), Letters[V]);
-        ASSERT_EQ(S->count(), 101);
-        EXPECT_EQ(S->at(100).y(), double(W->Results().Row(100)[V]));
+        ASSERT_EQ(S->count(), 102);  // from x0
+        EXPECT_EQ(S->at(0), QPointF(0, double(W->Results().Row(0)[V])));
+        EXPECT_EQ(S->at(101).y(), double(W->Results().Row(101)[V]));
     }
     Named<QComboBox>(W, OwnPhaseXLabel)->setCurrentIndex(1);
     Named<QComboBox>(W, OwnPhaseYLabel)->setCurrentIndex(2);
     ASSERT_EQ(Phase->chart()->series().size(), 1);
     auto* Portrait = qobject_cast<QXYSeries*>(Phase->chart()->series()[0]);
-    ASSERT_EQ(Portrait->count(), 101);
+    ASSERT_EQ(Portrait->count(), 102);
     EXPECT_EQ(Portrait->at(7),
               QPointF(double(W->Results().Row(7)[1]), double(W->Results().Row(7)[2])));
 
@@ -417,6 +438,7 @@ double SlopeOf(const QString& Name) {
 TEST_F(OwnSystem, TheStudyShowsTheOrderOfEachScheme) {
     Editor()->setPlainText("y' = z\nz' = -y\ny(0) = 0\nz(0) = 1\nto = 2\nevery = 1\n");
     QTest::mouseClick(Named<QPushButton>(W, OwnStudyButton), Qt::LeftButton);
+    WaitForTheEnd();
     auto* Study = Named<TPlotView>(W, OwnStudyName);
     ASSERT_EQ(Study->chart()->series().size(), 4);
     const QString FromHalfSteps = Study->chart()->series()[0]->name();
@@ -488,14 +510,146 @@ TEST_F(OwnSystem, ExamplesComeFromThePackagesSystems) {
     }
 }
 
-TEST_F(OwnSystem, CancelEndsALongRunAndKeepsThePointsReached) {
-    Box(OwnHMinLabel)->setText("0,000005");
-    SelectScheme(OwnSchemeFromStart);
-    WhenModalOf<QProgressDialog>([](QProgressDialog* Progress) { Progress->cancel(); }, 20000);
-    Solve();
+struct CancelWay {
+    const char* Name;
+    std::function<void(QProgressDialog*)> Cancel;
+};
+PRINTED_BY_NAME(CancelWay)
+
+const CancelWay CancelWays[] = {
+    {"Button",
+     [](QProgressDialog* D) {
+         for (QPushButton* B : D->findChildren<QPushButton*>())
+             if (B->text() == Q(OwnCancelButton)) QTest::mouseClick(B, Qt::LeftButton);
+     }},
+    {"Escape", [](QProgressDialog* D) { QTest::keyClick(D, Qt::Key_Escape); }},
+    {"CloseBox", [](QProgressDialog* D) { D->close(); }},
+};
+
+class OwnSystemCancel : public OwnSystem, public ::testing::WithParamInterface<CancelWay> {};
+
+// The run goes on its own thread: the table grows while the progress window counts, and each
+// way out of the progress window ends the run within a second, the rows reached kept.
+TEST_P(OwnSystemCancel, ARunShowsItsRowsAsTheyComeAndEndsWithinASecond) {
+    MakeALongRun();
+    QElapsedTimer SinceCancel;
+    int Counted = -1, Rows = -1;
+    WhenModalOf<QProgressDialog>(
+        [&](QProgressDialog* Progress) {
+            auto* Bar = Progress->findChild<QProgressBar*>();
+            ASSERT_NE(Bar, nullptr);
+            // A few intervals done: the table shows them already, and x0 before them.
+            EXPECT_TRUE(QTest::qWaitFor([Bar] { return Bar->value() >= 3; }, 20000));
+            Counted = Bar->value();
+            Rows = Table()->model()->rowCount();
+            SinceCancel.start();
+            GetParam().Cancel(Progress);
+        },
+        20000);
+    QTest::mouseClick(Named<QPushButton>(W, OwnSolveButton), Qt::LeftButton);
+    EXPECT_TRUE(W->Running());
+    WaitForTheEnd();
+    ASSERT_TRUE(SinceCancel.isValid());
+    std::printf("the run ended %lld ms after the cancel\n",
+                static_cast<long long>(SinceCancel.elapsed()));
+    EXPECT_LT(SinceCancel.elapsed(), 1000);
+    EXPECT_GE(Rows, Counted + 1);
     EXPECT_EQ(Message()->text(), Q(OwnRunCancelled));
-    EXPECT_LT(Table()->model()->rowCount(), 101);
+    EXPECT_LT(Table()->model()->rowCount(), 102);
+    EXPECT_GE(Table()->model()->rowCount(), Rows);
     EXPECT_EQ(static_cast<std::size_t>(Table()->model()->rowCount()), W->Results().Count());
+    EXPECT_TRUE(Named<QPushButton>(W, OwnSolveButton)->isEnabled());
+}
+
+// The study too, on its threads, from its first progress on.
+TEST_P(OwnSystemCancel, TheStudyShowsItsProgressAndEndsWithinASecond) {
+    MakeALongRun();
+    QElapsedTimer SinceCancel;
+    QString Shown;
+    WhenModalOf<QProgressDialog>([&](QProgressDialog* Progress) {
+        Shown = Progress->labelText();
+        SinceCancel.start();
+        GetParam().Cancel(Progress);
+    });
+    QTest::mouseClick(Named<QPushButton>(W, OwnStudyButton), Qt::LeftButton);
+    WaitForTheEnd();
+    ASSERT_TRUE(SinceCancel.isValid());
+    std::printf("the study ended %lld ms after the cancel\n",
+                static_cast<long long>(SinceCancel.elapsed()));
+    EXPECT_LT(SinceCancel.elapsed(), 1000);
+    EXPECT_FALSE(Shown.isEmpty());
+    EXPECT_EQ(Message()->text(), Q(OwnStudyCancelled));
+    EXPECT_TRUE(Named<QPushButton>(W, OwnStudyButton)->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, OwnSystemCancel, ::testing::ValuesIn(CancelWays),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The window's thread stays free during a run: a repaint asked for every 20 ms comes within
+// 100 ms all along.
+TEST_F(OwnSystem, TheWindowRepaintsWhileALongRunGoesOn) {
+    MakeALongRun();
+    W->findChild<QTabWidget*>()->setCurrentIndex(0);  // the table in view
+    QWidget* Area = Table()->viewport();
+    struct TPaintWatch : QObject {
+        QElapsedTimer Clock;
+        qint64 Last = -1, LongestGap = 0;
+        int Paints = 0;
+        bool eventFilter(QObject*, QEvent* E) override {
+            if (E->type() == QEvent::Paint) {
+                const qint64 Now = Clock.elapsed();
+                if (Last >= 0) LongestGap = std::max(LongestGap, Now - Last);
+                Last = Now;
+                ++Paints;
+            }
+            return false;
+        }
+    } Watch;
+    Watch.Clock.start();
+    Area->installEventFilter(&Watch);
+    QTimer Ask;
+    QObject::connect(&Ask, &QTimer::timeout, Area, [Area] { Area->update(); });
+    Ask.start(20);
+    QTest::mouseClick(Named<QPushButton>(W, OwnSolveButton), Qt::LeftButton);
+    QTest::qWait(1500);
+    const bool StillRunning = W->Running();
+    Area->removeEventFilter(&Watch);
+    Ask.stop();
+    if (QWidget* Progress = QApplication::activeModalWidget()) Progress->close();
+    WaitForTheEnd();
+    std::printf("%d repaints in 1,5 s of a run, the longest gap %lld ms\n", Watch.Paints,
+                static_cast<long long>(Watch.LongestGap));
+    EXPECT_TRUE(StillRunning);
+    EXPECT_GE(Watch.Paints, 10);
+    EXPECT_LT(Watch.LongestGap, 100);
+}
+
+// Closing the window in the middle of a run ends the run; nothing of it is shown afterwards,
+// and the window deleted during a run waits for its thread.
+TEST_F(OwnSystem, ClosingDuringARunIsSafe) {
+    MakeALongRun();
+    QTest::mouseClick(Named<QPushButton>(W, OwnSolveButton), Qt::LeftButton);
+    QTest::qWait(100);
+    ASSERT_TRUE(W->Running());
+    Editor()->document()->setModified(false);  // no question first
+    W->close();
+    WaitForTheEnd();
+    EXPECT_FALSE(W->isVisible());
+
+    auto* Other = new TOwnSystemWindow();
+    Named<TLineNumberEditor>(Other, OwnEditorName)->setPlainText(Q(OwnStartText));
+    Named<QLineEdit>(Other, OwnHMinLabel)->setText("0,000005");
+    Named<QComboBox>(Other, OwnSchemeLabel)->setCurrentIndex(1);
+    Other->show();
+    Other->Solve();
+    QTest::qWait(100);
+    EXPECT_TRUE(Other->Running());
+    QElapsedTimer Clock;
+    Clock.start();
+    Named<TLineNumberEditor>(Other, OwnEditorName)->document()->setModified(false);
+    delete Other;
+    EXPECT_LT(Clock.elapsed(), 1000);
+    Pump();  // what its thread posted goes with it
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "DecimalSeparator.h"
@@ -67,7 +69,12 @@ TEST_F(SystemCommand, BuiltInSystemFromStartPrintsTheRowsOfTheTable) {
         [&](std::FILE* Out, std::FILE* Err) { return RunTable("0,000001", "0,001", Out, Err); });
     ASSERT_EQ(System.Status, 0) << System.Errors;
     ASSERT_EQ(Table.Status, 0);
-    EXPECT_EQ(System.Out, Table.Out);  // the same header x;y;z;w, and x = 1 ... 101 as n
+    // The same header x;y;z;w and x = 1 ... 101 as n; the typed system's table has x0's row
+    // between them, the initial values as typed.
+    const std::size_t Header = System.Out.find('\n') + 1;
+    const std::size_t Start = System.Out.find('\n', Header) + 1;
+    EXPECT_EQ(System.Out.substr(Header, Start - Header), "0;0,2676;0,1442;0,5591\n");
+    EXPECT_EQ(System.Out.substr(0, Header) + System.Out.substr(Start), Table.Out);
     EXPECT_EQ(System.Errors, "");
 }
 
@@ -78,8 +85,11 @@ TEST_F(SystemCommand, ErrorAndStatsColumns) {
     const Written W =
         Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
     ASSERT_EQ(W.Status, 0) << W.Errors;
-    const std::string Header = W.Out.substr(0, W.Out.find('\n'));
-    EXPECT_EQ(Header, "x;q;err_q;digits_q;passes;rejected;hmin;hmax");
+    const std::size_t Second = W.Out.find('\n') + 1;
+    EXPECT_EQ(W.Out.substr(0, Second), "x;q;err_q;digits_q;passes;rejected;hmin;hmax\n");
+    // x0's row: the initial value exact, no passes and no steps before it.
+    EXPECT_EQ(W.Out.substr(Second, W.Out.find('\n', Second) + 1 - Second), "0;1;0;15;0;0;;\n");
+    EXPECT_EQ(std::count(W.Out.begin(), W.Out.end(), '\n'), 4);
     // Row 2: x = 2, q near e^-2 with an error of a few units in the 10th digit, 8-10 digits.
     const std::string Row = W.Out.substr(W.Out.rfind('\n', W.Out.size() - 2) + 1);
     EXPECT_EQ(Row.substr(0, 14), "2;0,1353352832") << Row;
@@ -91,6 +101,54 @@ TEST_F(SystemCommand, ErrorAndStatsColumns) {
     EXPECT_LE(Digits, 11);
 }
 
+// --proven: the box's bounds, printed outwards, hold e^-x (a tenth of the decay rate typed as
+// a decimal that has no exact extended value), the digits it proves are those of the run's
+// value; where proving stops, the cells say "?" and the message says from where.
+TEST_F(SystemCommand, ProvenColumnsHoldTheTrueSolutionAndSayWhereProvingStops) {
+    SystemOptions O;
+    O.File = WriteFile(Dir, "decay.txt", "q' = -0.1*q\nq(0) = 10\nto = 3\neps = 1e-9\n");
+    O.Proven = true;
+    const Written W =
+        Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
+    ASSERT_EQ(W.Status, 0) << W.Errors;
+    EXPECT_EQ(W.Errors, "");
+    EXPECT_EQ(W.Out.substr(0, W.Out.find('\n')), "x;q;lo_q;hi_q;proven_q");
+    std::size_t Line = W.Out.find('\n') + 1;
+    // x0's row: the enclosure of the initial value, 10 itself between its bounds.
+    std::string First = W.Out.substr(Line, W.Out.find('\n', Line) - Line);
+    std::replace(First.begin(), First.end(), ',', '.');
+    Line = W.Out.find('\n', Line) + 1;
+    EXPECT_EQ(First.substr(0, 5), "0;10;") << First;
+    long double FirstLo, FirstHi;
+    ASSERT_EQ(std::sscanf(First.c_str(), "%*d;%*Lf;%Lf;%Lf", &FirstLo, &FirstHi), 2) << First;
+    EXPECT_LT(FirstLo, 10.0L) << First;
+    EXPECT_GT(FirstHi, 10.0L) << First;
+    for (int X = 1; X <= 3; ++X) {
+        std::string Row = W.Out.substr(Line, W.Out.find('\n', Line) - Line);
+        Line = W.Out.find('\n', Line) + 1;
+        std::replace(Row.begin(), Row.end(), ',', '.');
+        long double Value, Lo, Hi;
+        int Proven = -1;
+        ASSERT_EQ(std::sscanf(Row.c_str(), "%*d;%Lf;%Lf;%Lf;%d", &Value, &Lo, &Hi, &Proven), 4)
+            << Row;
+        const long double Exact = 10 * expl(-X / 10.0L);
+        EXPECT_LT(Lo, Exact) << Row;
+        EXPECT_GT(Hi, Exact) << Row;
+        EXPECT_LT(Hi - Lo, 1E-13L) << Row;  // the printed digits' own rounding, outwards
+        EXPECT_GE(Proven, 8) << Row;        // as many as the run at 1e-9 has right
+        EXPECT_LE(Proven, 12) << Row;
+    }
+
+    O.File = WriteFile(Dir, "pole.txt", "y' = y^2\ny(0) = 1\nto = 2\nevery = 0.5\n");
+    const Written Pole =
+        Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
+    // The run itself overflows past the pole; the row before it has its box, the next none.
+    EXPECT_NE(Pole.Out.find("\n0,5;1,9999999"), std::string::npos) << Pole.Out;
+    EXPECT_NE(Pole.Out.find("\n1;"), std::string::npos) << Pole.Out;
+    EXPECT_NE(Pole.Out.find(";?;?;?\n"), std::string::npos) << Pole.Out;
+    EXPECT_NE(Pole.Errors.find("ничего не доказано"), std::string::npos) << Pole.Errors;
+}
+
 TEST_F(SystemCommand, ErrorsInTheTextGiveTheirPlaceAndNoRow) {
     SystemOptions O;
     O.File = WriteFile(Dir, "bad.txt", "y' = (y + 1\ny(0) = 1\n");
@@ -98,13 +156,13 @@ TEST_F(SystemCommand, ErrorsInTheTextGiveTheirPlaceAndNoRow) {
         Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
     EXPECT_EQ(W.Status, 1);
     EXPECT_EQ(W.Out, "");
-    EXPECT_EQ(W.Errors, O.File + ":1:12: ожидается ')'\n");
+    EXPECT_EQ(W.Errors, "quorvane: " + O.File + ":1:12: ожидается ')'\n");
 
     O.File = Dir.filePath("missing.txt").toStdString();
     const Written Missing =
         Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
     EXPECT_EQ(Missing.Status, 1);
-    EXPECT_EQ(Missing.Errors.rfind(O.File + ": не удаётся открыть файл: ", 0), 0u)
+    EXPECT_EQ(Missing.Errors.rfind("quorvane: " + O.File + ": не удаётся открыть файл: ", 0), 0u)
         << Missing.Errors;
 }
 
@@ -115,7 +173,67 @@ TEST_F(SystemCommand, AFileLargerThanAnySystemIsRefusedUnread) {
         Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
     EXPECT_EQ(W.Status, 1);
     EXPECT_EQ(W.Out, "");
-    EXPECT_EQ(W.Errors, O.File + ": файл длиннее 4000000 байт\n");
+    EXPECT_EQ(W.Errors, "quorvane: " + O.File + ": файл длиннее 4000000 байт\n");
+}
+
+// Settings that make no grid of output points are told at their value, before any row.
+struct SettingCase {
+    const char* Name;
+    const char* Text;
+    const char* Message;  // after "FILE:"
+};
+void PrintTo(const SettingCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
+class SystemSettingErrors : public ::testing::TestWithParam<SettingCase> {
+protected:
+    QTemporaryDir Dir;
+};
+
+TEST_P(SystemSettingErrors, NameTheLineAndColumnOfTheValue) {
+    SystemOptions O;
+    O.File = WriteFile(Dir, "s.txt", GetParam().Text);
+    const Written W =
+        Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
+    EXPECT_EQ(W.Status, 1);
+    EXPECT_EQ(W.Out, "");
+    EXPECT_EQ(W.Errors, "quorvane: " + O.File + ":" + GetParam().Message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grid, SystemSettingErrors,
+    ::testing::Values(
+        SettingCase{"EveryZero", "y' = -y\ny(0) = 1\nevery = 0\n",
+                    "3:9: шаг вывода every должен быть больше нуля"},
+        SettingCase{"EveryNegativeAfterTabs", "y' = -y\ny(0) = 1\n\tevery =\t-0.5 # back\n",
+                    "3:10: шаг вывода every должен быть больше нуля"},
+        SettingCase{"EndBeforeStart", "y' = -y\ny(2) = 1\nto = 1\n",
+                    "3:6: конец отрезка to должен быть больше начальной точки x0"},
+        SettingCase{"NoWholeMultiple", "y' = -y\ny(0) = 1\nto = 2\nevery = 0.3\n",
+                    "4:9: длина отрезка to - x0 должна быть целым кратным шага вывода every"},
+        SettingCase{"NoWholeMultipleOfTheDefaultStep", "y' = -y\ny(0) = 1\nto = 2.5\n",
+                    "3:6: длина отрезка to - x0 должна быть целым кратным шага вывода every"},
+        SettingCase{"TooManyPoints", "y' = -y\ny(0) = 1\nevery = 1e-7\n",
+                    "3:9: точек вывода больше 1000000: увеличьте every"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(SystemCommand, TheStudyEndsWithItsSlopesAsCommentLines) {
+    SystemOptions O;
+    O.File = WriteFile(Dir, "decay.txt", "y' = -y\ny(0) = 1\nto = 1\n");
+    O.Study = true;
+    const Written W =
+        Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
+    EXPECT_EQ(W.Status, 0) << W.Errors;
+    const std::size_t Slopes = W.Out.find("\n# ");
+    ASSERT_NE(Slopes, std::string::npos) << W.Out;
+    const std::string Tail = W.Out.substr(Slopes + 1);
+    // Four lines, one a sweep and scheme, after every row; the orders are about 3 and 1.
+    EXPECT_EQ(std::count(Tail.begin(), Tail.end(), '\n'), 4) << Tail;
+    EXPECT_EQ(Tail.rfind("# slope step from-half: -3", 0), 0u) << Tail;
+    EXPECT_NE(Tail.find("\n# slope step from-start: -1"), std::string::npos) << Tail;
+    EXPECT_NE(Tail.find("\n# slope eps from-half: -"), std::string::npos) << Tail;
+    EXPECT_NE(Tail.find("\n# slope eps from-start: -"), std::string::npos) << Tail;
+    EXPECT_EQ(W.Out.find("#"), Slopes + 1);  // no comment among the rows
 }
 
 TEST_F(SystemCommand, AFaultEndsTheTableAfterTheRowsComputed) {
@@ -124,8 +242,12 @@ TEST_F(SystemCommand, AFaultEndsTheTableAfterTheRowsComputed) {
     const Written W =
         Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
     EXPECT_EQ(W.Status, 1);
-    EXPECT_EQ(std::count(W.Out.begin(), W.Out.end(), '\n'), 2);  // the header and x = 1
-    EXPECT_EQ(W.Errors, "quorvane: Floating point division by zero.\n");
+    // The header, x0 and x = 1 (y = ln 2 to the accuracy of eps 1E-6).
+    EXPECT_EQ(std::count(W.Out.begin(), W.Out.end(), '\n'), 3);
+    EXPECT_EQ(W.Out.substr(W.Out.find('\n') + 1, 13), "0;0\n1;0,69314") << W.Out;
+    // Placed at its equation, with the x where it arose.
+    EXPECT_EQ(W.Errors,
+              "quorvane: " + O.File + ":1:6: деление на ноль при x = 2 (уравнение для y)\n");
 }
 
 TEST(EvalCommand, ValuesWithTheirBitsAndErrorsWithTheirPlace) {
@@ -141,11 +263,36 @@ TEST(EvalCommand, ValuesWithTheirBitsAndErrorsWithTheirPlace) {
     std::fclose(In);
     SetDecimalSeparator('.');
     EXPECT_EQ(W.Status, 1);
+    // Line K out answers line K in: a message (no tab) where there is no value.
     EXPECT_EQ(W.Out,
               "0,333333333333333\t3FFDAAAAAAAAAAAAAAAB\n"
+              "-:2:7: ожидается ')'\n"
               "2,25\t40009000000000000000\n"
+              "-:4:1: Floating point division by zero\n"
               "2,71828182845905\t4000ADF85458A2BB4A9B\n");
-    EXPECT_EQ(W.Errors, "-:2:7: ожидается ')'\n-:4:1: Floating point division by zero\n");
+    EXPECT_EQ(W.Errors, "");
+}
+
+TEST(EvalCommand, OneExpressionsErrorGoesToTheErrorsWithTheProgramsName) {
+    EvalOptions O;
+    O.Expression = "1 +";
+    const Written W = Capture(
+        [&](std::FILE* Out, std::FILE* Err) { return RunEvalCommand(O, nullptr, Out, Err); });
+    EXPECT_EQ(W.Status, 1);
+    EXPECT_EQ(W.Out, "");
+    EXPECT_EQ(W.Errors, "quorvane: --eval:1:4: ожидается выражение\n");
+}
+
+TEST(EvalCommand, AnOutputThatCannotBeWrittenIsToldWithItsCause) {
+    std::FILE* Full = std::fopen("/dev/full", "w");
+    if (!Full) GTEST_SKIP() << "no /dev/full";
+    EvalOptions O;
+    O.Expression = "1+1";
+    std::FILE* Errors = std::tmpfile();
+    const int Status = RunEvalCommand(O, nullptr, Full, Errors);
+    std::fclose(Full);
+    EXPECT_EQ(Status, 1);
+    EXPECT_EQ(ReadAll(Errors), "quorvane: Cannot write the values: No space left on device.\n");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 # The own-system window on a virtual X display, worked with the keyboard alone as a user would:
 # a system with an error, the error fixed, Решить, the table copied and compared with the
 # command line's, the scheme switched, the plots shown, the file saved and opened again at the
-# next start, and the question before unsaved changes are lost.
+# next start, the question before unsaved changes are lost, and keys typed during a study.
 # Usage: own_system_e2e.sh QUORVANE. Exit 77 (skipped) without Xvfb, xdotool or xclip.
 set -euo pipefail
 app=$1
@@ -65,11 +65,12 @@ sleep 0.5
 keys ctrl+e ctrl+Home End
 typed ' u)'
 keys ctrl+Return
-wait_for 60 table_rows_are 5 || fail "no table of 4 rows"
+wait_for 60 table_rows_are 6 || fail "no table of x0 and 4 rows"
 table >"$work/copied.csv"
-[ "$(wc -l <"$work/copied.csv")" = 5 ] || { cat "$work/copied.csv"; fail "no table of 4 rows"; }
+[ "$(wc -l <"$work/copied.csv")" = 6 ] || { cat "$work/copied.csv"; fail "no table of x0 and 4 rows"; }
 head -n1 "$work/copied.csv" | grep -qx 'x;u;err_u;digits_u;passes;rejected;hmin;hmax' ||
     fail "header: $(head -n1 "$work/copied.csv")"
+sed -n 2p "$work/copied.csv" | grep -qx '0;1;0;15;0;0;;' || fail "x0's row: $(sed -n 2p "$work/copied.csv")"
 
 # Saved as mine.txt through the dialog, with the keyboard.
 keys ctrl+s
@@ -129,6 +130,34 @@ APP_PID=
 # The next start opens the last file.
 start
 wait_for 20 shown "${title}mine.txt$" || fail "the last file was not opened again"
+# Keys typed while the study runs go nowhere: its progress window takes them, and none of them
+# runs after it. A study of many seconds: 100,000 points, on one processor.
+kill "$APP_PID"
+wait "$APP_PID" 2>/dev/null || true
+timeout 120 taskset -c 0 "$app" --own-system >>"$work/app.log" 2>&1 &
+APP_PID=$!
+wait_for 20 shown "${title}mine.txt$" || fail "the last file was not opened again"
+focus "${title}mine.txt$"
+keys ctrl+e ctrl+a Delete
+for line in "y' = z" "z' = -y" 'y(0) = 0' 'z(0) = 1' 'to = 100000'; do
+    typed "$line"
+    keys Return
+done
+keys ctrl+s
+wait_for 10 grep -qx 'to = 100000' "$work/mine.txt" || fail "the long system was not saved"
+# From the study's plot back to its button, which starts it.
+keys ctrl+4 shift+Tab space
+sleep 1
+keys ctrl+e ctrl+End
+typed 'zzz'
+keys Escape
+sleep 1
+focus "${title}mine.txt"
+keys ctrl+s
+sleep 1
+grep -q zzz "$work/mine.txt" && fail "keys typed during the study ran after it"
+grep -qx 'to = 100000' "$work/mine.txt" || fail "the text changed during the study"
+
 kill "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
 APP_PID=

@@ -46,7 +46,8 @@ expect_rc() { [ "$(rc)" -eq "$1" ] || fail "$2: exit status $(rc), not $1; stder
 step "--help and --version print and exit 0"
 run C --help
 expect_rc 0 "--help"
-for word in --table --eps --hmin --portrait --version; do
+for word in --table --eps --hmin --portrait --version --system --method --errors --stats \
+            --study --eval --x --own-system; do
     grep -q -- "$word" "$WORK/out" || fail "--help does not mention $word"
 done
 [ ! -s "$WORK/err" ] || fail "--help wrote to stderr: $(cat "$WORK/err")"
@@ -103,8 +104,10 @@ for how in variable option; do
 done
 
 step "usage errors exit 2 with a message and print nothing"
+printf "y' = -y\ny(0) = 1\nto = 2\n" >"$WORK/decay.txt"
 for args in "--bogus" "stray" "--eps 0,001" "--hmin 0,001" "--table --portrait $WORK/x.png" \
-            "--table --eps" "--portrait"; do
+            "--table --eps" "--portrait" "--system" "--system $WORK/decay.txt --method foo" \
+            "--system $WORK/decay.txt --eps abc" "--eval 1 --x q" "--eval"; do
     # shellcheck disable=SC2086
     run C $args
     expect_rc 2 "$args"
@@ -172,6 +175,31 @@ step "a table that cannot be written is a failure"
 env -u DISPLAY LC_ALL=ru_RU.UTF-8 timeout 60 "$APP" --table >/dev/full 2>"$WORK/err"
 [ $? -eq 1 ] || fail "writing to a full disk did not exit 1"
 [ -s "$WORK/err" ] || fail "writing to a full disk gave no message"
+
+step "every command that cannot write says so with the cause, status 1"
+for args in "--table" "--system $WORK/decay.txt" "--system $WORK/decay.txt --errors" \
+            "--system $WORK/decay.txt --study" "--eval 1+1" "--help" "--version"; do
+    # shellcheck disable=SC2086
+    env -u DISPLAY LC_ALL=C timeout 60 "$APP" $args >/dev/full 2>"$WORK/err"
+    [ $? -eq 1 ] || fail "$args onto a full disk did not exit 1"
+    grep -qx 'quorvane: Cannot write .*: No space left on device\.' "$WORK/err" ||
+        fail "$args onto a full disk: $(cat "$WORK/err")"
+done
+
+step "the own system's errors: the place, the program's name, status 1"
+printf "y' = -y\ny(0) = 1\nevery = 0 # none\n" >"$WORK/every.txt"
+run C --system "$WORK/every.txt"
+expect_rc 1 "every = 0"
+[ "$(cat "$WORK/err")" = "quorvane: $WORK/every.txt:3:9: шаг вывода every должен быть больше нуля" ] ||
+    fail "every = 0: $(cat "$WORK/err")"
+run C --system "$WORK/missing.txt"
+expect_rc 1 "a missing file"
+grep -q "^quorvane: $WORK/missing.txt: " "$WORK/err" || fail "a missing file: $(cat "$WORK/err")"
+printf '1+1\n2+\n\nsqrt(4)\n' | env -u DISPLAY LC_ALL=C "$APP" --eval - >"$WORK/out" 2>"$WORK/err"
+[ $? -eq 1 ] || fail "--eval - with a wrong line did not exit 1"
+[ "$(wc -l <"$WORK/out")" -eq 4 ] || fail "--eval -: not one line out a line in: $(cat "$WORK/out")"
+[ "$(sed -n 4p "$WORK/out")" = "2	40008000000000000000" ] || fail "--eval -: $(cat "$WORK/out")"
+[ ! -s "$WORK/err" ] || fail "--eval -: wrote to stderr: $(cat "$WORK/err")"
 
 # Containers may have no pseudo-terminals to give; the terminal's steps need one. script(1) reads
 # its standard input, which a test runner may have closed.

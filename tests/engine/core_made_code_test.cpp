@@ -11,8 +11,9 @@
 
 #include "Errors.h"
 #include "Expression.h"
-#include "InterpretedProgram.h"
-#include "SystemPassCode.h"
+#include "CompiledSystem.h"
+#include "X87Code.h"
+#include "SystemFault.h"
 #include "SystemRun.h"
 #include "SystemText.h"
 
@@ -67,7 +68,8 @@ TEST(MadeCode, EvaluatesAsTheStepsDoToTheBitAndTheFlag) {
     for (const char* Text : Systems) {
         SCOPED_TRACE(Text);
         const TypedSystem S = ReadSystem(Text);
-        const Program& P = S.RightSides;
+        const CompiledSystem P = Compile(S.RightSides);
+        const Program& Steps = S.RightSides;
         EXPECT_EQ(P.RunsMadeCode(), bool(QUORVANE_HAVE_X87_CODE));
         const std::size_t N = P.Size();
         for (const std::vector<Extended>& State : StatesFor(N)) {
@@ -82,7 +84,10 @@ TEST(MadeCode, EvaluatesAsTheStepsDoToTheBitAndTheFlag) {
                         P.Evaluate(X, State.data(), Made.data());
                     const int MadeFlags = std::fetestexcept(FE_ALL_EXCEPT);
                     std::feclearexcept(FE_ALL_EXCEPT);
-                    P.Interpret(X, State.data(), H, Scaled, Stepped.data());
+                    if (Scaled)
+                        Steps.EvaluateScaled(X, State.data(), H, Stepped.data());
+                    else
+                        Steps.Evaluate(X, State.data(), Stepped.data());
                     const int SteppedFlags = std::fetestexcept(FE_ALL_EXCEPT);
                     std::feclearexcept(FE_ALL_EXCEPT);
                     EXPECT_EQ(MadeFlags, SteppedFlags) << "state " << double(State[0]);
@@ -102,7 +107,7 @@ struct Ending {
     std::string Error;  // the type and text of the error that ended the run, if any
 };
 
-Ending RunOf(const RightHandSides& F, const TypedSystem& S, Scheme M, const char* Eps,
+Ending RunOf(const CompiledSystem& F, const TypedSystem& S, Scheme M, const char* Eps,
              const char* HMin) {
     RunSettings R = SettingsOf(S);
     R.Eps = ReadConstantText(Eps);
@@ -116,13 +121,17 @@ Ending RunOf(const RightHandSides& F, const TypedSystem& S, Scheme M, const char
         if (Watch.Passes >= 3'000'000) throw EAbort();
     };
     try {
-        RunSystem(F, M, R.X0, S.Initial, OutputPoints(R), R.Eps, R.HMin, Watch,
+        R.Method = M;
+        RunSystem(F, SolveSettingsOf(R), S.Initial, Watch,
                   [&](std::size_t, Extended, const Extended* State, const IntervalStats& St) {
                       E.States.emplace_back(State, State + S.Names.size());
                       E.Stats.push_back(St);
                   });
     } catch (const Exception& Error) {
         E.Error = std::string(typeid(Error).name()) + ": " + Error.what();
+        // A fault's equation too: the checked real finds it for the made pass as for the C++.
+        if (const auto* Fault = dynamic_cast<const ESystemFault*>(&Error))
+            E.Error += " equation " + std::to_string(Fault->Equation());
     }
     return E;
 }
@@ -157,11 +166,11 @@ TEST(MadeCode, PassesAreTheCppPassesToTheBit) {
             SCOPED_TRACE(std::string(Case.Text) + SchemeName(M) + " eps " + Case.Eps + " hmin " +
                          Case.HMin);
             const TypedSystem S = ReadSystem(Case.Text);
-            EXPECT_EQ(SystemPassCode::For(S.RightSides, M) != nullptr,
-                      bool(QUORVANE_HAVE_X87_CODE));
-            const Ending Made = RunOf(S.RightSides, S, M, Case.Eps, Case.HMin);
+            const CompiledSystem F = Compile(S.RightSides);
+            EXPECT_EQ(F.HasPassCode(M), bool(QUORVANE_HAVE_X87_CODE));
+            const Ending Made = RunOf(F, S, M, Case.Eps, Case.HMin);
             const Ending Stepped =
-                RunOf(InterpretedProgram(S.RightSides), S, M, Case.Eps, Case.HMin);
+                RunOf(Compile(S.RightSides, MachineCode::None), S, M, Case.Eps, Case.HMin);
             EXPECT_EQ(Made.Error, Stepped.Error);
             ASSERT_EQ(Made.States.size(), Stepped.States.size());
             for (std::size_t K = 0; K < Made.States.size(); ++K) {
@@ -172,6 +181,8 @@ TEST(MadeCode, PassesAreTheCppPassesToTheBit) {
                 EXPECT_EQ(Made.Stats[K].Rejected, Stepped.Stats[K].Rejected);
                 EXPECT_TRUE(SameBits(Made.Stats[K].SmallestStep, Stepped.Stats[K].SmallestStep));
                 EXPECT_TRUE(SameBits(Made.Stats[K].LargestStep, Stepped.Stats[K].LargestStep));
+                EXPECT_TRUE(SameBits(Made.Stats[K].ClosingStep, Stepped.Stats[K].ClosingStep));
+                EXPECT_EQ(Made.Stats[K].AtMinimumStep, Stepped.Stats[K].AtMinimumStep);
             }
         }
     }

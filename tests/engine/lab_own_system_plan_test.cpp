@@ -2,7 +2,13 @@
 // boxes written back into the text, and the errors that name a box.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "DecimalSeparator.h"
+#include "Expression.h"
+#include "LanguageError.h"
 #include "OwnSystemPlan.h"
 #include "OwnSystemTexts.h"
 
@@ -75,6 +81,112 @@ TEST_F(OwnBoxesTest, ABoxThatIsNoNumberOrMakesNoGridIsNamed) {
     } catch (const EOwnBoxError& E) {
         EXPECT_EQ(E.Box(), OwnBox::To);
     }
+}
+
+// One reading of a text's settings: the boxes shown for a text, taken as they stand, make the
+// run that the text itself makes, for every example and for the forms a text may take.
+struct SettingsCase {
+    std::string Name;
+    std::string Text;
+};
+
+std::vector<SettingsCase> SettingsCases() {
+    std::vector<SettingsCase> Cases;
+    for (const auto& Entry : std::filesystem::directory_iterator(QUORVANE_SYSTEMS_DIR)) {
+        std::ifstream In(Entry.path(), std::ios::binary);
+        std::ostringstream Text;
+        Text << In.rdbuf();
+        std::string Name = Entry.path().stem().string();
+        for (char& C : Name)
+            if (C == '-') C = '_';
+        Cases.push_back({"example_" + Name, Text.str()});
+    }
+    EXPECT_GE(Cases.size(), 1u) << "no examples in " << QUORVANE_SYSTEMS_DIR;
+    const std::string Body = "u' = -u\nu(0) = 1\n";
+    Cases.push_back({"ByteOrderMark",
+                     "\xEF\xBB\xBF"
+                     "eps = 0.01\nu' = -u\nu(0) = 1\n"});
+    Cases.push_back({"CrLf", "u' = -u\r\nu(0) = 1\r\neps = 0.01\r\nevery = 0.5\r\nto = 3\r\n"});
+    Cases.push_back({"CommentAfterASetting", Body + "every = 0.25 # a quarter\nto = 2#end\n"});
+    Cases.push_back({"SpacesAndTabs", Body + "\thmin\t=\t 1e-9 \t\nmethod =  from-start  \n"});
+    Cases.push_back({"Expressions", Body + "to = 2*pi\nevery = pi/4\neps = 10^-8\n"});
+    Cases.push_back({"DecimalComma", Body + "every = 0,5\nto = 2,5\n"});
+    Cases.push_back({"AllInOne",
+                     "\xEF\xBB\xBFu' = -u # decay\r\nu(1) = 1\r\n"
+                     "method = from-start # textbook\r\nto = 4 # end\r\n"});
+    return Cases;
+}
+
+void PrintTo(const SettingsCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class OwnBoxesOfEveryText : public ::testing::TestWithParam<SettingsCase> {
+protected:
+    void SetUp() override { SetDecimalSeparator(','); }
+};
+
+TEST_P(OwnBoxesOfEveryText, MakeTheRunTheTextMakes) {
+    const std::string& Text = GetParam().Text;
+    const RunSettings Own = SettingsOf(ReadSystem(Text));
+    const OwnBoxes Boxes = BoxesOfText(Text);
+    const OwnPlan Plan = PlanOwnRun(Text, Boxes);
+    EXPECT_TRUE(Plan.Settings.X0 == Own.X0);
+    EXPECT_TRUE(Plan.Settings.To == Own.To) << Boxes.To;
+    EXPECT_TRUE(Plan.Settings.Every == Own.Every) << Boxes.Every;
+    EXPECT_TRUE(Plan.Settings.Eps == Own.Eps) << Boxes.Eps;
+    EXPECT_TRUE(Plan.Settings.HMin == Own.HMin) << Boxes.HMin;
+    EXPECT_EQ(Plan.Settings.Method, Own.Method);
+    // Boxes that agree with the text leave it as it is, but for the end point, which is always
+    // written since its default depends on x0.
+    const bool ToWritten = ReadSystem(Text).Places[static_cast<std::size_t>(Setting::To)].Written();
+    const std::string LineEnd = Text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    EXPECT_EQ(TextWithBoxes(Text, Boxes), ToWritten ? Text : Text + "to = " + Boxes.To + LineEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(ExamplesAndForms, OwnBoxesOfEveryText,
+                         ::testing::ValuesIn(SettingsCases()),
+                         [](const auto& Info) { return Info.param.Name; });
+
+TEST_F(OwnBoxesTest, ABoxWrittenBackKeepsAByteOrderMarkAndCrLf) {
+    const std::string Text =
+        "\xEF\xBB\xBF"
+        "eps = 0.01  # coarse\r\nu' = -u\r\nu(0) = 1\r\n";
+    OwnBoxes B = BoxesOfText(Text);
+    EXPECT_EQ(B.Eps, "0,01");
+    B.Eps = "1e-9";
+    B.To = "4";
+    const std::string With = TextWithBoxes(Text, B);
+    EXPECT_EQ(With,
+              "\xEF\xBB\xBF"
+              "eps = 1e-9  # coarse\r\nu' = -u\r\nu(0) = 1\r\nto = 4\r\n");
+    EXPECT_TRUE(SettingsOf(ReadSystem(With)).Eps == ReadConstantText("1e-9"));
+}
+
+TEST_F(OwnBoxesTest, OfASettingWrittenTwiceShowTheFirstAndTheRunRefusesTheSecond) {
+    const std::string Text = "u' = -u\nu(0) = 1\neps = 0.01\neps = 0.5\n";
+    try {
+        ReadSystem(Text);
+        ADD_FAILURE() << "no error";
+    } catch (const ELanguageError& E) {
+        EXPECT_EQ(E.Line(), 4);
+    }
+    OwnBoxes B = BoxesOfText(Text);
+    EXPECT_EQ(B.Eps, "0,01");  // what the language had read when it stopped
+    // A box written back goes to the first; the second still stops the run.
+    B.Eps = "1e-8";
+    B.To = "10";
+    const std::string With = TextWithBoxes(Text, B);
+    EXPECT_EQ(With, "u' = -u\nu(0) = 1\neps = 1e-8\neps = 0.5\nto = 10\n");
+    EXPECT_THROW(PlanOwnRun(With, B), ELanguageError);
+}
+
+TEST_F(OwnBoxesTest, ShowASettingOfATextWithErrorsElsewhereOrInItsValue) {
+    EXPECT_EQ(BoxesOfText("u' = -u +\nevery = 0.1\n").Every, "0,1");
+    const std::string Text = "u' = -u\nu(0) = 1\nevery = 0.1 +\n";
+    EXPECT_EQ(BoxesOfText(Text).Every, "0,1 +");  // as typed, for the student to mend
+    EXPECT_THROW(ReadSystem(Text), ELanguageError);
+    EXPECT_EQ(BoxesOfText("u' = -u\nmethod = sideways\n").Method, Scheme::FromHalf);
 }
 
 }  // namespace

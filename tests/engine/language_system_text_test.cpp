@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "Elementary.h"
+#include "Expression.h"
 #include "LanguageError.h"
 #include "Program.h"
 #include "SystemText.h"
@@ -92,11 +94,84 @@ TEST(SystemText, OperationsFollowTheWrittenOrder) {
     EXPECT_TRUE(SameBits(Out[1], ((y / 3) / 7) * 2));
 }
 
+// A text typed with the signs of a book or a typographic layout: the minus sign, the en dash,
+// the multiplication sign and the middle dot read as - - * *, into the same program, bit for
+// bit, as the ASCII text; the places after them still count characters.
+TEST(SystemText, TypographicOperatorsReadAsTheirAsciiOnes) {
+    const TypedSystem Typed = ReadSystem(
+        "y' = −y × z – x·y^−2\n"
+        "z' = y\ny(0) = 1e−3\nz(0) = –0.5\n");
+    const TypedSystem Ascii =
+        ReadSystem("y' = -y * z - x*y^-2\nz' = y\ny(0) = 1e-3\nz(0) = -0.5\n");
+    EXPECT_TRUE(SameBits(Typed.Initial[0], Ascii.Initial[0]));
+    EXPECT_TRUE(SameBits(Typed.Initial[1], Ascii.Initial[1]));
+    const Extended State[2] = {0.3L, -1.7L};
+    Extended A[2], B[2];
+    Typed.RightSides.Evaluate(2.5L, State, A);
+    Ascii.RightSides.Evaluate(2.5L, State, B);
+    EXPECT_TRUE(SameBits(A[0], B[0]));
+    EXPECT_TRUE(SameBits(ReadConstantText("2×3 − 1"), 5));
+    try {
+        ReadSystem("y' = y − × 2\ny(0) = 1\n");
+        ADD_FAILURE() << "no error";
+    } catch (const ELanguageError& E) {
+        EXPECT_EQ(E.Column(), 10);  // the ×, the tenth character
+    }
+}
+
+// A named constant is evaluated once, as written, and stands for exactly that value: in an
+// equation the program is the one with its number written there, bit for bit; initial values
+// and later constants read it; an equation may read one defined below it.
+TEST(SystemText, NamedConstantsStandForTheirValues) {
+    const TypedSystem S = ReadSystem(
+        "y' = -omega^2*z + third\n"
+        "z' = y\n"
+        "omega = 1.1\n"
+        "third = 1/3\n"
+        "start = omega*third - 1\n"
+        "y(0) = start\n"
+        "z(0) = 2*third\n");
+    const Extended Third = Extended(1) / Extended(3);
+    const Extended Omega = ReadConstantText("1.1");
+    EXPECT_TRUE(SameBits(S.Initial[0], Omega * Third - 1));
+    EXPECT_TRUE(SameBits(S.Initial[1], 2 * Third));
+    // The same operations with the numbers written in: 1/3 is its rounded value, not a
+    // division at every evaluation.
+    const TypedSystem Written =
+        ReadSystem("y' = -1.1^2*z + 0.333333333333333333342\nz' = y\ny(0) = 0\nz(0) = 0\n");
+    ASSERT_TRUE(SameBits(ReadConstantText("0.333333333333333333342"), Third));
+    const Extended States[][2] = {{0.25L, -3.5L}, {1e-300L, 7.0L}};
+    for (const auto& St : States) {
+        Extended A[2], B[2];
+        S.RightSides.Evaluate(0, St, A);
+        Written.RightSides.Evaluate(0, St, B);
+        EXPECT_TRUE(SameBits(A[0], B[0]));
+    }
+    EXPECT_EQ(S.Names, (std::vector<std::string>{"y", "z"}));
+}
+
+// A setting's place is in the bytes typed, also after a sign read as another.
+TEST(SystemText, SettingPlacesAreInTheBytesTyped) {
+    const std::string Text = "y' = −y\nto = 2 × 3 # six\nevery = 1e−1\ny(0) = 1\n";
+    const TypedSystem S = ReadSystem(Text);
+    const SettingPlace To = S.Places[static_cast<std::size_t>(Setting::To)];
+    const SettingPlace Every = S.Places[static_cast<std::size_t>(Setting::Every)];
+    EXPECT_EQ(Text.substr(To.Begin, To.End - To.Begin), "2 × 3");
+    EXPECT_EQ(Text.substr(Every.Begin, Every.End - Every.Begin), "1e−1");
+    EXPECT_EQ(To.Line, 2);
+    EXPECT_EQ(Every.Column, 9);
+}
+
 struct ErrorCase {
+    const char* Name;
     const char* Text;
     int Line, Column;
     const char* Message;
 };
+
+[[maybe_unused]] void PrintTo(const ErrorCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 class SystemTextErrors : public testing::TestWithParam<ErrorCase> {};
 
@@ -118,38 +193,105 @@ TEST_P(SystemTextErrors, NameTheirPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Table, SystemTextErrors,
     testing::Values(
-        ErrorCase{"y' = (y + 1\ny(0) = 1\n", 1, 12, "ожидается ')'"},
-        ErrorCase{"y' = q\ny(0) = 1\n", 1, 6, "неизвестная переменная 'q'"},
-        ErrorCase{"y' = z\nz' = y\ny(0) = 1\n", 2, 1, "нет начального значения для 'z'"},
-        ErrorCase{"y' = 1\ny' = 2\ny(0) = 1\n", 2, 1, "уравнение для 'y' задано дважды"},
-        ErrorCase{"y' = 1\ny(0) = 1\ny(0) = 2\n", 3, 1, "начальное значение для 'y' задано дважды"},
-        ErrorCase{"y' = 1\ny(0) = 1\nz(0) = 1\n", 3, 1, "нет уравнения для 'z'"},
-        ErrorCase{"y' = z\nz' = y\ny(0) = 1\nz(1) = 1\n", 4, 3,
+        ErrorCase{"UnclosedParenthesis", "y' = (y + 1\ny(0) = 1\n", 1, 12, "ожидается ')'"},
+        ErrorCase{"UnknownVariable", "y' = q\ny(0) = 1\n", 1, 6, "неизвестная переменная 'q'"},
+        ErrorCase{"MissingInitialValue", "y' = z\nz' = y\ny(0) = 1\n", 2, 1,
+                  "нет начального значения для 'z'"},
+        ErrorCase{"EquationTwice", "y' = 1\ny' = 2\ny(0) = 1\n", 2, 1,
+                  "уравнение для 'y' задано дважды"},
+        ErrorCase{"InitialValueTwice", "y' = 1\ny(0) = 1\ny(0) = 2\n", 3, 1,
+                  "начальное значение для 'y' задано дважды"},
+        ErrorCase{"InitialValueWithoutEquation", "y' = 1\ny(0) = 1\nz(0) = 1\n", 3, 1,
+                  "нет уравнения для 'z'"},
+        ErrorCase{"InitialValuesAtDifferentPoints", "y' = z\nz' = y\ny(0) = 1\nz(1) = 1\n", 4, 3,
                   "начальные значения заданы в разных точках"},
-        ErrorCase{"y' = foo(y)\ny(0) = 1\n", 1, 6, "неизвестная функция 'foo'"},
-        ErrorCase{"y' = sin y\ny(0) = 1\n", 1, 10, "ожидается '(' после имени функции 'sin'"},
-        ErrorCase{"x' = 1\nx(0) = 1\n", 1, 1, "'x' — независимая переменная: у неё нет уравнения"},
-        ErrorCase{"eps' = 1\n", 1, 1, "'eps' — имя параметра, а не переменной"},
-        ErrorCase{"y' = 1e99999\ny(0) = 1\n", 1, 6, "число вне диапазона расширенной точности"},
-        ErrorCase{"y' = 1e-99999\ny(0) = 1\n", 1, 6, "число вне диапазона расширенной точности"},
-        ErrorCase{"y' = 2y\ny(0) = 1\n", 1, 7, "после числа ожидается знак действия"},
-        ErrorCase{"y' = y^100001\ny(0) = 1\n", 1, 8,
+        ErrorCase{"UnknownFunction", "y' = foo(y)\ny(0) = 1\n", 1, 6, "неизвестная функция 'foo'"},
+        ErrorCase{"FunctionWithoutParentheses", "y' = sin y\ny(0) = 1\n", 1, 10,
+                  "ожидается '(' после имени функции 'sin'"},
+        ErrorCase{"EquationForX", "x' = 1\nx(0) = 1\n", 1, 1,
+                  "'x' — независимая переменная: у неё нет уравнения"},
+        ErrorCase{"SettingNameAsVariable", "eps' = 1\n", 1, 1,
+                  "'eps' — имя параметра, а не переменной"},
+        ErrorCase{"NumberTooLarge", "y' = 1e99999\ny(0) = 1\n", 1, 6,
+                  "число вне диапазона расширенной точности"},
+        ErrorCase{"NumberTooSmall", "y' = 1e-99999\ny(0) = 1\n", 1, 6,
+                  "число вне диапазона расширенной точности"},
+        ErrorCase{"NumberFollowedByAName", "y' = 2y\ny(0) = 1\n", 1, 7,
+                  "после числа ожидается знак действия"},
+        ErrorCase{"IntegerExponentTooLarge", "y' = y^100001\ny(0) = 1\n", 1, 8,
                   "показатель степени больше 10000 (для дробной степени напишите его как "
                   "число с точкой)"},
-        ErrorCase{"y' = 1\ny(0) = 1/0\n", 2, 8, "Floating point division by zero"},
-        ErrorCase{"y' = 1\ny(0) = 1\nfoo = 3\n", 3, 1,
-                  "неизвестный параметр 'foo' (есть to, every, eps, hmin, method)"},
-        ErrorCase{"y' = 1\ny(0) = 1\nmethod = rk4\n", 3, 10,
+        ErrorCase{"FaultInAnInitialValue", "y' = 1\ny(0) = 1/0\n", 2, 8,
+                  "Floating point division by zero"},
+        // A name that is no setting names a constant, which some line must read.
+        ErrorCase{"UnusedConstant", "y' = 1\ny(0) = 1\nfoo = 3\n", 3, 1,
+                  "постоянная 'foo' нигде не используется"},
+        ErrorCase{"UnknownScheme", "y' = 1\ny(0) = 1\nmethod = rk4\n", 3, 10,
                   "неизвестная схема 'rk4' (есть from-half и from-start)"},
-        ErrorCase{"y' = 1\ny(0) = y\n", 2, 8, "здесь нужно число, а не переменная 'y'"},
-        ErrorCase{"y' = 1 +\ny(0) = 1\n", 1, 9, "ожидается выражение"},
-        ErrorCase{"y' = 1 )\ny(0) = 1\n", 1, 8, "лишние символы в конце строки"},
-        ErrorCase{"y' = \xD0\xB6\ny(0) = 1\n", 1, 6,
+        ErrorCase{"VariableInAnInitialValue", "y' = 1\ny(0) = y\n", 2, 8,
+                  "здесь нужно число, а не переменная 'y'"},
+        ErrorCase{"ExpressionCutShort", "y' = 1 +\ny(0) = 1\n", 1, 9, "ожидается выражение"},
+        ErrorCase{"ExtraCharacters", "y' = 1 )\ny(0) = 1\n", 1, 8, "лишние символы в конце строки"},
+        ErrorCase{"CyrillicLetterInAnExpression", "y' = \xD0\xB6\ny(0) = 1\n", 1, 6,
                   "ожидается число, переменная, функция или '('"},
-        ErrorCase{"y' = 1\xFF\ny(0) = 1\n", 1, 7, "текст не в кодировке UTF-8 (байт 255)"},
-        ErrorCase{"# nothing\n", 0, 0, "в тексте нет ни одного уравнения (вида y' = ...)"},
-        ErrorCase{"a'=1\nb'=1\nc'=1\nd'=1\ne1'=1\nf'=1\ng'=1\nh'=1\ni'=1\nj'=1\n", 10, 1,
-                  "уравнений больше 9"}));
+        ErrorCase{"NotUtf8", "y' = 1\xFF\ny(0) = 1\n", 1, 7,
+                  "текст не в кодировке UTF-8 (байт 255)"},
+        ErrorCase{"NoEquation", "# nothing\n", 0, 0,
+                  "в тексте нет ни одного уравнения (вида y' = ...)"},
+        // A Cyrillic letter that looks like a Latin one, wherever a name stands.
+        ErrorCase{"CyrillicYInAnEquation", "\xD1\x83' = 1\n", 1, 1,
+                  "в имени «у» — русская буква; нужна латинская y"},
+        ErrorCase{"CyrillicYInAnExpression", "y' = -\xD1\x83\ny(0) = 1\n", 1, 7,
+                  "в имени «у» — русская буква; нужна латинская y"},
+        ErrorCase{"CyrillicCapitalInAnInitialValue", "Y' = 1\n\xD0\xA3(0) = 1\n", 2, 1,
+                  "в имени «У» — русская буква; нужна латинская Y"},
+        ErrorCase{"CyrillicLetterInAFunctionsName", "y' = \xD1\x81os(y)\ny(0) = 1\n", 1, 6,
+                  "в имени «сos» — русская буква «с»; нужна латинская c"},
+        ErrorCase{"CyrillicLetterAfterLatinOnes", "xy' = 1\nx\xD1\x83(0) = 1\n", 2, 2,
+                  "в имени «xу» — русская буква «у»; нужна латинская y"},
+        ErrorCase{"CyrillicXInASetting", "y' = 1\ny(0) = 1\nto = 2*\xD1\x85\n", 3, 8,
+                  "в имени «х» — русская буква; нужна латинская x"},
+        // A name within one edit of a known one.
+        ErrorCase{"UnknownFunctionNearAKnownOne", "y' = sinn(y)\ny(0) = 1\n", 1, 6,
+                  "неизвестная функция 'sinn' — может быть, sin?"},
+        ErrorCase{"UnknownFunctionWithTwoLettersSwapped", "y' = exp(y) + sqtr(y)\ny(0) = 1\n", 1,
+                  15, "неизвестная функция 'sqtr' — может быть, sqrt?"},
+        ErrorCase{"UnknownVariableNearAKnownOne", "yy' = y1\nyy(0) = 1\n", 1, 7,
+                  "неизвестная переменная 'y1' — может быть, yy?"},
+        ErrorCase{"UnknownVariableNearAConstant", "y' = pii*y\ny(0) = 1\n", 1, 6,
+                  "неизвестная переменная 'pii' — может быть, pi?"},
+        ErrorCase{"UnusedConstantNearASetting", "y' = 1\ny(0) = 1\nevry = 0.5\n", 3, 1,
+                  "постоянная 'evry' нигде не используется — может быть, это параметр every?"},
+        ErrorCase{"ConstantTwice", "k = 1\ny' = -k*y\nk = 2\ny(0) = 1\n", 3, 1,
+                  "постоянная 'k' задана дважды"},
+        ErrorCase{"ConstantReadAboveItsLine", "y' = -y\ny(0) = y0\ny0 = 1\n", 2, 8,
+                  "постоянная 'y0' задана ниже, в строке 3: значения вычисляются по порядку строк"},
+        ErrorCase{"ConstantReadingItself", "k = k + 1\ny' = -k*y\ny(0) = 1\n", 1, 5,
+                  "постоянная 'k' не может читать сама себя"},
+        ErrorCase{"ConstantInASetting", "T = 2\ny' = -y*T\ny(0) = 1\nto = 3*T\n", 4, 8,
+                  "'T' — постоянная; в параметрах to, every, eps и hmin пишется число (поле окна "
+                  "читается само по себе)"},
+        ErrorCase{"ConstantNamedAsAVariable", "y' = -y\ny = 2\ny(0) = 1\n", 2, 1,
+                  "'y' — переменная (у неё есть уравнение), а не постоянная"},
+        ErrorCase{"ConstantNamedAsAFunction", "exp = 2\ny' = -y\ny(0) = 1\n", 1, 1,
+                  "'exp' — имя функции, а не постоянной"},
+        ErrorCase{"ConstantNamedX", "x = 2\ny' = -y\ny(0) = 1\n", 1, 1,
+                  "'x' — независимая переменная, а не постоянная"},
+        ErrorCase{"ConstantNamedPi", "pi = 3\ny' = -y\ny(0) = 1\n", 1, 1,
+                  "'pi' — встроенная постоянная: её нельзя задать заново"},
+        ErrorCase{"ConstantReadingX", "k = 2*x\ny' = -k*y\ny(0) = 1\n", 1, 7,
+                  "в значении постоянной нет x: оно вычисляется один раз"},
+        ErrorCase{"ConstantThatFaults", "k = ln(0)\ny' = -k*y\ny(0) = 1\n", 1, 5,
+                  "Floating point division by zero"},
+        ErrorCase{"UnknownVariableNearANamedConstant", "omega = 2\ny' = -omga*y\ny(0) = 1\n", 2, 7,
+                  "неизвестная переменная 'omga' — может быть, omega?"},
+        ErrorCase{"VariableNearAConstantInAValue", "y' = 1\ny(0) = 2*pj\n", 2, 10,
+                  "здесь нужно число, а не переменная 'pj' — может быть, pi?"},
+        ErrorCase{"NoGuessFarFromEveryName", "y' = foo(y)\ny(0) = 1\n", 1, 6,
+                  "неизвестная функция 'foo'"},
+        ErrorCase{"TenEquations", "a'=1\nb'=1\nc'=1\nd'=1\ne1'=1\nf'=1\ng'=1\nh'=1\ni'=1\nj'=1\n",
+                  10, 1, "уравнений больше 9"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(SystemTextLimits, DeepNestingLongLinesAndHugeExponentsEndWithAMessage) {
     const std::string Deep =

@@ -29,8 +29,9 @@ JudgedRun RunOf(const std::string& Text) {
     R.Settings = SettingsOf(R.System);
     R.Points = OutputPoints(R.Settings);
     PassWatch Watch;
-    RunSystem(R.System.RightSides, R.Settings.Method, R.Settings.X0, R.System.Initial, R.Points,
-              R.Settings.Eps, R.Settings.HMin, Watch,
+    RunSystem(Compile(R.System.RightSides),
+              {R.Settings.X0, R.Points, R.Settings.Eps, R.Settings.HMin, R.Settings.Method},
+              R.System.Initial, Watch,
               [&R](std::size_t, Extended, const Extended* S, const IntervalStats&) {
                   R.Values.emplace_back(S, S + R.System.Initial.size());
               });
@@ -153,10 +154,60 @@ TEST(AccuracyJudge, TakesTheTightestReferenceOnlyWhereTheErrorNeedsIt) {
             for (std::size_t C = 0; C < Values[K].size(); ++C) {
                 const ValueAccuracy Expected = Against(*Each.Judge, K, C, Values[K][C]);
                 EXPECT_EQ(Out[C].Error, Expected.Error) << K << ' ' << C;
-                EXPECT_EQ(Out[C].Digits, Expected.Digits) << K << ' ' << C;
                 EXPECT_EQ(Out[C].Reliable, Each.Reliable) << K << ' ' << C;
+                // Digits are counted where they mean something.
+                if (Each.Reliable) {
+                    EXPECT_EQ(Out[C].Digits, Expected.Digits) << K << ' ' << C;
+                }
             }
         }
+    }
+}
+
+// Where a solution decays below every reference's tolerance, the judge leaves the tightest
+// reference behind: what it shows must be what trying every reference at every point shows,
+// the cheaper reference where it settles the error, else the tightest; here across the decay
+// and in a solution that comes back (a damped run that a forcing term lifts again). The
+// systems are written with abs (of a solution that stays positive), which has no Taylor
+// series the reference may use: the Fehlberg references alone judge them.
+TEST(AccuracyJudge, ShowsWhatEveryReferenceTriedWouldShowAlsoWhereNoneCanJudge) {
+    struct Case {
+        const char* Text;
+        bool ComesBack;  // judged again after the points none can judge
+    };
+    const Case Cases[] = {
+        {"y' = -abs(y)\ny(0) = 1\nto = 80\nevery = 0.01\n", false},
+        {"y' = -abs(y)\ny(0) = 1\nto = 80\nevery = 0.01\nmethod = from-start\n", false},
+        {"y' = -8*abs(y) + exp(x - 60)\ny(0) = 1\nto = 64\nevery = 0.02\n", true},
+    };
+    for (const auto& [Text, ComesBack] : Cases) {
+        SCOPED_TRACE(Text);
+        const JudgedRun R = RunOf(Text);
+        ASSERT_EQ(R.Values.size(), R.Points.size());
+        const RightHandSides& F = R.System.RightSides;
+        const ReferenceSolution Tight =
+            SolveReference(F, R.Settings.X0, R.System.Initial, R.Points);
+        const ReferenceSolution Cheap =
+            SolveReference(F, R.Settings.X0, R.System.Initial, R.Points, {},
+                           DefaultReferenceStepBudget, CheapReferenceDigits);
+        const std::vector<std::vector<ValueAccuracy>> Out = Judged(R, R.Values);
+        std::size_t Unjudged = 0, JudgedAgain = 0;
+        for (std::size_t K = 0; K < R.Values.size(); ++K) {
+            const Extended V = R.Values[K][0];
+            ValueAccuracy Expected = Against(Cheap, K, 0, V);
+            if (!Expected.Reliable || Cheap.Spread[K][0] * Extended(SettledMargin) > Expected.Error)
+                Expected = Against(Tight, K, 0, V);
+            ASSERT_EQ(Out[K][0].Reliable, Expected.Reliable) << K;
+            if (!Expected.Reliable) {
+                ++Unjudged;
+                continue;
+            }
+            if (Unjudged > 0) ++JudgedAgain;
+            EXPECT_EQ(Out[K][0].Error, Expected.Error) << K;
+            EXPECT_EQ(Out[K][0].Digits, Expected.Digits) << K;
+        }
+        EXPECT_GT(Unjudged, 1000u);  // the case the judge spares
+        EXPECT_EQ(JudgedAgain > 0, ComesBack) << JudgedAgain;
     }
 }
 

@@ -4,12 +4,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "GoldenValues.h"
 #include "Errors.h"
 #include "Reference.h"
 #include "ReferenceTesting.h"
@@ -210,8 +212,10 @@ TEST(ReferenceSolution, BuiltInSystemAgainstAnIndependentSolutionAndTheMethodsDi
     const ReferenceSolution R = SolveReference(BuiltIn, 0, BuiltInStart, Whole(1, 101));
     ASSERT_EQ(R.Reached, 101u);
     const std::vector<Exact> AtOne = BuiltInAtOneByMpfr();
-    const std::vector<long double> MethodAtOne = {0.0264769727841993L, 0.344778574932769L,
-                                                  0.688027789468426L};
+    // The method's printed values at x = 1, the golden row of the main window's run.
+    std::vector<long double> MethodAtOne;
+    for (int I = 1; I <= 3; ++I)
+        MethodAtOne.push_back(std::strtold(WithPoint(GoldenField("go.row.1", I)).c_str(), nullptr));
     long double Farthest = 0;
     for (std::size_t C = 0; C < 3; ++C) {
         EXPECT_LT(ScaledError(Exact(R.Values[0][C]), AtOne[C]), 1e-13);

@@ -6,10 +6,11 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
-#include <cstring>
 
 #include "Elementary.h"
 #include "ElementaryHardCases.h"
@@ -29,6 +30,9 @@ struct Function {
     unsigned Low, High, WideLow, WideHigh;
     bool Signed;
 };
+[[maybe_unused]] void PrintTo(const Function& F, std::ostream* Out) {
+    *Out << F.Name;
+}
 
 constexpr unsigned One = 16383;
 

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberTextCase{1e15L, "1E15"},
                     NumberTextCase{123456789012345678.0L, "1,23456789012346E17"},
                     NumberTextCase{2.718281828459045235360287471352662498L, "2,71828182845905"},
-                    NumberTextCase{0.0264769727841993L, "0,0264769727841993"},
+                    NumberTextCase{0.0123456789012345L, "0,0123456789012345"},
                     NumberTextCase{0.2676L, "0,2676"}));
 
 INSTANTIATE_TEST_SUITE_P(SpecialValues, RealToTextTable,

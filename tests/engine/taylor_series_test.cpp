@@ -47,7 +47,7 @@ TEST(TaylorSeries, FirstOrderIsTheProgramsEvaluationToTheBit) {
         const std::size_t N = S.Initial.size();
         const Extended X = S.X0 + Extended(0.375L);
         std::vector<Extended> Y = S.Initial, F(N);
-        S.RightSides.Interpret(X, Y.data(), 0, false, F.data());
+        S.RightSides.Evaluate(X, Y.data(), F.data());  // the steps themselves
         const int Order = 4;
         const std::vector<Extended> C = CoefficientsOf(S, X, Y, Order);
         for (std::size_t I = 0; I < N; ++I) {

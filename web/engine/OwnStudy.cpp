@@ -1,6 +1,6 @@
 // The convergence study on the page: the browser gives no threads to one module, so each of
 // the page's workers runs some of the study's cases (RunStudyCase, as the command line's
-// threads do) against the reference it computed once for the text and boxes in hand, and
+// threads do) against the reference it computed once for the text and boxes in hand (OwnRun.h), and
 // one of them fits the slopes from all the results. A result's largest error crosses between
 // workers as the bits of the extended real, so the fit is that of the command line.
 #include <emscripten/bind.h>
@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "ErrorText.h"
+#include "OwnRun.h"
 #include "OwnSystemPlan.h"
 #include "OwnSystemTexts.h"
-#include "Reference.h"
 #include "Study.h"
 #include "StudyFit.h"
 #include "StudyText.h"
@@ -25,12 +25,11 @@ namespace {
 // The plan and reference of the last text and boxes, kept for the next cases of the same.
 struct StudyBasis {
     std::string Key;
-    OwnPlan Plan;
-    ReferenceSolution Reference;
+    OwnStudyBasis Basis;
 };
 
-StudyBasis& BasisFor(const std::string& Text, val Boxes) {
-    static StudyBasis Basis;
+const OwnStudyBasis& BasisFor(const std::string& Text, val Boxes) {
+    static StudyBasis Kept;
     OwnBoxes B;
     B.Eps = Boxes["eps"].as<std::string>();
     B.HMin = Boxes["hmin"].as<std::string>();
@@ -38,14 +37,12 @@ StudyBasis& BasisFor(const std::string& Text, val Boxes) {
     B.Every = Boxes["every"].as<std::string>();
     B.Method = SchemeNamed(Boxes["method"].as<std::string>()).value_or(Scheme::FromHalf);
     const std::string Key = B.Eps + '\n' + B.HMin + '\n' + B.To + '\n' + B.Every + '\n' + Text;
-    if (Key != Basis.Key) {
-        Basis.Key.clear();
-        Basis.Plan = PlanOwnRun(Text, B);
-        Basis.Reference = SolveReference(Basis.Plan.System.RightSides, Basis.Plan.Settings.X0,
-                                         Basis.Plan.System.Initial, Basis.Plan.Points);
-        Basis.Key = Key;
+    if (Key != Kept.Key) {
+        Kept.Key.clear();
+        Kept.Basis = OwnStudyBasisOf(PlanOwnRun(Text, B));
+        Kept.Key = Key;
     }
-    return Basis;
+    return Kept.Basis;
 }
 
 int StudyCaseCount() {
@@ -56,7 +53,7 @@ int StudyCaseCount() {
 // { index, row (the command line's), finished, errorKnown, passes, bits of the largest error }.
 val RunStudyCaseValue(const std::string& Text, val Boxes, int Index) {
     val Out = val::object();
-    StudyBasis* Basis = nullptr;
+    const OwnStudyBasis* Basis = nullptr;
     try {
         Basis = &BasisFor(Text, Boxes);
     } catch (const std::exception& E) {
@@ -65,10 +62,7 @@ val RunStudyCaseValue(const std::string& Text, val Boxes, int Index) {
         Out.set("error", WholeMessage(E));
         return Out;
     }
-    const StudyBasis& B = *Basis;
-    const StudyResult R =
-        RunStudyCase(B.Plan.System.RightSides, B.Plan.Settings.X0, B.Plan.System.Initial,
-                     B.Plan.Points, B.Reference, StudyCases().at(static_cast<std::size_t>(Index)));
+    const StudyResult R = RunOwnStudyCase(*Basis, static_cast<std::size_t>(Index));
     Out.set("index", Index);
     Out.set("row", StudyRow(R));
     Out.set("finished", R.Finished);

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "ErrorText.h"
+#include "OwnFaultText.h"
 #include "LanguageError.h"
+#include "OwnRun.h"
 #include "OwnSystemPlan.h"
 #include "OwnSystemTexts.h"
 #include "ProgressPacer.h"
@@ -94,7 +96,7 @@ std::string TextWithBoxesValue(const std::string& Text, val Boxes) {
 }
 
 // The run. OnHeader(CsvHeader, Names) once planned; OnRow(K, CsvRow, Values, Tooltips) after
-// each point, Values being x and the state as numbers for the plots, Tooltips the digits
+// each row (K = 0: x0, OwnRun.h), Values being x and the state as numbers for the plots, Tooltips the digits
 // cells'; OnProgress(Text) with the progress window's text at the desktop's pace. Returns
 // { error, passes, points }: error null when the run ended well, else { line, column,
 // message, place } for the text, { box, message } for a box, { message, reached } for the run
@@ -133,34 +135,36 @@ val SolveOwn(const std::string& Text, val Boxes, val OnHeader, val OnRow, val Cl
         OnProgress(
             ProgressText(static_cast<int>(Done), Intervals, X, H, Seconds, Estimate.SecondsLeft()));
     };
-    OwnResults Results;
+    Extended Reached = Plan.Settings.X0;
+    long Rows = 0;
     std::vector<double> Values(N + 1);
     try {
-        RunOwnPlan(Plan, Watch, Results, [&](std::size_t K) {
-            Done = static_cast<long>(K) + 1;
-            const Extended* Row = Results.Row(K);
-            const ValueAccuracy* Accuracy = Results.Accuracy.data() + K * N;
-            Values[0] = double(Results.X[K]);
+        RunOwnPlan(Plan, Watch, [&](const OwnRow& Row) {
+            if (!Row.IsStart()) Done = static_cast<long>(Row.K);
+            Reached = Row.X;
+            Rows = static_cast<long>(Row.K) + 1;
+            Values[0] = double(Row.X);
             val Tooltips = val::array();
             for (std::size_t C = 0; C < N; ++C) {
-                Values[C + 1] = double(Row[C]);
-                Tooltips.call<void>("push", OwnErrorTooltip(Accuracy[C], Results.Estimated));
+                Values[C + 1] = double(Row.Values[C]);
+                Tooltips.call<void>("push", Row.IsStart() ? std::string(OwnStartValueTooltip)
+                                            : Row.Accuracy
+                                                ? OwnErrorTooltip(Row.Accuracy[C], true)
+                                                : OwnErrorTooltip(ValueAccuracy{}, false));
             }
-            OnRow(static_cast<double>(K),
-                  SystemTableRow(Results.X[K], Row, N, PageColumns, Accuracy, Results.Stats[K]),
+            OnRow(static_cast<double>(Row.K), OwnRowText(Row, N, PageColumns),
                   val::global("Float64Array")
                       .new_(emscripten::typed_memory_view(Values.size(), Values.data())),
                   Tooltips);
         });
     } catch (const std::exception& E) {
         val Error = val::object();
-        Error.set("message", ShownErrorText(E));
-        Error.set("reached",
-                  Results.Count() ? RealToText(Results.X.back()) : RealToText(Plan.Settings.X0));
+        Error.set("message", OwnRunErrorText(E, Plan.System, ""));
+        Error.set("reached", RealToText(Reached));
         Result.set("error", Error);
     }
     Result.set("passes", static_cast<double>(Watch.Passes));
-    Result.set("points", static_cast<double>(Results.Count()));
+    Result.set("points", static_cast<double>(Rows > 0 ? Rows - 1 : 0));  // x0 is none
     return Result;
 }
 

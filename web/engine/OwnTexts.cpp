@@ -57,6 +57,7 @@ val OwnTexts() {
     QUORVANE_TEXT(OwnSaveTableButton);
     QUORVANE_TEXT(OwnCopyButton);
     QUORVANE_TEXT(OwnRunCancelled);
+    QUORVANE_TEXT(OwnStartValueTooltip);
     QUORVANE_TEXT(OwnCurvesName);
     QUORVANE_TEXT(OwnPhaseName);
     QUORVANE_TEXT(OwnStudyName);
@@ -64,7 +65,6 @@ val OwnTexts() {
     QUORVANE_TEXT(OwnPhaseXLabel);
     QUORVANE_TEXT(OwnPhaseYLabel);
     QUORVANE_TEXT(OwnSavePlotButton);
-    QUORVANE_TEXT(OwnStudyMissing);
     QUORVANE_TEXT(OwnStudyHint);
     QUORVANE_TEXT(OwnStudyButton);
     QUORVANE_TEXT(OwnStudyXAxis);

@@ -41,34 +41,39 @@ test("the table of quorvane --system --errors --stats, digit for digit", async (
       const r = solve(text, { method });
       assert.equal(r.error, null);
       assert.equal(r.table, reference(file));
-      assert.equal(r.points, reference(file).trim().split("\n").length - 1);
-      // Each digits cell's tooltip gives the error of the err_ column.
-      const fields = r.table.trim().split("\n")[1].split(";");
+      // The header and x0's row are no output points.
+      assert.equal(r.points, reference(file).trim().split("\n").length - 2);
+      // Each digits cell's tooltip gives the error of the err_ column; x0's says it is exact.
       const n = r.tips[0].length;
-      assert.deepEqual(r.tips[0], fields.slice(n + 1, 2 * n + 1).map((e) => `Оценка погрешности: ${e}`));
+      assert.deepEqual(r.tips[0], Array(n).fill(engine.ownTexts().OwnStartValueTooltip));
+      const fields = r.table.trim().split("\n")[2].split(";");
+      assert.deepEqual(r.tips[1], fields.slice(n + 1, 2 * n + 1).map((e) => `Оценка погрешности: ${e}`));
     });
   }
   await t.test("the boxes replace the text's settings", () => {
     const r = solve(harmonic, { to: "2", every: "0,25", method: "from-half" });
-    assert.deepEqual(r.values.map((v) => v[0]), [0.25, 0.5, 0.75, 1, 1.25, 1.5, 1.75, 2]);
+    assert.deepEqual(r.values.map((v) => v[0]), [0, 0.25, 0.5, 0.75, 1, 1.25, 1.5, 1.75, 2]);
+    assert.deepEqual(r.table.split("\n")[1].split(";").slice(0, 3), ["0", "1", "0"]);
     const cosine = r.values.map((v) => Math.abs(v[1] - Math.cos(v[0])));
     assert.ok(Math.max(...cosine) < 1e-4, `u against cos x: ${Math.max(...cosine)}`);
   });
   await t.test("the built-in system from the start gives the main window's 303 numbers", () => {
     const r = solve(builtin, { eps: "0,000001", hmin: "0,001", method: "from-start" });
     const lists = tableLines("table.txt");
-    const rows = r.table.trim().split("\n").slice(1).map((row) => row.split(";"));
+    const rows = r.table.trim().split("\n").slice(2).map((row) => row.split(";"));  // after x0's
     for (const [c, letter] of [[1, "y"], [2, "z"], [3, "w"]]) {
       assert.deepEqual(rows.map((f, i) => `${letter}(${i + 1})=${f[c]}`), lists[letter]);
     }
   });
-  await t.test("a run that overflows keeps its rows and names the point it reached", () => {
+  await t.test("a run that overflows keeps its rows and names the x and the equation where it did", () => {
     const r = solve(builtin, { hmin: "0,05", method: "from-start" });
     assert.equal(r.table, reference("system-builtin-overflow.csv"));
-    assert.equal(r.error.message, reference("system-builtin-overflow.err").trim().replace(/^quorvane: /, ""));
+    // The command line's message but the file's place, which the page has not.
+    assert.equal(r.error.message,
+      reference("system-builtin-overflow.err").trim().replace(/^quorvane: [^:]*:\d+:\d+: /, ""));
     assert.equal(r.error.reached, "21");
     assert.equal(engine.ownRunStopped(r.error.reached, r.error.message),
-      "Расчёт остановлен на x = 21: Floating point overflow.");
+      "Расчёт остановлен на x = 21: переполнение: значение больше 1,19E4932 при x = 21,5 (уравнение для y)");
   });
 });
 

@@ -8,7 +8,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { createRequire } from "node:module";
 import { sharedSiteAndBrowser } from "./harness.mjs";
-import { root } from "./paths.mjs";
+import { root, site } from "./paths.mjs";
 import { reference, tableLines } from "./reference.mjs";
 
 const shared = sharedSiteAndBrowser();
@@ -22,6 +22,9 @@ async function axeViolations(page) {
     .flatMap((v) => v.nodes.map((n) => `${v.id}: ${n.target.join(" ")}`)));
 }
 
+// The texts the page takes from the engine, read from the engine itself.
+const ownTexts = (await createRequire(import.meta.url)(path.join(site, "engine.js"))(
+  { wasmBinary: fs.readFileSync(path.join(site, "engine.wasm")) })).ownTexts();
 const harmonic = fs.readFileSync(path.join(root, "web/tests/systems/harmonic.txt"), "utf8");
 
 async function openOwn({ url = "own.html", viewport = { width: 1280, height: 800 }, phone = false, context } = {}) {
@@ -92,8 +95,10 @@ test("an error is shown at its line and column, and a fixed text solves", () => 
   await solve(page);
   const { header, rows } = await tableCells(page);
   assert.deepEqual(header.slice(0, 3), [["TH", "col", "x"], ["TH", "col", "y"], ["TH", "col", "верных цифр y"]]);
-  assert.deepEqual(rows.map((r) => r[0]), ["1", "2"]);
-  assert.ok(Math.abs(Number(rows[1][1].replace(",", ".")) - Math.exp(-2)) < 1e-5, rows[1][1]);
+  // x0's row first, the initial value as typed.
+  assert.deepEqual(rows.map((r) => r[0]), ["0", "1", "2"]);
+  assert.equal(rows[0][1], "1");
+  assert.ok(Math.abs(Number(rows[2][1].replace(",", ".")) - Math.exp(-2)) < 1e-5, rows[2][1]);
 }));
 
 test("the built-in system: the main window's numbers with its scheme, the command line's table with both", () =>
@@ -104,12 +109,14 @@ test("the built-in system: the main window's numbers with its scheme, the comman
     const { rows, tips } = await tableCells(page);
     const lists = tableLines("table.txt");
     for (const [c, letter] of [[1, "y"], [3, "z"], [5, "w"]]) {
-      assert.deepEqual(rows.map((r) => `${letter}(${r[0]})=${r[c]}`), lists[letter]);
+      assert.deepEqual(rows.slice(1).map((r) => `${letter}(${r[0]})=${r[c]}`), lists[letter]);
     }
-    // Beside each value its correct digits, the estimated error in the tooltip.
+    // Beside each value its correct digits, the estimated error in the tooltip (x0's exact).
     const fields = reference("system-builtin-start.csv").trim().split("\n").slice(1).map((r) => r.split(";"));
     assert.deepEqual(rows.map((r) => [r[2], r[4], r[6]]), fields.map((f) => f.slice(7, 10)));
-    assert.deepEqual(tips, fields.flatMap((f) => f.slice(4, 7).map((e) => `Оценка погрешности: ${e}`)));
+    assert.deepEqual(tips.slice(0, 3), Array(3).fill(ownTexts.OwnStartValueTooltip));
+    assert.deepEqual(tips.slice(3),
+      fields.slice(1).flatMap((f) => f.slice(4, 7).map((e) => `Оценка погрешности: ${e}`)));
     assert.equal(await downloadedTable(page), reference("system-builtin-start.csv"));
     assert.match(await page.textContent("#run-status"), /^Точек: 101, проходов: \d+, время: \d+,\d\d с$/);
 
@@ -217,7 +224,10 @@ test("the convergence study on every core: the command line's study table and it
     await page.waitForSelector("body[data-state='idle']", { timeout: 120000 });
     const table = await page.$eval("#study-table", (t) => [t.tHead.rows[0], ...t.tBodies[0].rows]
       .map((r) => Array.from(r.cells, (c) => c.textContent).join(";")).join("\n") + "\n");
-    assert.equal(table, reference("study-decay.csv"));
+    // The command line's rows; its fitted slopes follow them as "# " lines, which the page
+    // shows in the plot's legend instead.
+    const rows = reference("study-decay.csv").split("\n").filter((line) => !line.startsWith("# "));
+    assert.equal(table, rows.join("\n"));
     await page.getByRole("img", { name: /^Сходимость: погрешность от числа проходов\./ }).waitFor();
     assert.ok(await colouredPixels(page, "#plot-study") > 500);
   }));
@@ -239,7 +249,7 @@ test("the link carries the system and its settings, and the last text is kept", 
     await other.page.waitForFunction(() => document.getElementById("box-to").value === "3");
     assert.equal(await other.page.getByLabel("Мин. шаг:").inputValue(), "0,000001");
     await solve(other.page);
-    assert.deepEqual((await tableCells(other.page)).rows.map((r) => r[0]), ["1", "2", "3"]);
+    assert.deepEqual((await tableCells(other.page)).rows.map((r) => r[0]), ["0", "1", "2", "3"]);
   } finally {
     await other.context.close();
   }
@@ -265,7 +275,7 @@ test("a long run shows its progress and Отмена stops it, keeping the rows 
   await page.getByLabel("Точность:").fill("0,000001");
   await page.waitForSelector("body[data-ready='true']");
   await solve(page);
-  assert.equal((await tableCells(page)).rows.length, 101);
+  assert.equal((await tableCells(page)).rows.length, 102);  // x0 and 101 points
 }));
 
 test("the page fits phones without sideways panning, and axe finds nothing on any screen", async (t) => {
@@ -299,7 +309,7 @@ test("the page works offline once it has been opened", () => withOwn({}, async (
     await page.waitForSelector("body[data-ready='true']");
     await page.getByLabel("Конец отрезка:").fill("5");
     await solve(page);
-    assert.equal((await tableCells(page)).rows.length, 5);
+    assert.equal((await tableCells(page)).rows.length, 6);
   } finally {
     shared.server.offline = false;
   }

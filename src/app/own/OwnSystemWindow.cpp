@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
@@ -25,24 +27,25 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QXYSeries>
 #include <QtCharts/QValueAxis>
 #include <QtCharts/QLogValueAxis>
 #include <chrono>
 #include <exception>
-#include <future>
 #include <optional>
 
 #include "ErrorText.h"
 #include "Errors.h"
-#include "GoProgress.h"
 #include "LanguageError.h"
 #include "LineNumberEditor.h"
 #include "OwnFileTexts.h"
 #include "OwnSystemFile.h"
+#include "OwnWork.h"
 #include "OwnSystemTexts.h"
 #include "PlotView.h"
 #include "RealToText.h"
-#include "Reference.h"
+#include "ProgressPacer.h"
+#include "ProgressText.h"
 #include "ResultsModel.h"
 #include "Study.h"
 #include "StudyFit.h"
@@ -102,7 +105,9 @@ void ClearChart(QChart* Chart) {
 }  // namespace
 
 TOwnSystemWindow::TOwnSystemWindow(QWidget* Parent)
-    : QMainWindow(Parent), Results_(std::make_unique<OwnResults>()) {
+    : QMainWindow(Parent),
+      Results_(std::make_unique<OwnResults>()),
+      Work_(std::make_unique<TOwnWork>(this)) {
     setObjectName(QStringLiteral("OwnSystemWindow"));
     setAccessibleName(Q(OwnWindowTitle));
     auto* Split = new QSplitter(Qt::Horizontal);
@@ -417,35 +422,154 @@ bool TOwnSystemWindow::PlanFromWindow(OwnPlan& Plan) {
 }
 
 void TOwnSystemWindow::Solve() {
-    QElapsedTimer Clock;
-    Clock.start();
+    if (Running()) return;
     OwnPlan Plan;
     if (!PlanFromWindow(Plan)) return;
+    Clock_.start();
+    const std::size_t Rows = Plan.Points.size() + 1;
+    Stride_ = Rows / MostPointsDrawn + 1;
+    *Results_ = OwnResults(Plan.System.Names);
+    ShowResults();
+    Summary_->clear();
+    StartWork(Q(ProgressCaption), static_cast<int>(Plan.Points.size()), QString());
+    const double From = double(Plan.Settings.X0), To = double(Plan.Points.back());
+    const int Intervals = static_cast<int>(Plan.Points.size());
+    Work_->Start(
+        [this, Plan = std::move(Plan), From, To, Intervals](TOwnWork& Work) {
+            // On the work's thread: nothing of the window is touched here but through Post.
+            QElapsedTimer Clock;
+            Clock.start();
+            ProgressPacer Pacer;
+            TimeLeftEstimate Estimate(From, To);
+            auto Batch = std::make_shared<OwnResults>(Plan.System.Names);
+            qint64 Sent = 0;
+            int Done = 0;
+            const auto Send = [&](const QString& Progress) {
+                Work.Post([this, Rows = std::move(Batch), Progress, Done] {
+                    AddRows(*Rows);
+                    if (!Progress.isEmpty()) ShowProgress(Progress, Done);
+                });
+                Batch = std::make_shared<OwnResults>(Plan.System.Names);
+                Sent = Clock.elapsed();
+            };
+            PassWatch Watch;
+            Watch.Poll = [&](Extended X, Extended H) {
+                if (Work.Cancelled()) throw EAbort();
+                const qint64 Now = Clock.elapsed();
+                if (!Pacer.Due(double(Now))) return;
+                const double Seconds = double(Now) / 1000;
+                Estimate.Observe(Seconds, double(X));
+                Send(Q(ProgressText(Done, Intervals, X, H, Seconds, Estimate.SecondsLeft())));
+            };
+            QString Stopped;
+            Extended Reached = Plan.Settings.X0;
+            try {
+                RunOwnPlan(Plan, Watch, [&](const OwnRow& Row) {
+                    Batch->Add(Row);
+                    Reached = Row.X;
+                    Done = static_cast<int>(Row.K);
+                    // The table grows at the progress window's pace at least.
+                    if (Clock.elapsed() - Sent >= qint64(ProgressRefreshEveryMs)) Send({});
+                });
+            } catch (const EAbort&) {
+                Stopped = Q(OwnRunCancelled);
+            } catch (const std::exception& E) {
+                Stopped = Q(OwnRunStopped(RealToText(Reached), ShownErrorText(E)));
+            }
+            Send({});
+            Work.Post([this, Stopped, Passes = Watch.Passes] { RunEnded(Stopped, Passes); });
+        },
+        [this] { EndWork(); });
+}
+
+bool TOwnSystemWindow::Running() const {
+    return Work_->Running();
+}
+
+void TOwnSystemWindow::StartWork(const QString& Caption, int Steps, const QString& FirstText) {
     Solve_->setEnabled(false);
-    QString Stopped;
-    {
-        TGoProgress Progress(this, static_cast<int>(Plan.Points.size()), double(Plan.Settings.X0),
-                             double(Plan.Settings.To));
-        try {
-            RunOwnPlan(Plan, Progress.Watch(), *Results_,
-                       [&](std::size_t K) { Progress.IntervalDone(static_cast<int>(K) + 1); });
-        } catch (const EAbort&) {
-            Stopped = Q(OwnRunCancelled);
-        } catch (const std::exception& E) {
-            const Extended Reached = Results_->X.empty() ? Plan.Settings.X0 : Results_->X.back();
-            Stopped = Q(OwnRunStopped(RealToText(Reached), ShownErrorText(E)));
-        }
+    StudyButton_->setEnabled(false);
+    // Window-modal, shown without an event loop of its own: while it is up the window takes no
+    // input, so nothing typed during the work runs after it.
+    Progress_ = new QProgressDialog(this);
+    Progress_->setWindowTitle(Caption);
+    Progress_->setCancelButtonText(Q(OwnCancelButton));
+    Progress_->setWindowModality(Qt::WindowModal);
+    Progress_->setAutoClose(false);
+    Progress_->setAutoReset(false);
+    // The bar is set directly: the dialog's own setValue lets the pending events run when
+    // modal, an event loop inside the handler of an event.
+    ProgressBar_ = new QProgressBar();
+    ProgressBar_->setRange(0, Steps);
+    Progress_->setBar(ProgressBar_);
+    Progress_->setMinimumDuration(0);
+    Progress_->setMinimumWidth(Progress_->fontMetrics().averageCharWidth() * 48);
+    Progress_->cancel();  // QProgressDialog shows itself on its own clock otherwise
+    Progress_->reset();
+    Progress_->hide();
+    // Its button and close box (canceled) and Escape (rejected) end the work.
+    connect(Progress_, &QProgressDialog::canceled, this, [this] { Work_->Cancel(); });
+    connect(Progress_, &QDialog::rejected, this, [this] { Work_->Cancel(); });
+    if (!FirstText.isEmpty()) ShowProgress(FirstText, 0);
+}
+
+void TOwnSystemWindow::ShowProgress(const QString& Text, int Done) {
+    if (!Progress_ || Work_->Cancelled()) return;
+    Progress_->setLabelText(Text);
+    ProgressBar_->setValue(std::min(Done, ProgressBar_->maximum()));
+    if (!Progress_->isVisible()) Progress_->show();
+}
+
+void TOwnSystemWindow::EndWork() {
+    if (Progress_) {
+        Progress_->hide();
+        Progress_->deleteLater();
+        Progress_ = nullptr;
+        ProgressBar_ = nullptr;
     }
     Solve_->setEnabled(true);
-    ShowResults();
-    std::uint64_t Passes = 0;
-    for (const IntervalStats& St : Results_->Stats) Passes += St.Passes;
+    StudyButton_->setEnabled(true);
+}
+
+void TOwnSystemWindow::AddRows(const OwnResults& More) {
+    if (More.Count() == 0) return;
+    const std::size_t First = Results_->Count();
+    Model_->AppendRows(More);
+    if (First == 0) Table_->resizeColumnsToContents();
+    // Every Stride_-th row drawn, counted from x0.
+    const auto Series = [](TPlotView* View, int I) {
+        return qobject_cast<QXYSeries*>(View->chart()->series().value(I));
+    };
+    const int A = PhaseX_->currentIndex(), B = PhaseY_->currentIndex();
+    QXYSeries* Portrait = Series(Phase_, 0);
+    for (std::size_t V = 0; V < Results_->Names.size(); ++V) {
+        QXYSeries* Curve = Series(Curves_, static_cast<int>(V));
+        if (!Curve) continue;
+        QList<QPointF> Points = Curve->points();
+        for (std::size_t K = (First + Stride_ - 1) / Stride_ * Stride_; K < Results_->Count();
+             K += Stride_)
+            Points.append(QPointF(double(Results_->X[K]), double(Results_->Row(K)[V])));
+        Curve->replace(Points);
+    }
+    if (Portrait && A >= 0 && B >= 0) {
+        QList<QPointF> Points = Portrait->points();
+        for (std::size_t K = (First + Stride_ - 1) / Stride_ * Stride_; K < Results_->Count();
+             K += Stride_)
+            Points.append(QPointF(double(Results_->Row(K)[A]), double(Results_->Row(K)[B])));
+        Portrait->replace(Points);
+    }
+    Curves_->ShowAll();
+    Phase_->ShowAll();
+}
+
+void TOwnSystemWindow::RunEnded(const QString& Stopped, std::uint64_t Passes) {
+    Table_->resizeColumnsToContents();
     // Measured once the table and the plots have been painted.
     Table_->viewport()->repaint();
     if (Tabs_->currentWidget()) Tabs_->currentWidget()->repaint();
-    LastSolveMs_ = double(Clock.nsecsElapsed()) / 1e6;
-    Summary_->setText(
-        Q(OwnRunSummary(static_cast<long>(Results_->Count()), Passes, LastSolveMs_ / 1000)));
+    LastSolveMs_ = double(Clock_.nsecsElapsed()) / 1e6;
+    const long Points = Results_->Count() > 0 ? static_cast<long>(Results_->Count()) - 1 : 0;
+    Summary_->setText(Q(OwnRunSummary(Points, Passes, LastSolveMs_ / 1000)));
     if (!Stopped.isEmpty()) ShowMessage(Stopped, true);
 }
 
@@ -475,15 +599,14 @@ void TOwnSystemWindow::DrawCurves() {
     QChart* Chart = Curves_->chart();
     ClearChart(Chart);
     const OwnResults& R = *Results_;
-    const std::size_t Stride = R.Count() / MostPointsDrawn + 1;
     auto* X = ValueAxis(Q(OwnXHeader));
     auto* Y = ValueAxis(QString());
     Chart->addAxis(X, Qt::AlignBottom);
     Chart->addAxis(Y, Qt::AlignLeft);
     for (std::size_t V = 0; V < R.Names.size(); ++V) {
         QList<QPointF> Points;
-        Points.reserve(static_cast<qsizetype>(R.Count() / Stride + 1));
-        for (std::size_t K = 0; K < R.Count(); K += Stride)
+        Points.reserve(static_cast<qsizetype>(R.Count() / Stride_ + 1));
+        for (std::size_t K = 0; K < R.Count(); K += Stride_)
             Points.append(QPointF(double(R.X[K]), double(R.Row(K)[V])));
         auto* Series = new QLineSeries();
         Series->setName(Q(R.Names[V]));
@@ -500,14 +623,13 @@ void TOwnSystemWindow::DrawPhase() {
     ClearChart(Chart);
     const OwnResults& R = *Results_;
     const int A = PhaseX_->currentIndex(), B = PhaseY_->currentIndex();
-    if (A < 0 || B < 0 || R.Count() == 0) return;
-    const std::size_t Stride = R.Count() / MostPointsDrawn + 1;
+    if (A < 0 || B < 0 || R.Names.empty()) return;
     auto* X = ValueAxis(Q(R.Names[static_cast<std::size_t>(A)]));
     auto* Y = ValueAxis(Q(R.Names[static_cast<std::size_t>(B)]));
     Chart->addAxis(X, Qt::AlignBottom);
     Chart->addAxis(Y, Qt::AlignLeft);
     QList<QPointF> Points;
-    for (std::size_t K = 0; K < R.Count(); K += Stride)
+    for (std::size_t K = 0; K < R.Count(); K += Stride_)
         Points.append(QPointF(double(R.Row(K)[A]), double(R.Row(K)[B])));
     auto* Series = new QLineSeries();
     Series->setName(Q(R.Names[static_cast<std::size_t>(B)] + " (" +
@@ -520,29 +642,43 @@ void TOwnSystemWindow::DrawPhase() {
 }
 
 void TOwnSystemWindow::RunStudyNow() {
+    if (Running()) return;
     OwnPlan Plan;
     if (!PlanFromWindow(Plan)) return;
     Tabs_->setCurrentWidget(Study_->parentWidget());
-    StudyButton_->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    // On all cores, away from the window, which keeps painting meanwhile.
-    auto Work = std::async(std::launch::async, [&Plan] {
-        const ReferenceSolution Reference = SolveReference(Plan.System.RightSides, Plan.Settings.X0,
-                                                           Plan.System.Initial, Plan.Points);
-        return RunStudy(Plan.System.RightSides, Plan.Settings.X0, Plan.System.Initial, Plan.Points,
-                        Reference);
-    });
-    while (Work.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    QApplication::restoreOverrideCursor();
-    StudyButton_->setEnabled(true);
-    std::vector<StudyResult> Results;
-    try {
-        Results = Work.get();
-    } catch (const std::exception& E) {
-        ShowMessage(Q(ShownErrorText(E)), true);
-        return;
-    }
+    const std::size_t Total = StudyCases().size();
+    StartWork(Q(OwnStudyCaption), static_cast<int>(Total), Q(OwnStudyReferenceProgress));
+    Work_->Start(
+        [this, Plan = std::move(Plan), Total](TOwnWork& Work) {
+            // On all cores, away from the window, which keeps painting meanwhile.
+            QString Failed;
+            try {
+                const OwnStudyBasis Basis = OwnStudyBasisOf(Plan, [&Work] {
+                    if (Work.Cancelled()) throw EAbort();
+                });
+                Work.Post([this, Total] { ShowProgress(Q(OwnStudyProgress(0, Total)), 0); });
+                StudyWatch Watch;
+                Watch.Cancel = &Work.CancelFlag();
+                Watch.CaseDone = [this, &Work, Total](std::size_t Done) {
+                    Work.Post([this, Done, Total] {
+                        ShowProgress(Q(OwnStudyProgress(Done, Total)), static_cast<int>(Done));
+                    });
+                };
+                auto Results =
+                    std::make_shared<std::vector<StudyResult>>(RunOwnStudy(Basis, Watch));
+                Work.Post([this, Results] { DrawStudy(*Results); });
+                return;
+            } catch (const EAbort&) {
+                Failed = Q(OwnStudyCancelled);
+            } catch (const std::exception& E) {
+                Failed = Q(ShownErrorText(E));
+            }
+            Work.Post([this, Failed] { ShowMessage(Failed, true); });
+        },
+        [this] { EndWork(); });
+}
+
+void TOwnSystemWindow::DrawStudy(const std::vector<StudyResult>& Results) {
     QChart* Chart = Study_->chart();
     ClearChart(Chart);
     auto* X = new QLogValueAxis();
@@ -694,8 +830,12 @@ bool TOwnSystemWindow::MayDiscard() {
 }
 
 void TOwnSystemWindow::closeEvent(QCloseEvent* Event) {
-    if (MayDiscard())
-        Event->accept();
-    else
+    if (!MayDiscard()) {
         Event->ignore();
+        return;
+    }
+    // A run or a study under way ends with the window: it is cancelled here and its thread
+    // waited for when the window goes.
+    Work_->Cancel();
+    Event->accept();
 }

@@ -10,6 +10,11 @@
 #include <memory>
 #include <string>
 
+#include <QElapsedTimer>
+#include <cstdint>
+#include <vector>
+
+#include "OwnRun.h"
 #include "OwnSystemFile.h"
 #include "OwnSystemPlan.h"
 
@@ -18,10 +23,13 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QProgressBar;
+class QProgressDialog;
 class QPushButton;
 class QTabWidget;
 class QTableView;
 class TLineNumberEditor;
+class TOwnWork;
 class TPlotView;
 class TResultsModel;
 
@@ -42,8 +50,11 @@ public:
     // True when nothing is unsaved, or the user saved or chose to discard it.
     bool MayDiscard();
 
-    // Решить, as the button does it.
+    // Решить, as the button does it: the run starts on a thread of its own, its rows shown as
+    // they come; nothing happens while a run or a study is under way.
     void Solve();
+    // Whether a run or a study is under way.
+    bool Running() const;
     // Milliseconds from the start of the last Solve to its table and plots drawn.
     double LastSolveMs() const { return LastSolveMs_; }
     const OwnResults& Results() const { return *Results_; }
@@ -73,6 +84,15 @@ private:
     // shown and marked.
     bool PlanFromWindow(OwnPlan& Plan);
     void RunStudyNow();
+    // The buttons off and the progress window made for a work of Steps steps, shown at once
+    // with FirstText, or at the first progress when it is empty; EndWork undoes it.
+    void StartWork(const QString& Caption, int Steps, const QString& FirstText);
+    void ShowProgress(const QString& Text, int Done);
+    void EndWork();
+    // What the run's thread sends: more rows, then the end (Stopped: why, if it stopped early).
+    void AddRows(const OwnResults& More);
+    void RunEnded(const QString& Stopped, std::uint64_t Passes);
+    void DrawStudy(const std::vector<StudyResult>& Results);
     OwnBoxes BoxesShown() const;
     void ShowMessage(const QString& Text, bool Error);
     void ShowResults();
@@ -107,7 +127,12 @@ private:
     QPushButton* StudyButton_;
     QMenu* Examples_;
     std::unique_ptr<OwnResults> Results_;
-    OwnBoxes TextBoxes_;  // the settings the text gave when last read
+    std::size_t Stride_ = 1;  // every Stride_-th row is drawn
+    QElapsedTimer Clock_;     // from Решить
+    QProgressDialog* Progress_ = nullptr;
+    QProgressBar* ProgressBar_ = nullptr;  // Progress_'s
+    std::unique_ptr<TOwnWork> Work_;       // last: its thread is waited for before the rest goes
+    OwnBoxes TextBoxes_;                   // the settings the text gave when last read
     QString FileName_;
     OwnFileForm Form_;  // the file's byte-order mark and line ends, kept by a save
     double LastSolveMs_ = 0;

@@ -11,10 +11,18 @@ QString Q(const std::string& Text) {
 
 }  // namespace
 
-void TResultsModel::SetResults(const OwnResults* Results) {
+void TResultsModel::SetResults(OwnResults* Results) {
     beginResetModel();
     Results_ = Results;
     endResetModel();
+}
+
+void TResultsModel::AppendRows(const OwnResults& More) {
+    if (!Results_ || More.Count() == 0) return;
+    const int First = static_cast<int>(Results_->Count());
+    beginInsertRows(QModelIndex(), First, First + static_cast<int>(More.Count()) - 1);
+    Results_->Append(More);
+    endInsertRows();
 }
 
 int TResultsModel::rowCount(const QModelIndex& Parent) const {
@@ -40,20 +48,23 @@ QVariant TResultsModel::data(const QModelIndex& Index, int Role) const {
         if ((C - 1) % 2 == 0) return Tip ? QVariant() : Q(RealToText(Results_->Row(K)[V]));
         const ValueAccuracy Accuracy =
             Results_->Estimated ? Results_->Accuracy[K * N + V] : ValueAccuracy{};
-        if (Tip) return Q(OwnErrorTooltip(Accuracy, Results_->Estimated));
+        if (Tip)
+            return OwnResults::IsStart(K) ? QString::fromUtf8(OwnStartValueTooltip)
+                                          : Q(OwnErrorTooltip(Accuracy, Results_->Estimated));
         return Q(DigitsText(Accuracy));
     }
     if (Tip) return {};
     const IntervalStats& S = Results_->Stats[K];
+    const bool Start = OwnResults::IsStart(K);  // no interval led to x0: no steps
     switch (C - 2 * N) {
         case 1:
             return QString::number(S.Passes);
         case 2:
             return QString::number(S.Rejected);
         case 3:
-            return Q(RealToText(S.SmallestStep));
+            return Start ? QString() : Q(RealToText(S.SmallestStep));
         default:
-            return Q(RealToText(S.LargestStep));
+            return Start ? QString() : Q(RealToText(S.LargestStep));
     }
 }
 

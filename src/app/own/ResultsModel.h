@@ -1,17 +1,20 @@
 #pragma once
 // The results table on screen, read from a run's results as it is drawn: x, each variable with
 // its correct digits beside it (the estimated error as the digits cell's tooltip), then the
-// passes, rejected passes, smallest and largest step of each interval. Cells are made only for
+// passes, rejected passes, smallest and largest step of each interval; the first row is x0's
+// (OwnRun.h), whose steps are left blank. Rows are added as a run reaches them. Cells are made only for
 // the rows in view, so a run of a million points costs no more to show than one of a hundred.
 #include <QAbstractTableModel>
 
-#include "OwnSystemPlan.h"
+#include "OwnRun.h"
 
 class TResultsModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void SetResults(const OwnResults* Results);  // kept by the caller; nullptr: empty
+    void SetResults(OwnResults* Results);  // kept by the caller; nullptr: empty
+    // More rows of the same run, appended to the results shown.
+    void AppendRows(const OwnResults& More);
 
     int rowCount(const QModelIndex& Parent = {}) const override;
     int columnCount(const QModelIndex& Parent = {}) const override;
@@ -19,5 +22,5 @@ public:
     QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
 
 private:
-    const OwnResults* Results_ = nullptr;
+    OwnResults* Results_ = nullptr;
 };

@@ -1,0 +1,93 @@
+#include "OwnRun.h"
+
+#include <optional>
+
+#include "AccuracyJudge.h"
+#include "Program.h"
+#include "SystemRun.h"
+#include "SystemTableText.h"
+
+void RunOwnPlan(const OwnPlan& Plan, PassWatch& Watch, const OwnRowSink& OnRow, bool Estimate,
+                const StepSink& OnStep) {
+    const std::vector<Extended>& Y0 = Plan.System.Initial;
+    // Compiled once for the run and its reference.
+    const CompiledSystem F = Compile(Plan.System.RightSides);
+    const std::size_t N = Y0.size();
+    std::vector<ValueAccuracy> Accuracy;
+    if (Estimate)
+        for (const Extended V : Y0) Accuracy.push_back(JudgeValue(V, V, 0));
+    if (OnRow) OnRow({0, Plan.Settings.X0, Y0.data(), Estimate ? Accuracy.data() : nullptr, {}});
+    // The reference goes along with the run, judging each point as it is reached; meanwhile
+    // the progress stays at the last point.
+    Extended Shown = Plan.Settings.X0;
+    std::optional<AccuracyJudge> Judge;
+    if (Estimate)
+        Judge.emplace(F, Plan.Settings.X0, Y0, Plan.Points, [&] {
+            if (Watch.Poll) Watch.Poll(Shown, 0);
+        });
+    Accuracy.resize(N);
+    const SolveSettings Run{Plan.Settings.X0, Plan.Points, Plan.Settings.Eps, Plan.Settings.HMin,
+                            Plan.Settings.Method};
+    RunSystem(
+        F, Run, Y0, Watch,
+        [&](std::size_t K, Extended X, const Extended* State, const IntervalStats& Stats) {
+            Shown = X;
+            if (Judge) Judge->Judge(K, State, Accuracy.data());
+            if (OnRow) OnRow({K + 1, X, State, Judge ? Accuracy.data() : nullptr, Stats});
+        },
+        OnStep);
+}
+
+std::string OwnRowText(const OwnRow& Row, std::size_t N, SystemTableColumns Columns) {
+    const std::vector<ValueAccuracy> None(Row.Accuracy || !Columns.Errors ? 0 : N);
+    const ValueAccuracy* Accuracy = Row.Accuracy ? Row.Accuracy : None.data();
+    if (Row.IsStart()) return SystemTableStartRow(Row.X, Row.Values, N, Columns, Accuracy);
+    return SystemTableRow(Row.X, Row.Values, N, Columns, Accuracy, Row.Stats);
+}
+
+void OwnResults::Add(const OwnRow& R) {
+    const std::size_t N = Names.size();
+    X.push_back(R.X);
+    Values.insert(Values.end(), R.Values, R.Values + N);
+    Stats.push_back(R.Stats);
+    if (Estimated) {
+        if (R.Accuracy)
+            Accuracy.insert(Accuracy.end(), R.Accuracy, R.Accuracy + N);
+        else
+            Accuracy.resize(Accuracy.size() + N);
+    }
+}
+
+void OwnResults::Append(const OwnResults& More) {
+    X.insert(X.end(), More.X.begin(), More.X.end());
+    Values.insert(Values.end(), More.Values.begin(), More.Values.end());
+    Stats.insert(Stats.end(), More.Stats.begin(), More.Stats.end());
+    Accuracy.insert(Accuracy.end(), More.Accuracy.begin(), More.Accuracy.end());
+}
+
+std::string OwnTableText(const OwnResults& Results) {
+    const std::size_t N = Results.Names.size();
+    std::string Text = SystemTableHeader(Results.Names, SystemTableColumns{true, true});
+    for (std::size_t K = 0; K < Results.Count(); ++K) Text += OwnRowText(Results.At(K), N);
+    return Text;
+}
+
+OwnStudyBasis OwnStudyBasisOf(OwnPlan Plan, const std::function<void()>& Poll) {
+    OwnStudyBasis B;
+    B.Plan = std::move(Plan);
+    B.System = std::make_shared<const CompiledSystem>(Compile(B.Plan.System.RightSides));
+    B.Reference =
+        SolveReference(*B.System, B.Plan.Settings.X0, B.Plan.System.Initial, B.Plan.Points, Poll);
+    return B;
+}
+
+StudyResult RunOwnStudyCase(const OwnStudyBasis& B, std::size_t Index,
+                            const std::atomic<bool>* Cancel) {
+    return RunStudyCase(*B.System, B.Plan.Settings.X0, B.Plan.System.Initial, B.Plan.Points,
+                        B.Reference, StudyCases().at(Index), StudyPassBudget, Cancel);
+}
+
+std::vector<StudyResult> RunOwnStudy(const OwnStudyBasis& B, const StudyWatch& Watch) {
+    return RunStudy(*B.System, B.Plan.Settings.X0, B.Plan.System.Initial, B.Plan.Points,
+                    B.Reference, 0, StudyPassBudget, Watch);
+}

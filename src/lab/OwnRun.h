@@ -1,0 +1,89 @@
+#pragma once
+// A student's own system run as every front end runs it: the command line, the desktop window
+// (on its worker thread) and the page's workers. The plan's run under a watch that shows its
+// progress and may cancel it, each point judged against the reference as it is reached, and
+// the rows: the first for x0, then one for each output point with what its interval took; and
+// the convergence study of the same plan, with its progress and cancel. This file is the one
+// place of the lab that calls the core's run and the study. No toolkit.
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Accuracy.h"
+#include "CompiledSystem.h"
+#include "OwnSystemPlan.h"
+#include "Reference.h"
+#include "Study.h"
+#include "SystemSolve.h"
+#include "SystemTableText.h"
+
+// One row of a run, as it is reached. Row 0 is x0: the initial values as the language read
+// them, each judged exact (error 0, and 15 correct digits, the most the 15-digit text has: the
+// run starts from exactly these values, whatever decimal they were typed as), and no interval
+// led to it (no passes, no steps). Then one row for each output point reached.
+struct OwnRow {
+    std::size_t K = 0;
+    Extended X = 0;
+    const Extended* Values = nullptr;         // one for each variable
+    const ValueAccuracy* Accuracy = nullptr;  // as Values; nullptr when not estimated
+    IntervalStats Stats;
+    bool IsStart() const { return K == 0; }
+};
+
+// Called after each row, on the thread that runs; the row's pointers hold for the call only.
+using OwnRowSink = std::function<void(const OwnRow&)>;
+
+// Runs the plan under Watch: Watch.Poll shows the progress and may throw EAbort to cancel.
+// With Estimate, every value is judged as it is reached against a reference computed along
+// (polled through Watch as at the last point reached), as the command line's --errors judges
+// it. The rows reached are given before an error ends the run; it is raised after.
+// OnStep, when given, hears every accepted pass (SystemSolve.h), for the plots.
+void RunOwnPlan(const OwnPlan& Plan, PassWatch& Watch, const OwnRowSink& OnRow,
+                bool Estimate = true, const StepSink& OnStep = {});
+
+// A row as the command line prints it (Columns.Errors without an estimate: "?").
+std::string OwnRowText(const OwnRow& Row, std::size_t N,
+                       SystemTableColumns Columns = SystemTableColumns{true, true});
+
+// The rows of a run kept, for the window's table and plots.
+struct OwnResults {
+    std::vector<std::string> Names;
+    std::vector<Extended> X;              // x0, then the points reached
+    std::vector<Extended> Values;         // Names.size() per row
+    std::vector<IntervalStats> Stats;     // one per row
+    std::vector<ValueAccuracy> Accuracy;  // as Values, once Estimated
+    bool Estimated = false;
+
+    explicit OwnResults(std::vector<std::string> VariableNames = {}, bool WithEstimates = true)
+        : Names(std::move(VariableNames)), Estimated(WithEstimates) {}
+    std::size_t Count() const { return X.size(); }
+    const Extended* Row(std::size_t K) const { return Values.data() + K * Names.size(); }
+    const ValueAccuracy* RowAccuracy(std::size_t K) const {
+        return Estimated ? Accuracy.data() + K * Names.size() : nullptr;
+    }
+    static bool IsStart(std::size_t K) { return K == 0; }  // x0's row
+    OwnRow At(std::size_t K) const { return {K, X[K], Row(K), RowAccuracy(K), Stats[K]}; }
+    void Add(const OwnRow& R);
+    void Append(const OwnResults& More);  // rows of the same run that follow these
+};
+
+// The whole table as the command line prints it with --errors --stats.
+std::string OwnTableText(const OwnResults& Results);
+
+// The study's reference at the plan's points, computed once for all its cases. Poll as
+// SolveReference's (it may throw EAbort to cancel).
+struct OwnStudyBasis {
+    OwnPlan Plan;
+    std::shared_ptr<const CompiledSystem> System;  // Plan's, compiled once for every case
+    ReferenceSolution Reference;
+};
+OwnStudyBasis OwnStudyBasisOf(OwnPlan Plan, const std::function<void()>& Poll = {});
+
+// Case Index of StudyCases(); a Cancel set ends it with EAbort.
+StudyResult RunOwnStudyCase(const OwnStudyBasis& Basis, std::size_t Index,
+                            const std::atomic<bool>* Cancel = nullptr);
+// Every case, on all the machine's threads, in the order of StudyCases; Watch as RunStudy's.
+std::vector<StudyResult> RunOwnStudy(const OwnStudyBasis& Basis, const StudyWatch& Watch = {});
