@@ -8,6 +8,8 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
+import path from "node:path";
+import { root } from "./paths.mjs";
 import { sharedSiteAndBrowser, axeViolations, fingerSized } from "./harness.mjs";
 
 const shared = sharedSiteAndBrowser();
@@ -92,7 +94,7 @@ test("the text is read again after a pause in typing: the error follows it, the 
     const message = page.getByRole("status", { name: "Сообщение о системе" });
     await typeText(page, "y' = -y\ny(0) = 1\nto = 3\n");
     await solve(page);
-    assert.equal(await page.$$eval("#table tbody tr", (r) => r.length), 3);
+    assert.equal(await page.$$eval("#table tbody tr", (r) => r.length), 4);  // x = 0 … 3
     assert.equal(await page.textContent("#stale-note"), "");
 
     // An error typed: named without Решить, the results greyed as those of an earlier text;
@@ -190,7 +192,9 @@ function sixDigits(text) {
 
 test("the table: headers that say what they hold, «верных цифр», steps with 6 digits (all in the tooltip and the file), the x column in view", () =>
   withOwn({}, async (page) => {
-    await solve(page);  // the built-in system at the defaults
+    // Small steps, one of them a few units in the last place off its binary fraction.
+    await typeText(page, "y' = -y\ny(0) = 1\nto = 2\neps = 1e-10\nhmin = 1e-9\n");
+    await solve(page);
     const headers = await page.$$eval("#table thead th", (cells) => cells.map((c) =>
       [c.textContent, c.title, c.getAttribute("aria-description")]));
     assert.deepEqual(headers.slice(0, 3).map((h) => h[0]), ["x", "y", "верных цифр y"]);
@@ -213,7 +217,9 @@ test("the table: headers that say what they hold, «верных цифр», ste
     }));
     assert.ok(shortened > 0, "some steps have more than 6 digits");
 
-    // Scrolled sideways, the x column stays at the box's left edge, the header's x too.
+    // Scrolled sideways (the built-in system's wide table), the x column stays at the box's left edge, the header's x too.
+    await typeText(page, fs.readFileSync(path.join(root, "data/systems/builtin.txt"), "utf8"));
+    await solve(page);
     await page.setViewportSize({ width: 700, height: 800 });
     const box = page.locator("#panel-table .table-box");
     await box.evaluate((b) => { b.scrollLeft = b.scrollWidth; });
