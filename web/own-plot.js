@@ -1,10 +1,28 @@
 // Line plots on a canvas for the own-system page: axes with tick labels, a label on each axis
 // and a legend. The canvas takes the width its box gives it and the device's pixel ratio. The
-// wheel zooms about the pointer, a drag pans, a double click shows the whole plot again.
+// wheel zooms about the pointer, a drag pans, a double click shows the whole plot again. The
+// same drawing, made into an SVG context of its own, gives the plot as an SVG picture.
 "use strict";
 
 const OwnPlot = (() => {
-  const colours = ["#c0392b", "#1f5fbf", "#1e8449", "#8e44ad", "#b9770e", "#117a8b", "#6c3483", "#7b7d7d", "#d35400"];
+  // Up to 9 lines told apart by colour and by dash, so that a colour-blind reader and a greyscale
+  // print can tell them apart too: the Okabe–Ito colours (without their yellow, too pale on
+  // white), each line with a dash of its own.
+  const colours = ["#0072B2", "#D55E00", "#009E73", "#CC79A7", "#E69F00", "#56B4E9", "#000000"];
+  const dashes = [[], [7, 3], [2, 2.5], [9, 3, 2, 3], [14, 4], [3, 5], [9, 3, 2, 3, 2, 3], [5, 2], [14, 3, 4, 3]];
+  // The study's markers, one shape to a line.
+  const markers = ["square", "circle", "triangle", "diamond"];
+  const style = (i) => ({ colour: colours[i % colours.length], dash: dashes[i % dashes.length], marker: markers[i % markers.length] });
+
+  function marker(g, shape, x, y) {
+    const r = 3.2;
+    g.beginPath();
+    if (shape === "circle") g.arc(x, y, r, 0, 2 * Math.PI);
+    else if (shape === "triangle") { g.moveTo(x, y - r * 1.2); g.lineTo(x + r * 1.15, y + r * 0.9); g.lineTo(x - r * 1.15, y + r * 0.9); g.closePath(); }
+    else if (shape === "diamond") { g.moveTo(x, y - r * 1.3); g.lineTo(x + r * 1.1, y); g.lineTo(x, y + r * 1.3); g.lineTo(x - r * 1.1, y); g.closePath(); }
+    else g.rect(x - r * 0.85, y - r * 0.85, r * 1.7, r * 1.7);
+    g.fill();
+  }
 
   // About Count round steps covering [Low, High]: 1, 2 or 5 times a power of ten.
   function ticks(low, high, count) {
@@ -34,9 +52,10 @@ const OwnPlot = (() => {
 
   // Per canvas: what it last drew (to draw again), the part of the plane zoomed or panned to,
   // and where the frame lies.
-  const drawn = new WeakMap(), views = new WeakMap(), frames = new WeakMap();
+  const drawn = new WeakMap(), views = new WeakMap(), frames = new WeakMap(), attached = new WeakSet();
 
   function redraw(canvas) {
+    if (!drawn.has(canvas)) return;
     const [series, options] = drawn.get(canvas);
     draw(canvas, series, options, true);
   }
@@ -61,6 +80,7 @@ const OwnPlot = (() => {
   }
 
   function attach(canvas) {
+    attached.add(canvas);
     const at = (e) => { const r = canvas.getBoundingClientRect(); return [e.clientX - r.left, e.clientY - r.top]; };
     canvas.addEventListener("wheel", (e) => {
       e.preventDefault();
@@ -81,16 +101,14 @@ const OwnPlot = (() => {
     canvas.style.touchAction = "none";
   }
 
-  // series: [{ name, x, y }] (arrays of numbers); options: { xLabel, yLabel, separator, log }
-  // (log: both axes logarithmic, the values positive). New data shows the whole plot.
+  // series: [{ name, x, y }] (arrays of numbers); options: { xLabel, yLabel, separator, log,
+  // markers, xTight } (log: both axes logarithmic, the values positive; markers: each point
+  // marked, a shape to a line; xTight: the x axis exactly the data's range). New data shows the
+  // whole plot.
   function draw(canvas, series, options = {}, again = false) {
-    const { xLabel = "", yLabel = "", separator = ",", log = false } = options;
-    if (!drawn.has(canvas)) attach(canvas);
+    if (!attached.has(canvas)) attach(canvas);
     drawn.set(canvas, [series, options]);
     if (!again) views.delete(canvas);
-    if (log) {
-      series = series.map((s) => ({ ...s, x: Array.from(s.x, Math.log10), y: Array.from(s.y, Math.log10) }));
-    }
     const ratio = window.devicePixelRatio || 1;
     const width = Math.max(200, canvas.clientWidth);
     const height = Math.round(Math.min(440, Math.max(220, width * 0.62)));
@@ -99,16 +117,28 @@ const OwnPlot = (() => {
     canvas.height = Math.round(height * ratio);
     const g = canvas.getContext("2d");
     g.setTransform(ratio, 0, 0, ratio, 0, 0);
+    frames.set(canvas, paint(g, width, height, series, options, views.get(canvas)));
+  }
+
+  // Draws the plot onto G (a canvas's context or an SVG one) of Width x Height CSS px; View is
+  // the part of the plane zoomed to, if any. Returns the frame.
+  function paint(g, width, height, series, options, view) {
+    const { xLabel = "", yLabel = "", separator = ",", log = false, xTight = false } = options;
+    const marked = options.markers || false;
+    if (log) {
+      series = series.map((s) => ({ ...s, x: Array.from(s.x, Math.log10), y: Array.from(s.y, Math.log10) }));
+    }
     g.fillStyle = "#fff";
     g.fillRect(0, 0, width, height);
     g.font = "12px 'Quorvane Sans', 'Liberation Sans', Arial, sans-serif";
 
+    // The axes as tight as the data: its range with a small margin (none along x where the
+    // data starts and ends the plot), the ticks at round values inside it.
     const [xa, xb] = range(series.map((s) => s.x));
-    const xMargin = log ? (xb - xa) * 0.03 : 0;  // the markers clear of the frame
+    const xMargin = xTight ? 0 : (xb - xa) * (log ? 0.03 : 0.02);
     const [ya, yb] = range(series.map((s) => s.y));
     const margin = (yb - ya) * 0.04;  // the curves clear of the frame
-    const view = views.get(canvas) || { x0: xa - xMargin, x1: xb + xMargin, y0: ya - margin, y1: yb + margin };
-    const { x0, x1, y0, y1 } = view;
+    const { x0, x1, y0, y1 } = view || { x0: xa - xMargin, x1: xb + xMargin, y0: ya - margin, y1: yb + margin };
     const tick = (low, high, count) => {
       const t = ticks(low, high, count);
       if (!log || t.step >= 1) return t;
@@ -120,13 +150,12 @@ const OwnPlot = (() => {
     const yLabels = yt.values.map((v) => text(v, yt.step));
     const left = 14 + Math.max(...yLabels.map((t) => g.measureText(t).width)) + 8;
     // The legend's entries in rows above the frame, as many to a row as fit.
-    const entry = Math.max(140, 36 + Math.max(...series.map((s) => g.measureText(s.name).width)));
+    const entry = Math.max(140, 48 + Math.max(...series.map((s) => g.measureText(s.name).width)));
     const perRow = Math.max(1, Math.floor((width - 24) / entry));
     const right = 12, top = 12 + 18 * Math.ceil(series.length / perRow), bottom = 44;
     const w = width - left - right, h = height - top - bottom;
     const px = (v) => left + ((v - xt.low) / (xt.high - xt.low)) * w;
     const py = (v) => top + h - ((v - yt.low) / (yt.high - yt.low)) * h;
-    frames.set(canvas, { left, top, w, h, x0: xt.low, x1: xt.high, y0: yt.low, y1: yt.high });
 
     // The grid and the ticks' labels.
     g.strokeStyle = "#e3e3e3";
@@ -162,9 +191,11 @@ const OwnPlot = (() => {
     // The curves, clipped to the frame; a value that is not finite breaks the line.
     g.save();
     g.beginPath(); g.rect(left, top, w, h); g.clip();
-    g.lineWidth = 1.5;
+    g.lineWidth = 2;
     series.forEach((s, i) => {
-      g.strokeStyle = colours[i % colours.length];
+      const look = style(i);
+      g.strokeStyle = look.colour;
+      g.setLineDash(look.dash);
       g.beginPath();
       let pen = false;
       for (let k = 0; k < s.x.length; k++) {
@@ -173,26 +204,128 @@ const OwnPlot = (() => {
         if (pen) g.lineTo(px(a), py(b)); else { g.moveTo(px(a), py(b)); pen = true; }
       }
       g.stroke();
-      if (log) {
-        g.fillStyle = colours[i % colours.length];
+      if (marked) {
+        g.fillStyle = look.colour;
         for (let k = 0; k < s.x.length; k++) {
-          if (Number.isFinite(s.x[k]) && Number.isFinite(s.y[k])) g.fillRect(px(s.x[k]) - 2.5, py(s.y[k]) - 2.5, 5, 5);
+          if (Number.isFinite(s.x[k]) && Number.isFinite(s.y[k])) marker(g, look.marker, px(s.x[k]), py(s.y[k]));
         }
       }
     });
+    g.setLineDash([]);
     g.restore();
 
-    // The legend above the frame.
+    // The legend above the frame: each entry drawn in its line's colour, dash and marker.
     g.textAlign = "left";
     g.textBaseline = "middle";
     series.forEach((s, i) => {
+      const look = style(i);
       const x = Math.min(left, 12) + (i % perRow) * entry, y = 12 + Math.floor(i / perRow) * 18;
-      g.fillStyle = colours[i % colours.length];
-      g.fillRect(x, y - 2, 22, 4);
+      g.strokeStyle = look.colour;
+      g.lineWidth = 2;
+      g.setLineDash(look.dash);
+      g.beginPath(); g.moveTo(x, y); g.lineTo(x + 34, y); g.stroke();
+      g.setLineDash([]);
+      if (marked) { g.fillStyle = look.colour; marker(g, look.marker, x + 17, y); }
       g.fillStyle = "#222";
-      g.fillText(s.name, x + 28, y);
+      g.fillText(s.name, x + 40, y);
     });
+    return { left, top, w, h, x0: xt.low, x1: xt.high, y0: yt.low, y1: yt.high };
   }
 
-  return { draw, colours };
+  // ---- The plot as SVG: a context with the calls paint() makes, writing SVG elements.
+  const number = (v) => String(Math.round(v * 100) / 100);
+  const xml = (t) => String(t).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;");
+  class SvgContext {
+    constructor(width, height) {
+      this.width = width;
+      this.height = height;
+      this.parts = [];
+      this.defs = [];
+      this.path = "";
+      this.stack = [];
+      this.state = { fillStyle: "#000", strokeStyle: "#000", lineWidth: 1, font: "10px sans-serif",
+        textAlign: "start", textBaseline: "alphabetic", dash: [], transform: "", clip: "" };
+      this.measurer = document.createElement("canvas").getContext("2d");
+    }
+    set fillStyle(v) { this.state.fillStyle = v; } get fillStyle() { return this.state.fillStyle; }
+    set strokeStyle(v) { this.state.strokeStyle = v; } get strokeStyle() { return this.state.strokeStyle; }
+    set lineWidth(v) { this.state.lineWidth = v; } get lineWidth() { return this.state.lineWidth; }
+    set font(v) { this.state.font = v; } get font() { return this.state.font; }
+    set textAlign(v) { this.state.textAlign = v; } get textAlign() { return this.state.textAlign; }
+    set textBaseline(v) { this.state.textBaseline = v; } get textBaseline() { return this.state.textBaseline; }
+    setLineDash(d) { this.state.dash = [...d]; }
+    setTransform() { /* CSS pixels throughout */ }
+    save() { this.stack.push({ ...this.state, dash: [...this.state.dash] }); }
+    restore() { if (this.stack.length) this.state = this.stack.pop(); }
+    translate(x, y) { this.state.transform += ` translate(${number(x)} ${number(y)})`; }
+    rotate(a) { this.state.transform += ` rotate(${number((a * 180) / Math.PI)})`; }
+    beginPath() { this.path = ""; }
+    moveTo(x, y) { this.path += `M${number(x)} ${number(y)}`; }
+    lineTo(x, y) { this.path += `L${number(x)} ${number(y)}`; }
+    closePath() { this.path += "Z"; }
+    rect(x, y, w, h) { this.path += `M${number(x)} ${number(y)}h${number(w)}v${number(h)}h${number(-w)}Z`; }
+    arc(x, y, r) {
+      this.path += `M${number(x + r)} ${number(y)}A${number(r)} ${number(r)} 0 1 0 ${number(x - r)} ${number(y)}` +
+        `A${number(r)} ${number(r)} 0 1 0 ${number(x + r)} ${number(y)}Z`;
+    }
+    common() {
+      const s = this.state;
+      return (s.transform ? ` transform="${s.transform.trim()}"` : "") + (s.clip ? ` clip-path="url(#${s.clip})"` : "");
+    }
+    strokeAttributes() {
+      const s = this.state;
+      return ` fill="none" stroke="${xml(s.strokeStyle)}" stroke-width="${number(s.lineWidth)}"` +
+        (s.dash.length ? ` stroke-dasharray="${s.dash.map(number).join(" ")}"` : "");
+    }
+    clip() {
+      const id = `clip${this.defs.length + 1}`;
+      this.defs.push(`<clipPath id="${id}"><path d="${this.path}"/></clipPath>`);
+      this.state.clip = id;
+    }
+    stroke() { if (this.path) this.parts.push(`<path d="${this.path}"${this.strokeAttributes()}${this.common()}/>`); }
+    fill() { if (this.path) this.parts.push(`<path d="${this.path}" fill="${xml(this.state.fillStyle)}"${this.common()}/>`); }
+    fillRect(x, y, w, h) {
+      this.parts.push(`<rect x="${number(x)}" y="${number(y)}" width="${number(w)}" height="${number(h)}" fill="${xml(this.state.fillStyle)}"${this.common()}/>`);
+    }
+    strokeRect(x, y, w, h) {
+      this.parts.push(`<rect x="${number(x)}" y="${number(y)}" width="${number(w)}" height="${number(h)}"${this.strokeAttributes()}${this.common()}/>`);
+    }
+    measureText(t) { this.measurer.font = this.state.font; return this.measurer.measureText(t); }
+    fillText(t, x, y) {
+      const s = this.state;
+      const size = /(\d+(?:\.\d+)?)px/.exec(s.font);
+      const family = s.font.replace(/^.*?px\s*/, "");
+      const anchor = { left: "start", start: "start", right: "end", end: "end", center: "middle" }[s.textAlign];
+      const baseline = { top: "hanging", middle: "central", bottom: "text-after-edge" }[s.textBaseline] || "auto";
+      this.parts.push(`<text x="${number(x)}" y="${number(y)}" font-size="${size ? size[1] : 10}" font-family="${xml(family)}" ` +
+        `text-anchor="${anchor}" dominant-baseline="${baseline}" fill="${xml(s.fillStyle)}"${this.common()}>${xml(t)}</text>`);
+    }
+    toString() {
+      return `<?xml version="1.0" encoding="UTF-8"?>\n<svg xmlns="http://www.w3.org/2000/svg" width="${this.width}" height="${this.height}" ` +
+        `viewBox="0 0 ${this.width} ${this.height}"><defs>${this.defs.join("")}</defs>${this.parts.join("")}</svg>\n`;
+    }
+  }
+
+  // The plot the canvas shows (its view too) as an SVG document's text; "" if it shows none.
+  function svg(canvas) {
+    if (!drawn.has(canvas)) return "";
+    const [series, options] = drawn.get(canvas);
+    const width = Math.max(200, canvas.clientWidth);
+    const height = parseFloat(canvas.style.height) || Math.round(Math.min(440, Math.max(220, width * 0.62)));
+    const g = new SvgContext(width, height);
+    g.font = "12px 'Quorvane Sans', 'Liberation Sans', Arial, sans-serif";
+    paint(g, width, height, series, options, views.get(canvas));
+    return g.toString();
+  }
+
+  // The canvas blank again (the results it showed are gone).
+  function clear(canvas) {
+    drawn.delete(canvas);
+    views.delete(canvas);
+    frames.delete(canvas);
+    if (canvas.width) canvas.getContext("2d").clearRect(0, 0, canvas.width, canvas.height);
+  }
+  const hasPlot = (canvas) => drawn.has(canvas);
+
+  return { draw, svg, clear, hasPlot, colours, dashes };
 })();

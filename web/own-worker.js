@@ -11,13 +11,15 @@ function solve(engine, m) {
   let rows = [];
   let values = [];
   let tips = [];
+  let steps = [];
   let sent = started;
   const flush = () => {
     if (!rows.length) return;
-    postMessage({ type: "rows", rows, values, tips });
+    postMessage({ type: "rows", rows, values, tips, steps });
     rows = [];
     values = [];
     tips = [];
+    steps = [];
     sent = performance.now();
   };
   const result = engine.solveOwn(m.text, m.boxes,
@@ -27,6 +29,9 @@ function solve(engine, m) {
       rows.push(row);
       values.push(v);
       tips.push(t);
+      // The smallest and largest step as the table shows them (6 significant digits).
+      const f = row.trimEnd().split(";");
+      steps.push([engine.ownShortStep(f[f.length - 2]), engine.ownShortStep(f[f.length - 1])]);
       if (performance.now() - sent > 100) flush();
     },
     () => performance.now(),
@@ -53,6 +58,7 @@ onmessage = async (event) => {
   switch (m.type) {
     case "init":
       postMessage({ type: "ready", separator: engine.setSeparator(m.separator), texts: engine.ownTexts(),
+        help: engine.helpPage(),
         studyCases: engine.studyCaseCount(), studyHeader: engine.studyHeader });
       break;
     case "check": {

@@ -25,14 +25,17 @@ function linkText(text) {
   for (const byte of new TextEncoder().encode(text)) binary += String.fromCharCode(byte);
   return btoa(binary).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
 }
+// The text of a link's "#system=…", null where the address carries none, and undefined where it
+// carries one that does not read (cut short, mistyped): that link is damaged.
 function textOfLink(hash) {
+  if (!hash.startsWith("#system=")) return null;
   const m = /^#system=([A-Za-z0-9_-]*)$/.exec(hash);
-  if (!m) return null;
+  if (!m || m[1].length % 4 === 1) return undefined;
   try {
     const binary = atob(m[1].replace(/-/g, "+").replace(/_/g, "/"));
     return new TextDecoder("utf-8", { fatal: true }).decode(Uint8Array.from(binary, (c) => c.charCodeAt(0)));
   } catch {
-    return null;
+    return undefined;
   }
 }
 
@@ -119,17 +122,22 @@ function onWorkerMessage(m) {
       ready = true;
       $("solve").disabled = false;
       document.body.dataset.ready = "true";
+      if (linkDamaged) sayLinkDamaged();
       check();
       break;
     case "checked":
       if (m.serial !== checkSerial) break;
-      // The boxes follow the settings the text gives.
-      fillBoxes(m.boxes);
+      // The boxes follow the settings the text gives; while the text has an error a setting it
+      // no longer gives keeps the box's last value.
+      fillBoxes(m.boxes, Boolean(m.error));
       if (m.error) showTextMessage(m.error.message, m.error.place, m.error.line, m.error.column);
       else {
         showTextMessage(workerTexts.texts.OwnTextReads);
-        setPhaseChoices(m.names);
+        // The text is mended: Решить's error about it leaves the status line.
+        if (statusSaysTextError) setRunStatus("");
+        if (!plotted || !plotted.values.length) setPhaseChoices(m.names);
       }
+      if (!checkTimer) textRead(true);
       break;
     case "withBoxes":
       if (m.serial !== boxesSerial || editor.value !== boxesTextSent) break;
@@ -137,13 +145,14 @@ function onWorkerMessage(m) {
         editor.value = m.text;
         keepText();
         paintEditor();
+        markStale();
       }
       break;
     case "header":
       startTable(m.names, m.digitsHeaders, m.header);
       break;
     case "rows":
-      addRows(m.rows, m.values, m.tips);
+      addRows(m.rows, m.values, m.tips, m.steps);
       break;
     case "progress":
       showProgress(m.text);
@@ -156,20 +165,25 @@ function onWorkerMessage(m) {
 
 // Reads the text again after typing stops for a moment (not while a run holds the worker).
 let checkTimer = 0;
+const checkPause = 400;  // ms without typing before the text is read again
 function check() {
   if (!ready) return;
   if (running) { checkQueued = true; return; }
   worker.postMessage({ type: "check", serial: ++checkSerial, text: editor.value });
 }
+// Whether the message under the editor is that of the text as it stands (false while typing).
+function textRead(read) { document.body.dataset.textRead = String(read); }
 function keepText() {
   try { localStorage.setItem(storageKey, editor.value); } catch { /* storage off: nothing kept */ }
 }
 editor.addEventListener("input", () => {
+  textRead(false);
   errorPlace = null;
   paintEditor();
   clearTimeout(checkTimer);
-  checkTimer = setTimeout(check, 150);
+  checkTimer = setTimeout(() => { checkTimer = 0; check(); }, checkPause);
   keepText();
+  markStale();
 });
 
 // ---- A run.
@@ -179,9 +193,12 @@ function boxTexts() {
   for (const [name, box] of Object.entries(boxes)) texts[name] = box.value.trim();
   return texts;
 }
-function fillBoxes(texts) {
-  for (const [name, box] of Object.entries(boxes)) if (document.activeElement !== box) box.value = texts[name];
-  $("box-method").value = texts.method;
+function fillBoxes(texts, textHasError) {
+  for (const [name, box] of Object.entries(boxes)) {
+    if (document.activeElement === box || (textHasError && !texts[name])) continue;
+    box.value = texts[name];
+  }
+  if (texts.method || !textHasError) $("box-method").value = texts.method;
 }
 
 // A box changed is written into the text, as the window does, so that the text (and its link)
@@ -195,15 +212,52 @@ function writeBoxesIntoText() {
 }
 for (const box of [...Object.values(boxes), $("box-method")]) box.addEventListener("change", writeBoxesIntoText);
 
+// The status line under Решить; whether it holds an error of the text (gone once it is mended).
+let statusSaysTextError = false;
+function setRunStatus(text, isError = false, aboutText = false) {
+  $("run-status").textContent = text;
+  $("run-status").classList.toggle("error", isError);
+  statusSaysTextError = aboutText;
+}
+
+// The results shown are those of resultsText; once the text differs they are marked as those
+// of an earlier text (greyed, with a note) until the next Решить.
+let resultsText = null;
+function markStale() {
+  const stale = resultsText !== null && editor.value !== resultsText;
+  $("results").classList.toggle("stale", stale);
+  $("stale-note").textContent = stale ? workerTexts.texts.OwnPageStale : "";
+  document.body.dataset.stale = String(stale);
+}
+// A failing Решить leaves no results of an earlier text on screen.
+function clearResults() {
+  resultsText = null;
+  plotted = null;
+  studied = null;
+  lastTable = "";
+  for (const part of ["#table thead", "#table tbody", "#study-table thead", "#study-table tbody"]) {
+    document.querySelector(part).innerHTML = "";
+  }
+  $("table-note").hidden = true;
+  for (const id of ["plot-curves", "plot-phase", "plot-study"]) OwnPlot.clear($(id));
+  $("copy-note").textContent = "";
+  markStale();
+}
+
+// Focus goes back to Решить after a run begun from it (the button is disabled meanwhile, which
+// would leave the focus on the page's body).
+let refocusSolve = false;
+
 function solve() {
   if (!ready || running) return;
-  running = { started: performance.now(), names: [], header: "", rows: [], values: [], shown: 0 };
+  refocusSolve = document.activeElement === $("solve") || document.activeElement === document.body;
+  running = { started: performance.now(), text: editor.value, names: [], header: "", rows: [], values: [], steps: [], shown: 0 };
   document.body.dataset.state = "running";
   $("solve").disabled = true;
   $("download").disabled = true;
   $("copy").disabled = true;
-  $("run-status").textContent = "";
-  $("run-status").classList.remove("error");
+  setRunStatus("");
+  $("copy-note").textContent = "";
   for (const box of Object.values(boxes)) box.removeAttribute("aria-invalid");
   worker.postMessage({ type: "solve", text: editor.value, boxes: boxTexts() });
 }
@@ -213,11 +267,14 @@ function startTable(names, digitsHeaders, header) {
   running.names = names;
   running.header = header;
   const t = workerTexts.texts;
-  const head = [`<th scope="col">${escapeHtml(t.OwnXHeader)}</th>`];
-  names.forEach((n, i) => head.push(`<th scope="col">${escapeHtml(n)}</th>`,
-    `<th scope="col" class="digits">${escapeHtml(digitsHeaders[i])}</th>`));
-  for (const h of [t.OwnPassesHeader, t.OwnRejectedHeader, t.OwnSmallestStepHeader, t.OwnLargestStepHeader]) {
-    head.push(`<th scope="col" class="stat">${escapeHtml(h)}</th>`);
+  // Each header says what its column holds in its tooltip and to a screen reader.
+  const th = (text, tip, cls = "") =>
+    `<th scope="col"${cls ? ` class="${cls}"` : ""} title="${escapeHtml(tip)}" aria-description="${escapeHtml(tip)}">${escapeHtml(text)}</th>`;
+  const head = [th(t.OwnXHeader, t.OwnXHeaderTip)];
+  names.forEach((n, i) => head.push(th(n, t.OwnValueHeaderTip), th(digitsHeaders[i], t.OwnDigitsHeaderTip, "digits")));
+  for (const [h, tip] of [[t.OwnPassesHeader, t.OwnPassesHeaderTip], [t.OwnRejectedHeader, t.OwnRejectedHeaderTip],
+    [t.OwnSmallestStepHeader, t.OwnSmallestStepHeaderTip], [t.OwnLargestStepHeader, t.OwnLargestStepHeaderTip]]) {
+    head.push(th(h, tip, "stat"));
   }
   document.querySelector("#table thead").innerHTML = `<tr>${head.join("")}</tr>`;
   document.querySelector("#table tbody").innerHTML = "";
@@ -227,7 +284,7 @@ function startTable(names, digitsHeaders, header) {
 
 // A row of the file: x; the values; their errors; their digits; passes;rejected;hmin;hmax. On
 // screen each value has its digits beside it and its error in the digits cell's tooltip.
-function addRows(rows, values, tips) {
+function addRows(rows, values, tips, steps) {
   running.rows.push(...rows);
   running.values.push(...values);
   const n = running.names.length;
@@ -240,7 +297,13 @@ function addRows(rows, values, tips) {
     for (let c = 1; c <= n; c++) {
       cells += `<td>${escapeHtml(f[c])}</td><td class="digits" title="${escapeHtml(tips[i][c - 1])}">${escapeHtml(f[2 * n + c])}</td>`;
     }
-    for (let c = 3 * n + 1; c < f.length; c++) cells += `<td class="stat">${escapeHtml(f[c])}</td>`;
+    // The steps with 6 significant digits, all of them in the tooltip (and the file).
+    for (let c = 3 * n + 1; c < f.length; c++) {
+      const k = c - (f.length - 2);
+      cells += k >= 0 && steps && steps[i]
+        ? `<td class="stat" title="${escapeHtml(f[c])}">${escapeHtml(steps[i][k])}</td>`
+        : `<td class="stat">${escapeHtml(f[c])}</td>`;
+    }
     html += `<tr>${cells}</tr>`;
   }
   if (html) document.querySelector("#table tbody").insertAdjacentHTML("beforeend", html);
@@ -256,33 +319,39 @@ function showProgress(text, done, total) {
 
 function endRun(m) {
   if ($("progress").open) $("progress").close();
-  const status = $("run-status");
+  let failed = false;
   if (m.textError) {
     const e = m.textError;
     showTextMessage(e.message, e.place, e.line, e.column);
-    status.textContent = e.message;
-    status.classList.add("error");
+    setRunStatus(e.message, true, true);
+    failed = true;
   } else if (m.boxError) {
-    status.textContent = m.boxError;
-    status.classList.add("error");
+    setRunStatus(m.boxError, true);
     boxes[m.box].setAttribute("aria-invalid", "true");
+    failed = true;
   } else {
-    status.textContent = m.stopped || m.summary;
-    status.classList.toggle("error", Boolean(m.stopped));
+    setRunStatus(m.stopped || m.summary, Boolean(m.stopped));
   }
-  finishRun();
+  finishRun(failed);
 }
 
-function finishRun() {
+function finishRun(failed = false) {
   const run = running;
   running = null;
-  plotted = { names: run.names, values: run.values };
-  $("download").disabled = $("copy").disabled = run.rows.length === 0 && !run.header;
-  lastTable = run.header + run.rows.join("");
+  if (failed) clearResults();
+  else {
+    plotted = { names: run.names, values: run.values };
+    lastTable = run.header + run.rows.join("");
+    resultsText = run.text;
+    markStale();
+  }
+  $("download").disabled = $("copy").disabled = !lastTable;
   drawVisiblePlot();
   document.body.dataset.state = "idle";
   document.body.dataset.lastRunMs = String(Math.round(performance.now() - run.started));
   $("solve").disabled = false;
+  if (refocusSolve && !$("progress").open) $("solve").focus();
+  refocusSolve = false;
   if (checkQueued) { checkQueued = false; check(); }
 }
 
@@ -291,7 +360,7 @@ function cancel() {
   if (!running) return;
   worker.terminate();
   if ($("progress").open) $("progress").close();
-  $("run-status").textContent = workerTexts.texts.OwnRunCancelled;
+  setRunStatus(workerTexts.texts.OwnRunCancelled);
   finishRun();
   startWorker();
 }
@@ -303,7 +372,40 @@ $("progress").addEventListener("cancel", (event) => { event.preventDefault(); ca
 let lastTable = "";
 $("download").addEventListener("click", () =>
   download(new Blob([lastTable], { type: "text/csv;charset=utf-8" }), workerTexts.texts.OwnPageCsvName));
-$("copy").addEventListener("click", () => navigator.clipboard?.writeText(lastTable).catch(() => {}));
+// Copied, the table says so in a polite live region; where the clipboard is refused the
+// browser's copy command is tried with the text selected in a box of its own.
+function copyByCommand(text) {
+  const box = document.createElement("textarea");
+  box.value = text;
+  box.setAttribute("readonly", "");
+  box.className = "hidden";
+  document.body.append(box);
+  box.select();
+  let done = false;
+  try { done = document.execCommand("copy"); } catch { done = false; }
+  box.remove();
+  $("copy").focus();
+  return done;
+}
+$("copy").addEventListener("click", async () => {
+  const text = lastTable;
+  $("copy-note").textContent = "";
+  let done = false;
+  try {
+    await navigator.clipboard.writeText(text);
+    done = true;
+  } catch {
+    done = copyByCommand(text);
+  }
+  if (done) $("copy-note").textContent = workerTexts.texts.OwnPageTableCopied;
+});
+
+// On a phone the steps' statistics are behind a switch (CSS hides them unless it is on).
+$("stats-switch").addEventListener("click", () => {
+  const on = $("stats-switch").getAttribute("aria-pressed") !== "true";
+  $("stats-switch").setAttribute("aria-pressed", String(on));
+  $("table").classList.toggle("with-stats", on);
+});
 
 // A plot saved as the PNG picture it shows.
 function download(blob, name) {
@@ -318,7 +420,14 @@ function download(blob, name) {
 for (const button of document.querySelectorAll(".save-plot")) {
   button.addEventListener("click", () => {
     const canvas = $(button.dataset.canvas);
-    if (canvas.width) canvas.toBlob((blob) => blob && download(blob, button.dataset.file), "image/png");
+    if (OwnPlot.hasPlot(canvas)) canvas.toBlob((blob) => blob && download(blob, button.dataset.file), "image/png");
+  });
+}
+// The same plot as an SVG picture: drawn again, by the same code, into SVG.
+for (const button of document.querySelectorAll(".save-svg")) {
+  button.addEventListener("click", () => {
+    const svg = OwnPlot.svg($(button.dataset.canvas));
+    if (svg) download(new Blob([svg], { type: "image/svg+xml" }), button.dataset.file);
   });
 }
 
@@ -342,7 +451,7 @@ function drawVisiblePlot() {
   if (!$("panel-curves").hidden) {
     const x = column(plotted.values, 0);
     OwnPlot.draw($("plot-curves"), plotted.names.map((name, i) => ({ name, x, y: column(plotted.values, i + 1) })),
-      { xLabel: "x", yLabel: plotted.names.join(", "), separator });
+      { xLabel: "x", yLabel: plotted.names.join(", "), separator, xTight: true });
   }
   if (!$("panel-phase").hidden) {
     const h = plotted.names.indexOf($("phase-h").value), v = plotted.names.indexOf($("phase-v").value);
@@ -427,6 +536,18 @@ function showStudyTable() {
     `<tr>${r.row.trim().split(";").map((f) => `<td>${escapeHtml(f)}</td>`).join("")}</tr>`).join("");
 }
 
+// A line with no fitted slope says why: its runs stopped (too many passes), or fewer than three
+// of them gave an error to fit.
+function slopeWhyNot(line, points) {
+  if (points >= 3 && !line.name.endsWith("?")) return "";
+  const t = workerTexts.texts;
+  const stopped = studied.results.some((r) => {
+    const f = r.row.trim().split(";");
+    return f[0] === line.sweep && f[1] === line.method && !r.finished;
+  });
+  return ` (${stopped ? t.OwnSlopeStopped : t.OwnSlopeFewPoints})`;
+}
+
 function drawStudy() {
   if (!studied) return;
   const series = studied.lines.map((line) => {
@@ -434,10 +555,10 @@ function drawStudy() {
       .filter((f) => f[0] === line.sweep && f[1] === line.method && /\d/.test(f[6]))
       .map((f) => [Number(f[4]), Number(f[6].replace(",", "."))])
       .filter(([p, e]) => p > 0 && e > 0);
-    return { name: line.name, x: rows.map((r) => r[0]), y: rows.map((r) => r[1]) };
+    return { name: line.name + slopeWhyNot(line, rows.length), x: rows.map((r) => r[0]), y: rows.map((r) => r[1]) };
   });
   const t = workerTexts.texts;
-  OwnPlot.draw($("plot-study"), series, { xLabel: t.OwnStudyXAxis, yLabel: t.OwnStudyYAxis, log: true });
+  OwnPlot.draw($("plot-study"), series, { xLabel: t.OwnStudyXAxis, yLabel: t.OwnStudyYAxis, log: true, markers: true });
 }
 
 // ---- The tabs: a click or the arrow keys, Home and End.
@@ -480,15 +601,23 @@ $("share").addEventListener("click", async () => {
 });
 
 function loadText(text) {
+  textRead(false);
   editor.value = text;
   keepText();
   errorPlace = null;
   paintEditor();
   check();
 }
+// A damaged link says so, and the text that was there stays (never the start text instead).
+let linkDamaged = false;
+function sayLinkDamaged() {
+  linkDamaged = false;
+  setRunStatus(workerTexts.texts.OwnPageLinkDamaged, true);
+}
 window.addEventListener("hashchange", () => {
   const text = textOfLink(location.hash);
-  if (text !== null) loadText(text);
+  if (typeof text === "string") loadText(text);
+  else if (text === undefined) { linkDamaged = true; if (ready) sayLinkDamaged(); }
 });
 
 // ---- The examples.
@@ -505,8 +634,41 @@ $("examples").addEventListener("change", async () => {
   const linked = textOfLink(location.hash);
   let kept = null;
   try { kept = localStorage.getItem(storageKey); } catch { /* storage off */ }
-  if (linked !== null) loadText(linked);
+  if (typeof linked === "string") loadText(linked);
   else if (kept !== null) editor.value = kept;
+  linkDamaged = linked === undefined;
   paintEditor();
   startWorker();
 }
+
+// ---- The help: the desktop's page (HelpText.cpp, from the worker's engine), opened at its
+// own-system section by F1 or the «?» button; Escape or Закрыть closes it, and the focus
+// goes back where it was.
+const help = $("help");
+let helpReturn = null;
+function showHelp() {
+  if (!ready) return;
+  if (help.open) { $("help-page").focus(); return; }
+  const page = $("help-page");
+  if (!page.childElementCount) {
+    page.innerHTML = workerTexts.help;
+    // Its link to this window is this page: plain text here.
+    for (const link of page.querySelectorAll('a[href^="quorvane:"]')) link.replaceWith(...link.childNodes);
+  }
+  helpReturn = document.activeElement;
+  help.showModal();
+  const section = page.querySelector(`[id="${workerTexts.texts.HelpOwnSystemSection}"]`);
+  page.scrollTop = section ? section.offsetTop - page.offsetTop - 8 : 0;
+  page.focus({ preventScroll: true });
+}
+help.addEventListener("close", () => {
+  if (helpReturn && helpReturn.isConnected) helpReturn.focus();
+  helpReturn = null;
+});
+$("help-close").addEventListener("click", () => help.close());
+$("help-button").addEventListener("click", showHelp);
+document.addEventListener("keydown", (event) => {
+  if (event.key !== "F1" || event.ctrlKey || event.altKey || event.metaKey) return;
+  event.preventDefault();
+  if (!$("progress").open) showHelp();
+});

@@ -19,3 +19,16 @@ inline constexpr const char* OwnPageTableCut =
 inline constexpr const char* OwnPageCsvName = "system.csv";
 // The progress window's button, as the desktop's progress window names it.
 inline constexpr const char* OwnPageCancel = OwnCancelButton;
+// The help (HelpText.cpp) opened at the own-system section: by F1 and by this button.
+inline constexpr const char* OwnPageHelpButton = "?";
+inline constexpr const char* OwnPageHelpClose = "Закрыть";
+// Results of a text since changed stay, greyed, under this note until the next Решить.
+inline constexpr const char* OwnPageStale = "Результаты для прежнего текста";
+// A link whose system does not read: the text that was there stays.
+inline constexpr const char* OwnPageLinkDamaged =
+    "Ссылка повреждена: текст системы в ней не читается; оставлен прежний текст.";
+inline constexpr const char* OwnPageTableCopied = "Таблица скопирована.";
+// On a phone the table shows x, the values and their digits; the steps' statistics behind this.
+inline constexpr const char* OwnPageStatsSwitch = "Статистика шагов";
+// A plot saved as SVG beside the PNG of «Сохранить график…».
+inline constexpr const char* OwnPageSaveSvgButton = "Сохранить SVG";

@@ -55,8 +55,26 @@ inline constexpr const char* OwnStudyTab = "Сходимость";
 // digits cell's tooltip. The saved and copied table is the command line's (SystemTableText.h).
 inline constexpr const char* OwnTableName = "Таблица результатов";
 inline constexpr const char* OwnXHeader = "x";
-// "цифр y": the header of the correct digits of y.
+// "верных цифр y": the header of the correct digits of y (not of the digits printed).
 std::string OwnDigitsHeader(const std::string& Name);
+// The headers' tooltips: what each column holds.
+inline constexpr const char* OwnXHeaderTip = "Точка вывода x";
+inline constexpr const char* OwnValueHeaderTip = "Значение переменной в точке x";
+inline constexpr const char* OwnDigitsHeaderTip =
+    "Число верных значащих цифр из 15 выведенных — по эталонному решению; оценка погрешности — "
+    "в подсказке ячейки";
+inline constexpr const char* OwnPassesHeaderTip =
+    "Число проходов на отрезке от предыдущей точки вывода до этой";
+inline constexpr const char* OwnRejectedHeaderTip =
+    "Сколько проходов этого отрезка не принято (шаг уменьшен вдвое)";
+inline constexpr const char* OwnSmallestStepHeaderTip =
+    "Наименьший шаг h на этом отрезке (6 значащих цифр; все — в подсказке ячейки и в CSV)";
+inline constexpr const char* OwnLargestStepHeaderTip =
+    "Наибольший шаг h на этом отрезке (6 значащих цифр; все — в подсказке ячейки и в CSV)";
+// A step as the table shows it: 6 significant digits of the row's full text ("0,0015625" for
+// "0,00156250000000022", "4,33681E-19" for "4,33680868994202E-19"), with the separator in force;
+// a text that is not a number is shown as it is.
+std::string OwnShortStep(const std::string& Full);
 inline constexpr const char* OwnPassesHeader = "проходов";
 inline constexpr const char* OwnRejectedHeader = "отвергнуто";
 inline constexpr const char* OwnSmallestStepHeader = "мин. шаг";
@@ -103,6 +121,10 @@ inline constexpr const char* OwnStudyCancelled = "Исследование сх�
 inline constexpr const char* OwnStudyHint =
     "Расчёт повторяется с постоянными шагами и с разной точностью, обеими схемами, на всех "
     "ядрах; погрешность — наибольшая по всем точкам, против эталонного решения.";
+// Why a line of the study has no slope: too few of its runs ended with a known error, or some
+// of them were stopped (too many passes).
+inline constexpr const char* OwnSlopeFewPoints = "меньше трёх точек";
+inline constexpr const char* OwnSlopeStopped = "расчёты остановлены";
 // A fitted slope with two decimals and the decimal separator in force: "-2,98"; "?" for none.
 std::string OwnSlopeText(bool Known, double Slope);
 // A line of the log–log plot: "учебная, шаг: наклон -2,98" (fixed steps) or "главное окно, eps:

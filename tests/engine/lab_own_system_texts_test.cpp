@@ -2,6 +2,7 @@
 // place of an error, the tooltip of a digits cell.
 #include <gtest/gtest.h>
 
+#include "DecimalSeparator.h"
 #include "OwnSystemTexts.h"
 #include "SystemText.h"
 
@@ -38,6 +39,28 @@ TEST(OwnErrorTooltip, GivesTheFigureOnlyForAReliableEstimate) {
 TEST(OwnTitleWithFile, MarksUnsavedChanges) {
     EXPECT_EQ(OwnTitleWithFile("lorenz.txt", true), "Своя система уравнений — lorenz.txt*");
     EXPECT_EQ(OwnTitleWithFile("", false), "Своя система уравнений — без имени");
+}
+
+// The table's steps: 6 significant digits of the full text, the exponent as the program writes
+// it; the full text is the file's and the tooltip's.
+TEST(OwnShortStep, KeepsSixSignificantDigits) {
+    const char Kept = DecimalSeparator();
+    SetDecimalSeparator(',');
+    const std::pair<const char*, const char*> Cases[] = {
+        {"0,00156250000000022", "0,0015625"},
+        {"0,1", "0,1"},
+        {"4,33680868994202E-19", "4,33681E-19"},
+        {"0,0000123456789", "1,23457E-5"},
+        {"1234567", "1,23457E6"},
+        {"0,0999999999999999", "0,1"},
+        {"0", "0"},
+        {"", ""},
+        {"?", "?"},
+    };
+    for (const auto& [Full, Shown] : Cases) EXPECT_EQ(OwnShortStep(Full), Shown) << Full;
+    SetDecimalSeparator('.');
+    EXPECT_EQ(OwnShortStep("0.00156250000000022"), "0.0015625");
+    SetDecimalSeparator(Kept);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "HelpText.h"
 #include "OwnPageTexts.h"
 #include "OwnSystemTexts.h"
 #include "ProgressText.h"
@@ -79,6 +80,24 @@ val OwnTexts() {
     QUORVANE_TEXT(OwnPageTableCut);
     QUORVANE_TEXT(OwnPageCsvName);
     QUORVANE_TEXT(OwnPageCancel);
+    QUORVANE_TEXT(OwnXHeaderTip);
+    QUORVANE_TEXT(OwnValueHeaderTip);
+    QUORVANE_TEXT(OwnDigitsHeaderTip);
+    QUORVANE_TEXT(OwnPassesHeaderTip);
+    QUORVANE_TEXT(OwnRejectedHeaderTip);
+    QUORVANE_TEXT(OwnSmallestStepHeaderTip);
+    QUORVANE_TEXT(OwnLargestStepHeaderTip);
+    QUORVANE_TEXT(OwnSlopeFewPoints);
+    QUORVANE_TEXT(OwnSlopeStopped);
+    QUORVANE_TEXT(OwnPageHelpButton);
+    QUORVANE_TEXT(OwnPageHelpClose);
+    QUORVANE_TEXT(OwnPageStale);
+    QUORVANE_TEXT(OwnPageLinkDamaged);
+    QUORVANE_TEXT(OwnPageTableCopied);
+    QUORVANE_TEXT(OwnPageStatsSwitch);
+    QUORVANE_TEXT(OwnPageSaveSvgButton);
+    QUORVANE_TEXT(HelpCaption);
+    QUORVANE_TEXT(HelpOwnSystemSection);
 #undef QUORVANE_TEXT
     T.set("OwnExamplesMenu", WithoutKeyMark(OwnExamplesMenu));
     return T;
@@ -89,6 +108,7 @@ val OwnTexts() {
 EMSCRIPTEN_BINDINGS(quorvane_own_texts) {
     emscripten::function("ownTexts", &OwnTexts);
     emscripten::function("ownDigitsHeader", &OwnDigitsHeader);
+    emscripten::function("ownShortStep", &OwnShortStep);
     emscripten::function(
         "ownRunSummary",
         emscripten::optional_override([](double Points, double Passes, double Seconds) {

@@ -10,6 +10,10 @@ const require = createRequire(import.meta.url);
 const QuorvaneEngine = require(path.resolve(site, "engine.js"));
 const engine = await QuorvaneEngine({ wasmBinary: fs.readFileSync(path.join(site, "engine.wasm")) });
 const texts = engine.ownTexts();
+// The help is opened at the own-system section: the page the engine gives must have it.
+if (!engine.helpPage().includes(`id="${texts.HelpOwnSystemSection}"`)) {
+  throw new Error(`the help has no section ${texts.HelpOwnSystemSection}`);
+}
 const escape = (text) => text.replace(/&/g, "&amp;").replace(/"/g, "&quot;").replace(/</g, "&lt;");
 const examples = fs.readdirSync(path.join(site, "systems")).filter((f) => f.endsWith(".txt")).sort()
   .map((f) => `<option value="systems/${escape(f)}">${escape(f)}</option>`).join("");

@@ -1,11 +1,13 @@
 // Pictures of the own-system page after Решить, in headless Chromium. Build first
 // (scripts/web.sh --build), then:
-//   cd web && node tools/own-screenshot.mjs OUT_PREFIX [WIDTHxHEIGHT ...]
-// writes OUT_PREFIX-WIDTHxHEIGHT-table.png, -curves.png and -phase.png for each size
-// (default 390x844 and 1280x800; a width under 500 is shown as a phone).
+//   cd web && node tools/own-screenshot.mjs OUT_PREFIX [WIDTHxHEIGHT ...] [--dark]
+// writes OUT_PREFIX-WIDTHxHEIGHT-table.png, -curves.png, -phase.png and -help.png for each size
+// (default 390x844 and 1280x800; a width under 500 is shown as a phone; --dark: the dark theme).
 import { serveSite, launch } from "../tests/harness.mjs";
 
-const [prefix = "/tmp/own", ...sizes] = process.argv.slice(2);
+const args = process.argv.slice(2);
+const dark = args.includes("--dark");
+const [prefix = "/tmp/own", ...sizes] = args.filter((a) => a !== "--dark");
 const server = await serveSite();
 const browser = await launch();
 try {
@@ -13,7 +15,7 @@ try {
     const [width, height] = size.split("x").map(Number);
     const phone = width < 500;
     const context = await browser.newContext({ locale: "ru-RU", viewport: { width, height },
-      deviceScaleFactor: phone ? 2 : 1, isMobile: phone, hasTouch: phone });
+      deviceScaleFactor: phone ? 2 : 1, isMobile: phone, hasTouch: phone, colorScheme: dark ? "dark" : "light" });
     const page = await context.newPage();
     page.on("pageerror", (e) => console.error(String(e)));
     await page.goto(server.url + "own.html");
@@ -27,6 +29,10 @@ try {
       await page.getByRole("tab", { name: tab }).scrollIntoViewIfNeeded();
       await page.screenshot({ path: `${prefix}-${size}-${name}.png`, fullPage: true });
     }
+    await page.keyboard.press("F1");
+    await page.waitForSelector("#help[open]");
+    await page.screenshot({ path: `${prefix}-${size}-help.png` });
+    await page.keyboard.press("Escape");
     console.log(`${size}: ${await page.evaluate(() => [document.body.dataset.lastRunMs, document.documentElement.scrollWidth])}`);
     await context.close();
   }
