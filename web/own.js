@@ -216,7 +216,8 @@ function startTable(names, digitsHeaders, header) {
   const head = [`<th scope="col">${escapeHtml(t.OwnXHeader)}</th>`];
   names.forEach((n, i) => head.push(`<th scope="col">${escapeHtml(n)}</th>`,
     `<th scope="col" class="digits">${escapeHtml(digitsHeaders[i])}</th>`));
-  for (const h of [t.OwnPassesHeader, t.OwnRejectedHeader, t.OwnSmallestStepHeader, t.OwnLargestStepHeader]) {
+  for (const h of [t.OwnPassesHeader, t.OwnRejectedHeader, t.OwnAtMinimumStepHeader,
+    t.OwnSmallestStepHeader, t.OwnLargestStepHeader, t.OwnClosingStepHeader]) {
     head.push(`<th scope="col" class="stat">${escapeHtml(h)}</th>`);
   }
   document.querySelector("#table thead").innerHTML = `<tr>${head.join("")}</tr>`;
@@ -225,8 +226,9 @@ function startTable(names, digitsHeaders, header) {
   setPhaseChoices(names);
 }
 
-// A row of the file: x; the values; their errors; their digits; passes;rejected;hmin;hmax. On
-// screen each value has its digits beside it and its error in the digits cell's tooltip.
+// A row of the file: x; the values; their errors; their digits; passes;rejected;at_hmin;hmin;
+// hmax;hlast. On screen each value has its digits beside it and its error in the digits cell's
+// tooltip.
 function addRows(rows, values, tips) {
   running.rows.push(...rows);
   running.values.push(...values);

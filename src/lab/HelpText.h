@@ -8,5 +8,8 @@
 #include <string>
 
 inline constexpr const char* HelpCaption = "Справка";
+// The id of the own-system window's heading in the page: the help is opened there from that
+// window (the web page's build checks that the page has it).
+inline constexpr const char* HelpOwnSystemSection = "own-system";
 
 std::string HelpPage(char Separator);

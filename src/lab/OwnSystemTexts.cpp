@@ -1,6 +1,7 @@
 #include "OwnSystemTexts.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "DecimalSeparator.h"
 
@@ -37,7 +38,7 @@ std::string OwnBoxError(const char* Label, const std::string& Message) {
 }
 
 std::string OwnDigitsHeader(const std::string& Name) {
-    return "цифр " + Name;
+    return "верных цифр " + Name;
 }
 
 std::string OwnErrorTooltip(const ValueAccuracy& Accuracy, bool Estimated) {
@@ -66,6 +67,44 @@ std::string OwnSlopeText(bool Known, double Slope) {
     for (char& C : Text)
         if (C == '.') C = DecimalSeparator();
     return Text;
+}
+
+std::string OwnShortStep(const std::string& Full) {
+    std::string Plain = Full;
+    for (char& C : Plain)
+        if (C == ',') C = '.';
+    char* End = nullptr;
+    const double Value = std::strtod(Plain.c_str(), &End);
+    if (Plain.empty() || End != Plain.c_str() + Plain.size()) return Full;
+    char Text[40];
+    std::snprintf(Text, sizeof Text, "%.6G", Value);
+    std::string Short = Text;
+    for (char& C : Short)
+        if (C == '.') C = DecimalSeparator();
+    // The exponent as the program writes it: "E-19", "E5" (no plus, no leading zeros).
+    const std::size_t E = Short.find('E');
+    if (E == std::string::npos) return Short;
+    std::string Exponent = Short.substr(E + 1);
+    const std::string Sign = Exponent[0] == '-' ? "-" : "";
+    Exponent.erase(0, Exponent.find_first_not_of("+-0"));
+    return Short.substr(0, E + 1) + Sign + (Exponent.empty() ? "0" : Exponent);
+}
+
+std::string OwnStepTooltip(const std::string& StepText) {
+    return "Шаг: " + StepText;
+}
+
+std::string OwnExampleName(const std::string& Text) {
+    const std::size_t From = Text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // a byte order mark
+    if (Text.compare(From, 1, "#") != 0) return "";
+    const std::size_t End = Text.find_first_of("\r\n", From);
+    std::string Line = Text.substr(From + 1, End == std::string::npos ? End : End - From - 1);
+    const std::size_t First = Line.find_first_not_of(" \t");
+    if (First == std::string::npos) return "";
+    Line = Line.substr(First);
+    while (!Line.empty() && (Line.back() == ' ' || Line.back() == '\t' || Line.back() == '.'))
+        Line.pop_back();
+    return Line;
 }
 
 std::string OwnStudyLineName(const char* SchemeLabel, const std::string& Sweep,

@@ -1,7 +1,8 @@
 // The own-system window's texts that are more than constants: the first text of the editor, the
-// place of an error, the tooltip of a digits cell.
+// place of an error, the tooltip of a digits cell, a step in 6 digits, an example's name.
 #include <gtest/gtest.h>
 
+#include "DecimalSeparator.h"
 #include "OwnSystemTexts.h"
 #include "SystemText.h"
 
@@ -38,6 +39,40 @@ TEST(OwnErrorTooltip, GivesTheFigureOnlyForAReliableEstimate) {
 TEST(OwnTitleWithFile, MarksUnsavedChanges) {
     EXPECT_EQ(OwnTitleWithFile("lorenz.txt", true), "Своя система уравнений — lorenz.txt*");
     EXPECT_EQ(OwnTitleWithFile("", false), "Своя система уравнений — без имени");
+}
+
+// The table's steps: 6 significant digits of the full text, the exponent as the program writes
+// it; the full text is the file's and the tooltip's.
+TEST(OwnShortStep, KeepsSixSignificantDigits) {
+    const char Kept = DecimalSeparator();
+    SetDecimalSeparator(',');
+    const std::pair<const char*, const char*> Cases[] = {
+        {"0,00156250000000022", "0,0015625"},
+        {"0,1", "0,1"},
+        {"4,33680868994202E-19", "4,33681E-19"},
+        {"0,0000123456789", "1,23457E-5"},
+        {"1234567", "1,23457E6"},
+        {"0,0999999999999999", "0,1"},
+        {"0", "0"},
+        {"", ""},
+        {"?", "?"},
+    };
+    for (const auto& [Full, Shown] : Cases) EXPECT_EQ(OwnShortStep(Full), Shown) << Full;
+    SetDecimalSeparator('.');
+    EXPECT_EQ(OwnShortStep("0.00156250000000022"), "0.0015625");
+    SetDecimalSeparator(Kept);
+}
+
+// The examples' first line, a comment, is the name; a text without one has none.
+TEST(OwnExampleName, IsTheFirstCommentLine) {
+    EXPECT_EQ(OwnExampleName("# Гармонический осциллятор\ny' = z\n"), "Гармонический осциллятор");
+    EXPECT_EQ(OwnExampleName("#Система Лоренца.\r\na' = 1\n"), "Система Лоренца");
+    EXPECT_EQ(OwnExampleName("\xEF\xBB\xBF# С меткой порядка байтов  \n"),
+              "С меткой порядка байтов");
+    EXPECT_EQ(OwnExampleName("# Одна строка"), "Одна строка");
+    EXPECT_EQ(OwnExampleName("y' = y\n# не первая строка\n"), "");
+    EXPECT_EQ(OwnExampleName("#   \ny' = y\n"), "");
+    EXPECT_EQ(OwnExampleName(""), "");
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ val OwnTexts() {
     QUORVANE_TEXT(OwnRejectedHeader);
     QUORVANE_TEXT(OwnSmallestStepHeader);
     QUORVANE_TEXT(OwnLargestStepHeader);
+    QUORVANE_TEXT(OwnAtMinimumStepHeader);
+    QUORVANE_TEXT(OwnClosingStepHeader);
     QUORVANE_TEXT(OwnSaveTableButton);
     QUORVANE_TEXT(OwnCopyButton);
     QUORVANE_TEXT(OwnRunCancelled);

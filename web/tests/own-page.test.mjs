@@ -94,7 +94,7 @@ test("an error is shown at its line and column, and a fixed text solves", () => 
   await page.waitForFunction(() => document.getElementById("box-to").value === "2");
   await solve(page);
   const { header, rows } = await tableCells(page);
-  assert.deepEqual(header.slice(0, 3), [["TH", "col", "x"], ["TH", "col", "y"], ["TH", "col", "цифр y"]]);
+  assert.deepEqual(header.slice(0, 3), [["TH", "col", "x"], ["TH", "col", "y"], ["TH", "col", "верных цифр y"]]);
   // x0's row first, the initial value as typed.
   assert.deepEqual(rows.map((r) => r[0]), ["0", "1", "2"]);
   assert.equal(rows[0][1], "1");
@@ -140,7 +140,8 @@ test("a typed system with the text's own settings: the command line's table", ()
     assert.equal(csv, reference(file));
     const { header, rows } = await tableCells(page);
     assert.deepEqual(header.map((h) => h[2]),
-      ["x", "u", "цифр u", "v", "цифр v", "проходов", "отвергнуто", "мин. шаг", "макс. шаг"]);
+      ["x", "u", "верных цифр u", "v", "верных цифр v", "проходов", "отвергнуто", "на мин. шаге", "мин. шаг",
+        "макс. шаг", "последний шаг"]);
     const fields = csv.trim().split("\n").slice(1).map((r) => r.split(";"));
     assert.deepEqual(rows.map((r) => [r[0], r[1], r[3], r[2], r[4], ...r.slice(5)]),
       fields.map((f) => [...f.slice(0, 3), ...f.slice(5)]));
