@@ -29,9 +29,9 @@ function solve(engine, m) {
       rows.push(row);
       values.push(v);
       tips.push(t);
-      // The smallest and largest step as the table shows them (6 significant digits).
+      // The smallest, largest and closing step as the table shows them (6 significant digits).
       const f = row.trimEnd().split(";");
-      steps.push([engine.ownShortStep(f[f.length - 2]), engine.ownShortStep(f[f.length - 1])]);
+      steps.push(f.slice(-3).map((step) => engine.ownShortStep(step)));
       if (performance.now() - sent > 100) flush();
     },
     () => performance.now(),

@@ -273,7 +273,8 @@ function startTable(names, digitsHeaders, header) {
   const head = [th(t.OwnXHeader, t.OwnXHeaderTip)];
   names.forEach((n, i) => head.push(th(n, t.OwnValueHeaderTip), th(digitsHeaders[i], t.OwnDigitsHeaderTip, "digits")));
   for (const [h, tip] of [[t.OwnPassesHeader, t.OwnPassesHeaderTip], [t.OwnRejectedHeader, t.OwnRejectedHeaderTip],
-    [t.OwnSmallestStepHeader, t.OwnSmallestStepHeaderTip], [t.OwnLargestStepHeader, t.OwnLargestStepHeaderTip]]) {
+    [t.OwnAtMinimumStepHeader, t.OwnAtMinimumStepHeaderTip], [t.OwnSmallestStepHeader, t.OwnSmallestStepHeaderTip],
+    [t.OwnLargestStepHeader, t.OwnLargestStepHeaderTip], [t.OwnClosingStepHeader, t.OwnClosingStepHeaderTip]]) {
     head.push(th(h, tip, "stat"));
   }
   document.querySelector("#table thead").innerHTML = `<tr>${head.join("")}</tr>`;
@@ -282,8 +283,9 @@ function startTable(names, digitsHeaders, header) {
   setPhaseChoices(names);
 }
 
-// A row of the file: x; the values; their errors; their digits; passes;rejected;hmin;hmax. On
-// screen each value has its digits beside it and its error in the digits cell's tooltip.
+// A row of the file: x; the values; their errors; their digits; passes;rejected;at_hmin;hmin;
+// hmax;hlast. On screen each value has its digits beside it and its error in the digits cell's
+// tooltip.
 function addRows(rows, values, tips, steps) {
   running.rows.push(...rows);
   running.values.push(...values);
@@ -299,7 +301,7 @@ function addRows(rows, values, tips, steps) {
     }
     // The steps with 6 significant digits, all of them in the tooltip (and the file).
     for (let c = 3 * n + 1; c < f.length; c++) {
-      const k = c - (f.length - 2);
+      const k = c - (f.length - 3);
       cells += k >= 0 && steps && steps[i]
         ? `<td class="stat" title="${escapeHtml(f[c])}">${escapeHtml(steps[i][k])}</td>`
         : `<td class="stat">${escapeHtml(f[c])}</td>`;

@@ -13,6 +13,18 @@
 #include "HelpWindow.h"
 #include "OwnSystemOpen.h"
 
+namespace {
+
+QPointer<THelpWindow> Shown;
+
+}  // namespace
+
+void ShowHelpAt(const char* Anchor) {
+    ShowHelp();
+    if (!Shown) return;
+    Shown->Browser()->scrollToAnchor(QString::fromUtf8(Anchor));
+}
+
 void ShowHelp() {
     static QPointer<THelpWindow> Window;
     if (!Window) {
@@ -30,4 +42,5 @@ void ShowHelp() {
     }
     Window->SetPage(HelpPage(DecimalSeparator()));
     Window->ShowInFront();
+    Shown = Window;
 }

@@ -4,3 +4,5 @@
 // Shows the help window in front, made on first use as a window of the main form; the page
 // follows the decimal separator in force.
 void ShowHelp();
+// The same, scrolled to the page's anchor Anchor (the section of the window asking).
+void ShowHelpAt(const char* Anchor);

@@ -79,7 +79,9 @@ struct Options {
         "system as typed, its bounds rounded outwards) and proven_NAME (how many printed digits "
         "it proves)."};
     QCommandLineOption Stats{"stats",
-                             "With --system: add passes;rejected;hmin;hmax for every interval."};
+                             "With --system: add passes;rejected;at_hmin;hmin;hmax;hlast for every "
+                             "interval (at_hmin: passes accepted only at the minimum step; "
+                             "hlast: the closing pass's step)."};
     QCommandLineOption Study{
         "study",
         "With --system: print the convergence study, sweep;method;eps;hmin;passes;rejected;"

@@ -23,7 +23,7 @@ inline constexpr const char* OwnPageCancel = OwnCancelButton;
 inline constexpr const char* OwnPageHelpButton = "?";
 inline constexpr const char* OwnPageHelpClose = "Закрыть";
 // Results of a text since changed stay, greyed, under this note until the next Решить.
-inline constexpr const char* OwnPageStale = "Результаты для прежнего текста";
+inline constexpr const char* OwnPageStale = OwnStaleResults;
 // A link whose system does not read: the text that was there stays.
 inline constexpr const char* OwnPageLinkDamaged =
     "Ссылка повреждена: текст системы в ней не читается; оставлен прежний текст.";

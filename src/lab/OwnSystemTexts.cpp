@@ -90,6 +90,23 @@ std::string OwnShortStep(const std::string& Full) {
     return Short.substr(0, E + 1) + Sign + (Exponent.empty() ? "0" : Exponent);
 }
 
+std::string OwnStepTooltip(const std::string& StepText) {
+    return "Шаг: " + StepText;
+}
+
+std::string OwnExampleName(const std::string& Text) {
+    const std::size_t From = Text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // a byte order mark
+    if (Text.compare(From, 1, "#") != 0) return "";
+    const std::size_t End = Text.find_first_of("\r\n", From);
+    std::string Line = Text.substr(From + 1, End == std::string::npos ? End : End - From - 1);
+    const std::size_t First = Line.find_first_not_of(" \t");
+    if (First == std::string::npos) return "";
+    Line = Line.substr(First);
+    while (!Line.empty() && (Line.back() == ' ' || Line.back() == '\t' || Line.back() == '.'))
+        Line.pop_back();
+    return Line;
+}
+
 std::string OwnStudyLineName(const char* SchemeLabel, const std::string& Sweep,
                              const std::string& SlopeText) {
     const char* Kind = Sweep == "step" ? "шаг" : "eps";

@@ -67,10 +67,18 @@ inline constexpr const char* OwnPassesHeaderTip =
     "Число проходов на отрезке от предыдущей точки вывода до этой";
 inline constexpr const char* OwnRejectedHeaderTip =
     "Сколько проходов этого отрезка не принято (шаг уменьшен вдвое)";
+inline constexpr const char* OwnAtMinimumStepHeaderTip =
+    "Сколько проходов принято только потому, что шаг дошёл до мин. шага, а не потому, что "
+    "точность достигнута: на них заданная точность не обеспечена";
 inline constexpr const char* OwnSmallestStepHeaderTip =
-    "Наименьший шаг h на этом отрезке (6 значащих цифр; все — в подсказке ячейки и в CSV)";
+    "Наименьший шаг h на этом отрезке, кроме шага последнего прохода (6 значащих цифр; все — "
+    "в подсказке ячейки и в CSV)";
 inline constexpr const char* OwnLargestStepHeaderTip =
-    "Наибольший шаг h на этом отрезке (6 значащих цифр; все — в подсказке ячейки и в CSV)";
+    "Наибольший шаг h на этом отрезке, кроме шага последнего прохода (6 значащих цифр; все — "
+    "в подсказке ячейки и в CSV)";
+inline constexpr const char* OwnClosingStepHeaderTip =
+    "Шаг последнего прохода отрезка: он укорачивается до остатка отрезка и потому может быть "
+    "меньше мин. шага (6 значащих цифр; все — в подсказке ячейки и в CSV)";
 // A step as the table shows it: 6 significant digits of the row's full text ("0,0015625" for
 // "0,00156250000000022", "4,33681E-19" for "4,33680868994202E-19"), with the separator in force;
 // a text that is not a number is shown as it is.
@@ -79,6 +87,16 @@ inline constexpr const char* OwnPassesHeader = "проходов";
 inline constexpr const char* OwnRejectedHeader = "отвергнуто";
 inline constexpr const char* OwnSmallestStepHeader = "мин. шаг";
 inline constexpr const char* OwnLargestStepHeader = "макс. шаг";
+// The two statistics that say where the accuracy asked for was not reached and which step is
+// the closing pass's (the file's at_hmin and hlast, SystemTableText.h): after «отвергнуто» and
+// after «макс. шаг».
+inline constexpr const char* OwnAtMinimumStepHeader = "на мин. шаге";
+inline constexpr const char* OwnClosingStepHeader = "последний шаг";
+// A step cell's tooltip, all 15 digits: "Шаг: 0,00156250000000022".
+std::string OwnStepTooltip(const std::string& StepText);
+// The note beside the results once the text or a box has changed after the run that made
+// them; the table is greyed meanwhile.
+inline constexpr const char* OwnStaleResults = "Результаты для прежнего текста";
 // The digits cell's tooltip: "Оценка погрешности: 1,23E-7", or why there is no figure.
 std::string OwnErrorTooltip(const ValueAccuracy& Accuracy, bool Estimated);
 // The tooltip of x0's digits: the initial values are where the run starts, exactly.
@@ -142,8 +160,12 @@ inline constexpr const char* OwnCloseItem = "&Закрыть";
 inline constexpr const char* OwnExamplesMenu = "&Примеры";
 inline constexpr const char* OwnSystemFilter = "Система уравнений (*.txt)";
 inline constexpr const char* OwnUntitled = "без имени";
+// An example's name: its first line, a comment ("# Гармонический осциллятор" gives
+// "Гармонический осциллятор"); "" when the text starts otherwise. The menu of examples and the
+// window's title after an example is loaded show it.
+std::string OwnExampleName(const std::string& Text);
 // The window's title with the file's name, and "*" after it while it has unsaved changes:
-// "Своя система уравнений — lorenz.txt*".
+// "Своя система уравнений — lorenz.txt*"; FileName is an example's name for an example.
 std::string OwnTitleWithFile(const std::string& FileName, bool Modified);
 
 // Closing with unsaved changes.
@@ -152,6 +174,11 @@ inline constexpr const char* OwnUnsavedQuestion = "Текст системы и�
 std::string OwnOpenFailed(const std::string& FileName, const std::string& Reason);
 std::string OwnSaveFailed(const std::string& FileName, const std::string& Reason);
 inline constexpr const char* OwnWriteFailed = "запись не удалась";
+
+// The help: the menu, and its item (F1) that opens the help at this window's section
+// (HelpOwnSystemSection, HelpText.h).
+inline constexpr const char* OwnHelpMenu = "&Справка";
+inline constexpr const char* OwnHelpItem = "&Справка по окну";
 
 // The link in the help window and the shortcut of every window.
 inline constexpr const char* OwnHelpLink = "Своя система уравнений (Ctrl+L)";

@@ -10,7 +10,7 @@ std::string SystemTableHeader(const std::vector<std::string>& Names, SystemTable
         for (const std::string& N : Names) Text += ";err_" + N;
         for (const std::string& N : Names) Text += ";digits_" + N;
     }
-    if (Columns.Stats) Text += ";passes;rejected;hmin;hmax";
+    if (Columns.Stats) Text += ";passes;rejected;at_hmin;hmin;hmax;hlast";
     return Text + "\n";
 }
 
@@ -32,7 +32,7 @@ std::string ValuesText(Extended X, const Extended* Values, std::size_t N,
 
 std::string SystemTableStartRow(Extended X0, const Extended* Values, std::size_t N,
                                 SystemTableColumns Columns, const ValueAccuracy* Accuracy) {
-    return ValuesText(X0, Values, N, Columns, Accuracy) + (Columns.Stats ? ";0;0;;\n" : "\n");
+    return ValuesText(X0, Values, N, Columns, Accuracy) + (Columns.Stats ? ";0;0;0;;;\n" : "\n");
 }
 
 std::string SystemTableRow(Extended X, const Extended* Values, std::size_t N,
@@ -41,7 +41,8 @@ std::string SystemTableRow(Extended X, const Extended* Values, std::size_t N,
     std::string Text = ValuesText(X, Values, N, Columns, Accuracy);
     if (Columns.Stats)
         Text += ";" + std::to_string(Stats.Passes) + ";" + std::to_string(Stats.Rejected) + ";" +
-                RealToText(Stats.SmallestStep) + ";" + RealToText(Stats.LargestStep);
+                std::to_string(Stats.AtMinimumStep) + ";" + RealToText(Stats.SmallestStep) + ";" +
+                RealToText(Stats.LargestStep) + ";" + RealToText(Stats.ClosingStep);
     return Text + "\n";
 }
 

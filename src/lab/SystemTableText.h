@@ -12,7 +12,12 @@
 
 struct SystemTableColumns {
     bool Errors = false;  // err_NAME ... then digits_NAME ...
-    bool Stats = false;   // passes;rejected;hmin;hmax
+    // passes;rejected;at_hmin;hmin;hmax;hlast: the passes of the interval, those rejected,
+    // those accepted only because the step had come down to the minimum step (the accuracy
+    // asked for was not reached there), the smallest and largest step but the closing pass's,
+    // and the closing pass's step, which may be shorter than the minimum step (it is cut to
+    // what is left of the interval).
+    bool Stats = false;
 };
 
 std::string SystemTableHeader(const std::vector<std::string>& Names, SystemTableColumns Columns);
@@ -23,7 +28,7 @@ std::string SystemTableRow(Extended X, const Extended* Values, std::size_t N,
                            const IntervalStats& Stats);
 
 // The first row, at x0: the initial values; with Columns.Stats no passes and no steps
-// ("0;0;;"), as no interval led to it.
+// ("0;0;0;;;"), as no interval led to it.
 std::string SystemTableStartRow(Extended X0, const Extended* Values, std::size_t N,
                                 SystemTableColumns Columns, const ValueAccuracy* Accuracy);
 

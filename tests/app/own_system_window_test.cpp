@@ -5,7 +5,12 @@
 // cancelled every way, the window painting meanwhile, and closed during a run.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -50,6 +55,8 @@
 #include "OwnSystemTexts.h"
 #include "OwnSystemWindow.h"
 #include "PlotView.h"
+#include "RealToText.h"
+#include "SystemTableText.h"
 #include "SystemCommand.h"
 #include "SystemText.h"
 #include "Unit1.h"
@@ -60,6 +67,9 @@ namespace {
 
 QString Q(const char* Text) {
     return QString::fromUtf8(Text);
+}
+std::string S(const QString& Text) {
+    return Text.toStdString();
 }
 
 template <class W>
@@ -180,6 +190,10 @@ protected:
     std::string Cell(int Row, int Column) const {
         return Table()->model()->index(Row, Column).data().toString().toStdString();
     }
+    // x, the rows' header.
+    std::string X(int Row) const {
+        return Table()->model()->headerData(Row, Qt::Vertical).toString().toStdString();
+    }
     std::string Header(int Column) const {
         return Table()->model()->headerData(Column, Qt::Horizontal).toString().toStdString();
     }
@@ -251,15 +265,15 @@ TEST_F(OwnSystem, BuiltInSystemWithTheMainWindowsSchemeGivesTheMainWindowsLines)
     SelectScheme(OwnSchemeFromStart);
     Solve();
     ASSERT_EQ(Table()->model()->rowCount(), 102);  // x0, then the main window's n = 1 ... 101
-    ASSERT_EQ(Header(1), "y");
-    ASSERT_EQ(Header(3), "z");
-    ASSERT_EQ(Header(5), "w");
+    ASSERT_EQ(Header(0), "y");
+    ASSERT_EQ(Header(2), "z");
+    ASSERT_EQ(Header(4), "w");
     const TMemo* Lists[] = {Form1->Memo1, Form1->Memo2, Form1->Memo3};
     const char* Letters[] = {"y", "z", "w"};
     for (int N = 1; N <= 101; ++N) {
-        EXPECT_EQ(Cell(N, 0), std::to_string(N));
+        EXPECT_EQ(X(N), std::to_string(N));
         for (int V = 0; V < 3; ++V)
-            EXPECT_EQ(std::string(Letters[V]) + "(" + std::to_string(N) + ")=" + Cell(N, 1 + 2 * V),
+            EXPECT_EQ(std::string(Letters[V]) + "(" + std::to_string(N) + ")=" + Cell(N, 2 * V),
                       Lists[V]->Line(N - 1))
                 << "line " << N;
     }
@@ -312,26 +326,26 @@ TEST_F(OwnSystem, AnErrorIsMarkedWithItsPlaceThenTheFixedSystemSolves) {
     Solve();
     EXPECT_EQ(Message()->text(), Q(OwnTextReads));
     ASSERT_EQ(Table()->model()->rowCount(), 5);
-    EXPECT_EQ(Header(1), "u");
-    EXPECT_EQ(Header(2), OwnDigitsHeader("u"));
+    EXPECT_EQ(Header(0), "u");
+    EXPECT_EQ(Header(1), OwnDigitsHeader("u"));
     const char* Xs[] = {"0", "0,5", "1", "1,5", "2"};
-    for (int K = 0; K < 5; ++K) EXPECT_EQ(Cell(K, 0), Xs[K]);
+    for (int K = 0; K < 5; ++K) EXPECT_EQ(X(K), Xs[K]);
     // x0's row: u(0) as typed, exact, and no interval before it.
-    EXPECT_EQ(Cell(0, 1), "1");
-    EXPECT_EQ(Cell(0, 2), "15");
-    EXPECT_EQ(Table()->model()->index(0, 2).data(Qt::ToolTipRole).toString(),
+    EXPECT_EQ(Cell(0, 0), "1");
+    EXPECT_EQ(Cell(0, 1), "15");
+    EXPECT_EQ(Table()->model()->index(0, 1).data(Qt::ToolTipRole).toString(),
               Q(OwnStartValueTooltip));
-    EXPECT_EQ(Cell(0, 3), "0");
+    EXPECT_EQ(Cell(0, 2), "0");
     EXPECT_EQ(Cell(0, 5), "");
     EXPECT_NE(Cell(1, 5), "");
     // u = 1 / (2 e^x - 1)
-    std::string U2 = Cell(4, 1);
+    std::string U2 = Cell(4, 0);
     U2.replace(U2.find(','), 1, ".");
     EXPECT_NEAR(std::stod(U2), 1 / (2 * std::exp(2.0) - 1), 1e-4);
-    const QModelIndex Digits = Table()->model()->index(4, 2);
+    const QModelIndex Digits = Table()->model()->index(4, 1);
     EXPECT_NE(Digits.data().toString(), "?");
     EXPECT_TRUE(Digits.data(Qt::ToolTipRole).toString().startsWith("Оценка погрешности: "));
-    EXPECT_EQ(Header(3), OwnPassesHeader);
+    EXPECT_EQ(Header(2), OwnPassesHeader);
 }
 
 TEST_F(OwnSystem, ABoxThatIsNoNumberIsNamedAndFocused) {
@@ -348,15 +362,15 @@ TEST_F(OwnSystem, ABoxThatIsNoNumberIsNamedAndFocused) {
 TEST_F(OwnSystem, TheSchemeChangesTheValuesAndIsWrittenIntoTheText) {
     Solve();
     ASSERT_EQ(Table()->model()->rowCount(), 102);
-    const std::string FromHalf = Cell(101, 1);
+    const std::string FromHalf = Cell(101, 0);
     EXPECT_EQ(Editor()->toPlainText().toStdString(), OwnStartText);  // the boxes agreed with it
     SelectScheme(OwnSchemeFromStart);
     Solve();
-    EXPECT_NE(Cell(101, 1), FromHalf);
+    EXPECT_NE(Cell(101, 0), FromHalf);
     EXPECT_TRUE(Editor()->toPlainText().endsWith("method = from-start\n"));
     SelectScheme(OwnSchemeFromHalf);
     Solve();
-    EXPECT_EQ(Cell(101, 1), FromHalf);
+    EXPECT_EQ(Cell(101, 0), FromHalf);
     EXPECT_TRUE(Editor()->toPlainText().endsWith("method = from-half\n"));
 }
 
@@ -494,20 +508,273 @@ TEST_F(OwnSystem, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow) {
     EXPECT_FALSE(W->isVisible());
 }
 
-TEST_F(OwnSystem, ExamplesComeFromThePackagesSystems) {
+// Each example is named in Russian by its first line, a comment; loaded, it names the window.
+TEST_F(OwnSystem, ExamplesComeFromThePackagesSystemsNamedInRussian) {
     const QStringList Shipped = QDir(QString::fromUtf8(QUORVANE_SYSTEMS_DIR))
                                     .entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
     ASSERT_FALSE(Shipped.isEmpty());
-    for (const QString& Name : Shipped) {
+    for (const QString& File : Shipped) {
+        const std::string Text = FileText(QString::fromUtf8(QUORVANE_SYSTEMS_DIR "/") + File);
+        const QString Name = QString::fromStdString(OwnExampleName(Text));
+        ASSERT_FALSE(Name.isEmpty()) << File.toStdString();
+        EXPECT_TRUE(std::any_of(Name.begin(), Name.end(),
+                                [](QChar C) { return C >= QChar(0x0410) && C <= QChar(0x044F); }))
+            << File.toStdString() << ": " << Name.toStdString();
         QAction* Item = nullptr;
         for (QAction* A : W->findChildren<QAction*>())
             if (A->text() == Name) Item = A;
         ASSERT_NE(Item, nullptr) << Name.toStdString();
         Item->trigger();
-        EXPECT_EQ(Editor()->toPlainText().toStdString(),
-                  FileText(QString::fromUtf8(QUORVANE_SYSTEMS_DIR "/") + Name));
+        EXPECT_EQ(Editor()->toPlainText().toStdString(), Text);
         EXPECT_FALSE(W->Modified());
+        EXPECT_EQ(W->windowTitle(), QString::fromStdString(OwnTitleWithFile(S(Name), false)));
+        // Changed, it says so; it stays the example's text, no file of its own.
+        QTest::keyClicks(Editor(), " ");
+        EXPECT_EQ(W->windowTitle(), QString::fromStdString(OwnTitleWithFile(S(Name), true)));
+        EXPECT_TRUE(W->FileName().isEmpty());
+        Editor()->document()->setModified(false);
     }
+}
+
+// F1 anywhere in the window and the Справка menu's item show the help at the window's own
+// section.
+TEST_F(OwnSystem, F1AndTheHelpMenuOpenTheHelpAtTheWindowsSection) {
+    QMenu* Help = nullptr;
+    for (QAction* A : W->menuBar()->actions())
+        if (A->text() == Q(OwnHelpMenu)) Help = A->menu();
+    ASSERT_NE(Help, nullptr);
+    QAction* Item = MenuItem(W, OwnHelpItem);
+    ASSERT_NE(Item, nullptr);
+    EXPECT_EQ(Item->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    EXPECT_TRUE(Help->actions().contains(Item));
+    const auto Shown = [] {
+        for (QWidget* Top : QApplication::topLevelWidgets())
+            if (auto* H = dynamic_cast<THelpWindow*>(Top); H && H->isVisible()) return H;
+        return static_cast<THelpWindow*>(nullptr);
+    };
+    // The block at the top of the help's view.
+    const auto TopLine = [](THelpWindow* H) {
+        QTextBrowser* B = H->Browser();
+        return B->cursorForPosition(QPoint(20, 12)).block().text().toStdString();
+    };
+    const std::function<void()> Ways[] = {[this] {
+                                              W->show();
+                                              W->activateWindow();
+                                              Editor()->setFocus();
+                                              Pump();
+                                              QTest::keyClick(Editor(), Qt::Key_F1);
+                                          },
+                                          [this] {
+                                              W->show();
+                                              W->activateWindow();
+                                              Table()->setFocus();
+                                              Pump();
+                                              QTest::keyClick(Table(), Qt::Key_F1);
+                                          },
+                                          [Item] { Item->trigger(); }};
+    for (const auto& Way : Ways) {
+        SCOPED_TRACE(&Way - Ways);
+        if (THelpWindow* Before = Shown()) {
+            Before->Browser()->verticalScrollBar()->setValue(0);
+            Before->hide();
+        }
+        Way();
+        Pump();
+        THelpWindow* H = Shown();
+        ASSERT_NE(H, nullptr);
+        EXPECT_GT(H->Browser()->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(TopLine(H), "Своя система уравнений");
+    }
+    EXPECT_NE(HelpPage(',').find(std::string("id=\"") + HelpOwnSystemSection + "\""),
+              std::string::npos);
+}
+
+// After a pause in typing the text is read again (nothing runs): the error shows and its line
+// is marked, the cursor left where the student types; mended, the message says so.
+TEST_F(OwnSystem, TheErrorLabelFollowsTheTextAfterAPauseInTyping) {
+    Solve();
+    const std::size_t Rows = W->Results().Count();
+    QTextCursor End(Editor()->document());
+    End.movePosition(QTextCursor::End);
+    Editor()->setTextCursor(End);
+    Editor()->setFocus();
+    QTest::keyClicks(Editor(), "q' = (");
+    const int Typed = Editor()->textCursor().position();
+    // Not at once: a half-typed line is no error yet.
+    EXPECT_EQ(Message()->text(), Q(OwnTextReads));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Message()->text() != Q(OwnTextReads); },
+                                TOwnSystemWindow::CheckAfterMs * 10));
+    int Line = 0, Column = 0;
+    std::string Text;
+    try {
+        ReadSystem(Editor()->toPlainText().toStdString());
+    } catch (const ELanguageError& E) {
+        Line = E.Line();
+        Column = E.Column();
+        Text = E.Text();
+    }
+    ASSERT_GT(Line, 0);
+    EXPECT_EQ(Message()->text().toStdString(), OwnErrorMessage(Line, Column, Text));
+    EXPECT_EQ(Editor()->MarkedLine(), Line);
+    EXPECT_EQ(Editor()->textCursor().position(), Typed);
+    EXPECT_FALSE(W->Running());
+    EXPECT_EQ(W->Results().Count(), Rows);
+    // Mended: the mark goes at once, the message after the pause.
+    for (int K = 0; K < 6; ++K) QTest::keyClick(Editor(), Qt::Key_Backspace);
+    EXPECT_EQ(Editor()->MarkedLine(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Message()->text() == Q(OwnTextReads); },
+                                TOwnSystemWindow::CheckAfterMs * 10));
+    EXPECT_EQ(Editor()->MarkedLine(), 0);
+    EXPECT_FALSE(W->Running());
+}
+
+// Results of an earlier text stay, greyed and said to be so, once the text or a box changes;
+// Решить that fails clears them; Решить that runs shows the new ones plainly.
+TEST_F(OwnSystem, ResultsOfAnEarlierTextAreMarkedAndAFailingSolveClearsThem) {
+    QLabel* Note = Named<QLabel>(W, OwnStaleResults);
+    ASSERT_NE(Note, nullptr);
+    const auto Greyed = [this] {
+        return Table()->model()->index(1, 0).data(Qt::ForegroundRole).isValid() &&
+               Table()->model()->headerData(1, Qt::Vertical, Qt::ForegroundRole).isValid();
+    };
+    Solve();
+    ASSERT_GT(Table()->model()->rowCount(), 1);
+    EXPECT_FALSE(Note->isVisibleTo(W));
+    EXPECT_FALSE(Greyed());
+    const auto Series = [this] {
+        return Named<TPlotView>(W, OwnCurvesName)->chart()->series().size();
+    };
+    const qsizetype Drawn = Series();
+    EXPECT_GT(Drawn, 0);
+
+    QTest::keyClicks(Editor(), " ");  // the text changes
+    EXPECT_TRUE(Note->isVisibleTo(W));
+    EXPECT_TRUE(Greyed());
+    EXPECT_EQ(Note->text(), Q(OwnStaleResults));
+    Solve();
+    EXPECT_FALSE(Note->isVisibleTo(W));
+    EXPECT_FALSE(Greyed());
+
+    QTest::keyClicks(Box(OwnEveryLabel), "0");  // a box typed in: 10, still a whole multiple
+    EXPECT_TRUE(Note->isVisibleTo(W));
+    EXPECT_TRUE(Greyed());
+    Solve();
+    EXPECT_FALSE(Greyed());
+
+    // A failing Решить: nothing is left that could pass for this text's results.
+    Editor()->selectAll();
+    QTest::keyClicks(Editor(), "y' = (");
+    QTest::keyClick(Editor(), Qt::Key_Return);
+    QTest::keyClicks(Editor(), "y(0) = 1");
+    Solve();
+    EXPECT_TRUE(Message()->text().startsWith("Строка 1"));
+    EXPECT_EQ(Table()->model()->rowCount(), 0);
+    EXPECT_FALSE(Note->isVisibleTo(W));
+    EXPECT_EQ(Series(), 0);
+    EXPECT_EQ(W->Results().Count(), 0u);
+}
+
+// Every header says what its column holds; the digits are the correct ones; x is the rows'
+// header, which stays in view while the table scrolls sideways.
+TEST_F(OwnSystem, TheHeadersHaveTooltipsAndXStaysInView) {
+    Solve();
+    QAbstractItemModel* M = Table()->model();
+    ASSERT_EQ(M->columnCount(), 3 * 2 + 6);
+    const char* Stats[] = {OwnPassesHeader,       OwnRejectedHeader,    OwnAtMinimumStepHeader,
+                           OwnSmallestStepHeader, OwnLargestStepHeader, OwnClosingStepHeader};
+    const char* StatTips[] = {OwnPassesHeaderTip,        OwnRejectedHeaderTip,
+                              OwnAtMinimumStepHeaderTip, OwnSmallestStepHeaderTip,
+                              OwnLargestStepHeaderTip,   OwnClosingStepHeaderTip};
+    const char* Names[] = {"y", "z", "w"};
+    for (int V = 0; V < 3; ++V) {
+        EXPECT_EQ(Header(2 * V), Names[V]);
+        EXPECT_EQ(Header(2 * V + 1), std::string("верных цифр ") + Names[V]);
+        EXPECT_EQ(M->headerData(2 * V, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                  Q(OwnValueHeaderTip));
+        EXPECT_EQ(M->headerData(2 * V + 1, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                  Q(OwnDigitsHeaderTip));
+    }
+    for (int K = 0; K < 6; ++K) {
+        EXPECT_EQ(Header(6 + K), Stats[K]);
+        EXPECT_EQ(M->headerData(6 + K, Qt::Horizontal, Qt::ToolTipRole).toString(), Q(StatTips[K]));
+    }
+    // The corner above the rows' x is its header.
+    QAbstractButton* Corner = Table()->findChild<QAbstractButton*>();
+    ASSERT_NE(Corner, nullptr);
+    EXPECT_EQ(Corner->text(), Q(OwnXHeader));
+    EXPECT_EQ(Corner->toolTip(), Q(OwnXHeaderTip));
+    EXPECT_FALSE(Table()->verticalHeader()->isHidden());
+    EXPECT_EQ(X(101), "101");
+    // Scrolled to the last column, x is still there, left of it.
+    Table()->scrollTo(M->index(50, M->columnCount() - 1));
+    Pump();
+    EXPECT_EQ(Table()->verticalHeader()->x(),
+              Table()->horizontalHeader()->x() - Table()->verticalHeader()->width());
+    EXPECT_GT(Table()->verticalHeader()->width(), 0);
+}
+
+// Steps in 6 significant digits on screen, all 15 in the tooltip and the file; at a tolerance
+// no step meets, the passes at the minimum step are counted and the closing pass, cut below the
+// minimum step, stands apart from the smallest step.
+TEST_F(OwnSystem, StepsShowSixDigitsAndTheClosingStepApart) {
+    Editor()->setPlainText(
+        QStringLiteral("q' = -q\nq(0) = 1\nto = 0.9\nevery = 0.3\neps = 1e-30\nhmin = 0.01\n"));
+    SelectScheme(OwnSchemeFromStart);
+    Solve();
+    QAbstractItemModel* M = Table()->model();
+    ASSERT_EQ(M->rowCount(), 4);
+    ASSERT_EQ(Header(4), OwnAtMinimumStepHeader);
+    ASSERT_EQ(Header(7), OwnClosingStepHeader);
+    bool Shortened = false;
+    for (int Row = 1; Row < 4; ++Row) {
+        const IntervalStats& St = W->Results().Stats[static_cast<std::size_t>(Row)];
+        EXPECT_EQ(Cell(Row, 4), std::to_string(St.AtMinimumStep));
+        EXPECT_GT(St.AtMinimumStep, 0u);
+        EXPECT_LT(St.ClosingStep, 0.01L);
+        EXPECT_GE(St.SmallestStep, 0.01L);
+        const Extended Steps[] = {St.SmallestStep, St.LargestStep, St.ClosingStep};
+        for (int K = 0; K < 3; ++K) {
+            const std::string Full = RealToText(Steps[K]);
+            EXPECT_EQ(M->index(Row, 5 + K).data(Qt::ToolTipRole).toString().toStdString(),
+                      OwnStepTooltip(Full));
+            const std::string Shown = Cell(Row, 5 + K);
+            EXPECT_EQ(Shown, OwnShortStep(Full));
+            const std::string Mantissa = Shown.substr(0, Shown.find('E'));
+            EXPECT_LE(std::count_if(Mantissa.begin(), Mantissa.end(), ::isdigit) -
+                          (Mantissa.rfind("0,", 0) == 0 ? 1 : 0),
+                      6)
+                << Shown;
+            Shortened = Shortened || Shown != Full;
+        }
+    }
+    EXPECT_TRUE(Shortened);  // the closing steps, 2,71050543121376E-20 and the like
+    // The file keeps every digit.
+    EXPECT_NE(OwnTableText(W->Results()).find(RealToText(W->Results().Stats[1].ClosingStep)),
+              std::string::npos);
+}
+
+// On a screen of 1280 pixels the window's first size holds the whole table of a system of two
+// variables: no column is cut and none scrolls away (run with that screen as its own test).
+TEST_F(OwnSystem, TheTableFitsAtTheDefaultSize) {
+    const QScreen* Screen = QGuiApplication::primaryScreen();
+    if (!Screen || Screen->availableGeometry().width() < 1280)
+        GTEST_SKIP() << "needs a screen 1280 pixels wide (the test app_own_fit_1280x1024)";
+    ASSERT_EQ(W->width(), TOwnSystemWindow::DefaultWidth);
+    QFile In(QString::fromUtf8(QUORVANE_SYSTEMS_DIR "/harmonic.txt"));
+    ASSERT_TRUE(In.open(QIODevice::ReadOnly));
+    Editor()->setPlainText(QString::fromUtf8(In.readAll()));
+    W->show();
+    Pump();
+    Solve();
+    Pump();
+    QHeaderView* Head = Table()->horizontalHeader();
+    EXPECT_EQ(Table()->horizontalScrollBar()->maximum(), 0);
+    const QFontMetrics Metrics = Head->fontMetrics();
+    for (int C = 0; C < Table()->model()->columnCount(); ++C)
+        for (const QString& Word :
+             Table()->model()->headerData(C, Qt::Horizontal).toString().split(' '))
+            EXPECT_LT(Metrics.horizontalAdvance(Word), Head->sectionSize(C)) << Word.toStdString();
+    EXPECT_GE(Head->height(), 2 * Metrics.height());
 }
 
 struct CancelWay {

@@ -86,9 +86,10 @@ TEST_F(SystemCommand, ErrorAndStatsColumns) {
         Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
     ASSERT_EQ(W.Status, 0) << W.Errors;
     const std::size_t Second = W.Out.find('\n') + 1;
-    EXPECT_EQ(W.Out.substr(0, Second), "x;q;err_q;digits_q;passes;rejected;hmin;hmax\n");
+    EXPECT_EQ(W.Out.substr(0, Second),
+              "x;q;err_q;digits_q;passes;rejected;at_hmin;hmin;hmax;hlast\n");
     // x0's row: the initial value exact, no passes and no steps before it.
-    EXPECT_EQ(W.Out.substr(Second, W.Out.find('\n', Second) + 1 - Second), "0;1;0;15;0;0;;\n");
+    EXPECT_EQ(W.Out.substr(Second, W.Out.find('\n', Second) + 1 - Second), "0;1;0;15;0;0;0;;;\n");
     EXPECT_EQ(std::count(W.Out.begin(), W.Out.end(), '\n'), 4);
     // Row 2: x = 2, q near e^-2 with an error of a few units in the 10th digit, 8-10 digits.
     const std::string Row = W.Out.substr(W.Out.rfind('\n', W.Out.size() - 2) + 1);
@@ -99,6 +100,42 @@ TEST_F(SystemCommand, ErrorAndStatsColumns) {
     EXPECT_NE(std::string(Err).find("E-1"), std::string::npos) << Err;  // E-10 or E-11
     EXPECT_GE(Digits, 8);
     EXPECT_LE(Digits, 11);
+}
+
+// At a tolerance no step can meet, every accepted pass but the closing one is at the minimum
+// step and says so (at_hmin); the smallest step is no smaller than the box asked for, and the
+// closing pass of the main window's scheme, cut to what is left of the interval, is shown
+// apart (hlast), below the minimum step.
+TEST_F(SystemCommand, PassesAtTheMinimumStepAndTheClosingStepAreShownApart) {
+    SystemOptions O;
+    O.File = WriteFile(Dir, "stiff.txt",
+                       "q' = -q\nq(0) = 1\nto = 0.9\nevery = 0.3\neps = 1e-30\nhmin = 0.01\n"
+                       "method = from-start\n");
+    O.Stats = true;
+    const Written W =
+        Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
+    ASSERT_EQ(W.Status, 0) << W.Errors;
+    std::size_t Line = W.Out.find('\n') + 1;
+    EXPECT_EQ(W.Out.substr(0, Line), "x;q;passes;rejected;at_hmin;hmin;hmax;hlast\n");
+    Line = W.Out.find('\n', Line) + 1;  // x0's
+    int Rows = 0;
+    for (std::size_t End; (End = W.Out.find('\n', Line)) != std::string::npos; Line = End + 1) {
+        std::string Row = W.Out.substr(Line, End - Line);
+        std::replace(Row.begin(), Row.end(), ',', '.');
+        unsigned long Passes = 0, Rejected = 0, AtMinimum = 0;
+        double Smallest = 0, Largest = 0, Closing = 0;
+        ASSERT_EQ(std::sscanf(Row.c_str(), "%*[^;];%*[^;];%lu;%lu;%lu;%lf;%lf;%lf", &Passes,
+                              &Rejected, &AtMinimum, &Smallest, &Largest, &Closing),
+                  6)
+            << Row;
+        EXPECT_GT(AtMinimum, 0u) << Row;
+        EXPECT_LE(AtMinimum + Rejected, Passes) << Row;
+        EXPECT_GE(Smallest, 0.01) << Row;
+        EXPECT_LE(Smallest, Largest) << Row;
+        EXPECT_LT(Closing, 0.01) << Row;
+        ++Rows;
+    }
+    EXPECT_EQ(Rows, 3);
 }
 
 // --proven: the box's bounds, printed outwards, hold e^-x (a tenth of the decay rate typed as

@@ -68,9 +68,9 @@ keys ctrl+Return
 wait_for 60 table_rows_are 6 || fail "no table of x0 and 4 rows"
 table >"$work/copied.csv"
 [ "$(wc -l <"$work/copied.csv")" = 6 ] || { cat "$work/copied.csv"; fail "no table of x0 and 4 rows"; }
-head -n1 "$work/copied.csv" | grep -qx 'x;u;err_u;digits_u;passes;rejected;hmin;hmax' ||
+head -n1 "$work/copied.csv" | grep -qx 'x;u;err_u;digits_u;passes;rejected;at_hmin;hmin;hmax;hlast' ||
     fail "header: $(head -n1 "$work/copied.csv")"
-sed -n 2p "$work/copied.csv" | grep -qx '0;1;0;15;0;0;;' || fail "x0's row: $(sed -n 2p "$work/copied.csv")"
+sed -n 2p "$work/copied.csv" | grep -qx '0;1;0;15;0;0;0;;;' || fail "x0's row: $(sed -n 2p "$work/copied.csv")"
 
 # Saved as mine.txt through the dialog, with the keyboard.
 keys ctrl+s

@@ -63,12 +63,12 @@ TEST_F(OwnRun, TheFirstRowIsX0sAsTypedAndExact) {
     ASSERT_EQ(Judged.Failure, "");
     ASSERT_EQ(Judged.Rows.size(), 3u);  // x0, 3, 4
     // x0, the values as typed, errors 0, all 15 digits, no passes and no steps.
-    EXPECT_EQ(Judged.Rows[0], "2;0,1;0;0;0;15;15;0;0;;\n");
+    EXPECT_EQ(Judged.Rows[0], "2;0,1;0;0;0;15;15;0;0;0;;;\n");
     EXPECT_EQ(Judged.Rows[1].substr(0, 2), "3;");
     EXPECT_EQ(Judged.Rows[2].substr(0, 2), "4;");
     EXPECT_EQ(OwnTableText(Judged.Kept),
-              "x;y;z;err_y;err_z;digits_y;digits_z;passes;rejected;hmin;hmax\n" + Judged.Rows[0] +
-                  Judged.Rows[1] + Judged.Rows[2]);
+              "x;y;z;err_y;err_z;digits_y;digits_z;passes;rejected;at_hmin;hmin;hmax;hlast\n" +
+                  Judged.Rows[0] + Judged.Rows[1] + Judged.Rows[2]);
     // The very initial value, bit for bit.
     const Extended Tenth = Plan.System.Initial[0];
     EXPECT_EQ(std::memcmp(&Judged.Kept.Row(0)[0], &Tenth, 10), 0);
@@ -76,7 +76,7 @@ TEST_F(OwnRun, TheFirstRowIsX0sAsTypedAndExact) {
     // Without the estimate the same values, the judgement "?".
     const Ran Plain = RunOf(Plan, false);
     ASSERT_EQ(Plain.Rows.size(), 3u);
-    EXPECT_EQ(Plain.Rows[0], "2;0,1;0;?;?;?;?;0;0;;\n");
+    EXPECT_EQ(Plain.Rows[0], "2;0,1;0;?;?;?;?;0;0;0;;;\n");
     EXPECT_EQ(Plain.Rows[2].substr(0, Plain.Rows[2].find(";?")),
               Judged.Rows[2].substr(0, Plain.Rows[2].find(";?")));
 }

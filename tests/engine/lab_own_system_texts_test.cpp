@@ -1,5 +1,5 @@
 // The own-system window's texts that are more than constants: the first text of the editor, the
-// place of an error, the tooltip of a digits cell.
+// place of an error, the tooltip of a digits cell, a step in 6 digits, an example's name.
 #include <gtest/gtest.h>
 
 #include "DecimalSeparator.h"
@@ -61,6 +61,18 @@ TEST(OwnShortStep, KeepsSixSignificantDigits) {
     SetDecimalSeparator('.');
     EXPECT_EQ(OwnShortStep("0.00156250000000022"), "0.0015625");
     SetDecimalSeparator(Kept);
+}
+
+// The examples' first line, a comment, is the name; a text without one has none.
+TEST(OwnExampleName, IsTheFirstCommentLine) {
+    EXPECT_EQ(OwnExampleName("# Гармонический осциллятор\ny' = z\n"), "Гармонический осциллятор");
+    EXPECT_EQ(OwnExampleName("#Система Лоренца.\r\na' = 1\n"), "Система Лоренца");
+    EXPECT_EQ(OwnExampleName("\xEF\xBB\xBF# С меткой порядка байтов  \n"),
+              "С меткой порядка байтов");
+    EXPECT_EQ(OwnExampleName("# Одна строка"), "Одна строка");
+    EXPECT_EQ(OwnExampleName("y' = y\n# не первая строка\n"), "");
+    EXPECT_EQ(OwnExampleName("#   \ny' = y\n"), "");
+    EXPECT_EQ(OwnExampleName(""), "");
 }
 
 }  // namespace

@@ -54,6 +54,8 @@ val OwnTexts() {
     QUORVANE_TEXT(OwnRejectedHeader);
     QUORVANE_TEXT(OwnSmallestStepHeader);
     QUORVANE_TEXT(OwnLargestStepHeader);
+    QUORVANE_TEXT(OwnAtMinimumStepHeader);
+    QUORVANE_TEXT(OwnClosingStepHeader);
     QUORVANE_TEXT(OwnSaveTableButton);
     QUORVANE_TEXT(OwnCopyButton);
     QUORVANE_TEXT(OwnRunCancelled);
@@ -87,6 +89,8 @@ val OwnTexts() {
     QUORVANE_TEXT(OwnRejectedHeaderTip);
     QUORVANE_TEXT(OwnSmallestStepHeaderTip);
     QUORVANE_TEXT(OwnLargestStepHeaderTip);
+    QUORVANE_TEXT(OwnAtMinimumStepHeaderTip);
+    QUORVANE_TEXT(OwnClosingStepHeaderTip);
     QUORVANE_TEXT(OwnSlopeFewPoints);
     QUORVANE_TEXT(OwnSlopeStopped);
     QUORVANE_TEXT(OwnPageHelpButton);

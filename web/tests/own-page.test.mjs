@@ -140,7 +140,8 @@ test("a typed system with the text's own settings: the command line's table", ()
     assert.equal(csv, reference(file));
     const { header, rows } = await tableCells(page);
     assert.deepEqual(header.map((h) => h[2]),
-      ["x", "u", "верных цифр u", "v", "верных цифр v", "проходов", "отвергнуто", "мин. шаг", "макс. шаг"]);
+      ["x", "u", "верных цифр u", "v", "верных цифр v", "проходов", "отвергнуто", "на мин. шаге", "мин. шаг",
+        "макс. шаг", "последний шаг"]);
     const fields = csv.trim().split("\n").slice(1).map((r) => r.split(";"));
     // The steps are shown short (own-finish.test.mjs), the passes as in the file.
     assert.deepEqual(rows.map((r) => [r[0], r[1], r[3], r[2], r[4], ...r.slice(5, 7)]),

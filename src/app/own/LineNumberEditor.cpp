@@ -83,7 +83,7 @@ void TLineNumberEditor::PaintMargin(QPaintEvent* Event) {
     }
 }
 
-void TLineNumberEditor::MarkError(int Line, int Column) {
+void TLineNumberEditor::MarkError(int Line, int Column, bool MoveCursor) {
     MarkedLine_ = Line;
     QList<QTextEdit::ExtraSelection> Marks;
     const QTextBlock Block = document()->findBlockByNumber(Line - 1);
@@ -93,6 +93,8 @@ void TLineNumberEditor::MarkError(int Line, int Column) {
         Mark.format.setProperty(QTextFormat::FullWidthSelection, true);
         Mark.cursor = QTextCursor(Block);
         Marks.append(Mark);
+    }
+    if (Block.isValid() && MoveCursor) {
         // Column counts characters; the block's positions count UTF-16 units.
         const QString Text = Block.text();
         int Unit = 0;

@@ -8,8 +8,9 @@ class TLineNumberEditor : public QPlainTextEdit {
 public:
     explicit TLineNumberEditor(QWidget* Parent = nullptr);
 
-    // Line and Column count from 1 (Column in characters); the cursor goes there.
-    void MarkError(int Line, int Column);
+    // Line and Column count from 1 (Column in characters); the cursor goes there, unless
+    // MoveCursor is false (the check while the student types leaves the cursor where it is).
+    void MarkError(int Line, int Column, bool MoveCursor = true);
     void ClearError();
     int MarkedLine() const { return MarkedLine_; }
 

@@ -25,6 +25,12 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QAbstractButton>
+#include <QPainter>
+#include <QStyleOptionHeader>
 #include <QVBoxLayout>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QXYSeries>
@@ -35,6 +41,8 @@
 #include <optional>
 
 #include "ErrorText.h"
+#include "Help.h"
+#include "HelpText.h"
 #include "Errors.h"
 #include "LanguageError.h"
 #include "LineNumberEditor.h"
@@ -94,6 +102,29 @@ QValueAxis* ValueAxis(const QString& Title) {
     return Axis;
 }
 
+// Paints the table's corner button as the header of the rows' x, which the corner stands above
+// (a corner button of its own draws no text).
+class TCornerHeader : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() != QEvent::Paint) return false;
+        auto* Corner = static_cast<QAbstractButton*>(Watched);
+        QStyleOptionHeader Option;
+        Option.initFrom(Corner);
+        Option.state |= QStyle::State_Raised;
+        Option.rect = Corner->rect();
+        Option.text = Corner->text();
+        Option.textAlignment = Qt::AlignCenter;
+        Option.position = QStyleOptionHeader::OnlyOneSection;
+        QPainter Painter(Corner);
+        Corner->style()->drawControl(QStyle::CE_Header, &Option, &Painter, Corner);
+        return true;
+    }
+};
+
 void ClearChart(QChart* Chart) {
     Chart->removeAllSeries();
     for (QAbstractAxis* Axis : Chart->axes()) {
@@ -118,7 +149,12 @@ TOwnSystemWindow::TOwnSystemWindow(QWidget* Parent)
     Split->setChildrenCollapsible(false);
     setCentralWidget(Split);
     MakeMenus();
-    resize(1180, 760);
+    // Wide enough for the table of two variables with its statistics (FitColumns) where the
+    // screen has room for it (1280 pixels and more); the editor's lines are short.
+    const QScreen* Screen = QGuiApplication::primaryScreen();
+    const int Room = Screen ? Screen->availableGeometry().width() - 30 : 1180;
+    resize(std::clamp(Room, 1180, DefaultWidth), 780);
+    Split->setSizes({280, width() - 280});
 
     // The last file comes back only if it still reads as a system file; a message box about
     // it would stand before the window is shown, so a refusal is silent here.
@@ -165,6 +201,9 @@ QWidget* TOwnSystemWindow::MakeEditorSide() {
     Scheme_->addItem(Q(OwnSchemeFromHalf));
     Scheme_->addItem(Q(OwnSchemeFromStart));
     Scheme_->setAccessibleName(Plain(OwnSchemeLabel));
+    // Narrower than its longest item (the list itself shows it whole), so the table has room.
+    Scheme_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Scheme_->setMinimumContentsLength(18);
     Form->addRow(Q(OwnEpsLabel), Eps_);
     Form->addRow(Q(OwnHMinLabel), HMin_);
     Form->addRow(Q(OwnToLabel), To_);
@@ -189,10 +228,23 @@ QWidget* TOwnSystemWindow::MakeEditorSide() {
     Editor_->setToolTip(QStringLiteral("Ctrl+E"));
     connect(Editor_->document(), &QTextDocument::modificationChanged, this,
             [this] { UpdateTitle(); });
+    // The text is read again after a pause in typing (only read: nothing runs), so its error
+    // is shown as it is made or mended.
+    Check_ = new QTimer(this);
+    Check_->setSingleShot(true);
+    Check_->setInterval(CheckAfterMs);
+    connect(Check_, &QTimer::timeout, this, [this] { CheckText(); });
     connect(Editor_, &QPlainTextEdit::textChanged, this, [this] {
         Editor_->ClearError();
         FollowTextSettings();
+        if (Rewriting_) return;
+        MarkStale();
+        Check_->start();
     });
+    // A box or the scheme changed by hand changes what Решить solves too.
+    for (QLineEdit* B : {Eps_, HMin_, To_, Every_})
+        connect(B, &QLineEdit::textEdited, this, [this] { MarkStale(); });
+    connect(Scheme_, &QComboBox::activated, this, [this] { MarkStale(); });
     return Side;
 }
 
@@ -211,9 +263,21 @@ QWidget* TOwnSystemWindow::MakeResultsSide() {
     Table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     Table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table_->setTabKeyNavigation(false);
-    Table_->verticalHeader()->setVisible(false);
+    // x is the rows' header, so it stays in view while the table scrolls sideways; the corner
+    // above it is its header.
     Table_->verticalHeader()->setDefaultSectionSize(Table_->fontMetrics().height() + 6);
-    Table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    Table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    if (auto* Corner = Table_->findChild<QAbstractButton*>()) {
+        Corner->setText(Q(OwnXHeader));
+        Corner->setToolTip(Q(OwnXHeaderTip));
+        Corner->setAccessibleName(Q(OwnXHeader));
+        Corner->installEventFilter(new TCornerHeader(Corner));
+    }
+    QHeaderView* Head = Table_->horizontalHeader();
+    Head->setSectionResizeMode(QHeaderView::Interactive);
+    Head->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter) | Qt::Alignment(Qt::TextWordWrap));
+    Head->setTextElideMode(Qt::ElideNone);
+    Head->setMinimumHeight(Head->fontMetrics().height() * 2 + 10);
     TableLayout->addWidget(Table_, 1);
     auto* TableButtons = new QHBoxLayout();
     QPushButton* Copy = Button(OwnCopyButton);
@@ -292,9 +356,17 @@ QWidget* TOwnSystemWindow::MakeResultsSide() {
         Tabs_->setTabToolTip(Tab, QStringLiteral("Ctrl+%1").arg(Tab + 1));
     }
     Layout->addWidget(Tabs_, 1);
+    auto* Under = new QHBoxLayout();
     Summary_ = new QLabel();
     Summary_->setAccessibleName(QStringLiteral("Итог расчёта"));
-    Layout->addWidget(Summary_);
+    Stale_ = new QLabel(Q(OwnStaleResults));
+    Stale_->setAccessibleName(Q(OwnStaleResults));
+    Stale_->setStyleSheet(QStringLiteral("color: #8a5a00; font-style: italic;"));
+    Stale_->hide();
+    Under->addWidget(Summary_);
+    Under->addWidget(Stale_);
+    Under->addStretch(1);
+    Layout->addLayout(Under);
     return Side;
 }
 
@@ -314,24 +386,34 @@ void TOwnSystemWindow::MakeMenus() {
     Examples_ = menuBar()->addMenu(Q(OwnExamplesMenu));
     // The examples of the package, carried in the program itself.
     const QDir Dir(QStringLiteral(":/systems"));
+    // Each is named by its first line, a comment (OwnExampleName).
     for (const QFileInfo& Example :
          Dir.entryInfoList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
-        const QString Path = Example.filePath();
-        QAction* A = Examples_->addAction(Example.fileName());
-        connect(A, &QAction::triggered, this, [this, Path] {
-            if (!MayDiscard()) return;
-            QFile In(Path);
-            if (In.open(QIODevice::ReadOnly)) LoadText(QString::fromUtf8(In.readAll()), QString());
+        QFile In(Example.filePath());
+        if (!In.open(QIODevice::ReadOnly)) continue;
+        const QString Text = QString::fromUtf8(In.readAll());
+        QString Name = Q(OwnExampleName(S(Text)));
+        if (Name.isEmpty()) Name = Example.fileName();
+        QAction* A = Examples_->addAction(Name);
+        A->setToolTip(Example.fileName());
+        connect(A, &QAction::triggered, this, [this, Text, Name] {
+            if (MayDiscard()) LoadText(Text, QString(), Name);
         });
     }
+    QMenu* Help = menuBar()->addMenu(Q(OwnHelpMenu));
+    Item(Help, OwnHelpItem, QKeySequence::HelpContents, [] { ShowHelpAt(HelpOwnSystemSection); });
 }
 
 bool TOwnSystemWindow::Modified() const {
     return Editor_->document()->isModified();
 }
 
+QString TOwnSystemWindow::ShownName() const {
+    return FileName_.isEmpty() ? ExampleName_ : QFileInfo(FileName_).fileName();
+}
+
 void TOwnSystemWindow::UpdateTitle() {
-    setWindowTitle(Q(OwnTitleWithFile(S(QFileInfo(FileName_).fileName()), Modified())));
+    setWindowTitle(Q(OwnTitleWithFile(S(ShownName()), Modified())));
 }
 
 void TOwnSystemWindow::FollowTextSettings() {
@@ -347,15 +429,58 @@ void TOwnSystemWindow::FollowTextSettings() {
     TextBoxes_ = Now;
 }
 
-void TOwnSystemWindow::LoadText(const QString& Text, const QString& FileName) {
+void TOwnSystemWindow::LoadText(const QString& Text, const QString& FileName,
+                                const QString& Example) {
     FileName_ = FileName;
+    ExampleName_ = FileName.isEmpty() ? Example : QString();
     Form_ = {};
     Editor_->setPlainText(Text);
     Editor_->document()->setModified(false);
     TextBoxes_ = BoxesOfText(S(Text));
     ShowBoxes(TextBoxes_);
-    ShowMessage(QString(), false);
+    // A text loaded is read at once.
+    Check_->stop();
+    CheckText();
     UpdateTitle();
+}
+
+void TOwnSystemWindow::CheckText() {
+    try {
+        ReadSystem(S(Editor_->toPlainText()));
+    } catch (const ELanguageError& E) {
+        if (E.Line() > 0) Editor_->MarkError(E.Line(), E.Column(), false);
+        ShowMessage(Q(OwnErrorMessage(E.Line(), E.Column(), E.Text())), true);
+        return;
+    }
+    ShowMessage(Q(OwnTextReads), false);
+}
+
+void TOwnSystemWindow::MarkStale() {
+    if (Results_->Count() == 0 || Model_->Stale()) return;
+    Model_->SetStale(true);
+    Stale_->show();
+}
+
+void TOwnSystemWindow::FitColumns() {
+    QHeaderView* Head = Table_->horizontalHeader();
+    const QFontMetrics Metrics = Head->fontMetrics();
+    const int Margin = 2 * Head->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, Head) + 2;
+    auto* View = static_cast<QAbstractItemView*>(Table_);
+    for (int C = 0; C < Model_->columnCount(); ++C) {
+        // The header wraps between words onto two lines: the narrower of its splits.
+        const QStringList Words = Model_->headerData(C, Qt::Horizontal, Qt::DisplayRole)
+                                      .toString()
+                                      .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        int Header = Metrics.horizontalAdvance(Words.join(QLatin1Char(' ')));
+        for (qsizetype Split = 1; Split < Words.size(); ++Split)
+            Header =
+                std::min(Header, std::max(Metrics.horizontalAdvance(Words.mid(0, Split).join(' ')),
+                                          Metrics.horizontalAdvance(Words.mid(Split).join(' '))));
+        Head->resizeSection(C, std::max(View->sizeHintForColumn(C), Header + Margin));
+    }
+    Table_->verticalHeader()->setMinimumWidth(
+        std::max(Table_->verticalHeader()->sizeHint().width(),
+                 Metrics.horizontalAdvance(Q(OwnXHeader)) + Margin));
 }
 
 void TOwnSystemWindow::ShowBoxes(const OwnBoxes& Boxes) {
@@ -393,10 +518,12 @@ bool TOwnSystemWindow::PlanFromWindow(OwnPlan& Plan) {
         if (Text != Before) {
             const int Position = Editor_->textCursor().position();
             QTextCursor All(Editor_->document());
+            Rewriting_ = true;
             All.beginEditBlock();
             All.select(QTextCursor::Document);
             All.insertText(Q(Text));
             All.endEditBlock();
+            Rewriting_ = false;
             QTextCursor Back(Editor_->document());
             Back.setPosition(std::min(Position, Editor_->document()->characterCount() - 1));
             Editor_->setTextCursor(Back);
@@ -424,7 +551,17 @@ bool TOwnSystemWindow::PlanFromWindow(OwnPlan& Plan) {
 void TOwnSystemWindow::Solve() {
     if (Running()) return;
     OwnPlan Plan;
-    if (!PlanFromWindow(Plan)) return;
+    // Решить says what is wrong now; a pending check would only say it again.
+    Check_->stop();
+    if (!PlanFromWindow(Plan)) {
+        // Nothing shown may pass for the results of the text that failed.
+        *Results_ = OwnResults();
+        ShowResults();
+        Summary_->clear();
+        Stale_->hide();
+        return;
+    }
+    Stale_->hide();
     Clock_.start();
     const std::size_t Rows = Plan.Points.size() + 1;
     Stride_ = Rows / MostPointsDrawn + 1;
@@ -535,7 +672,7 @@ void TOwnSystemWindow::AddRows(const OwnResults& More) {
     if (More.Count() == 0) return;
     const std::size_t First = Results_->Count();
     Model_->AppendRows(More);
-    if (First == 0) Table_->resizeColumnsToContents();
+    if (First == 0) FitColumns();
     // Every Stride_-th row drawn, counted from x0.
     const auto Series = [](TPlotView* View, int I) {
         return qobject_cast<QXYSeries*>(View->chart()->series().value(I));
@@ -563,7 +700,7 @@ void TOwnSystemWindow::AddRows(const OwnResults& More) {
 }
 
 void TOwnSystemWindow::RunEnded(const QString& Stopped, std::uint64_t Passes) {
-    Table_->resizeColumnsToContents();
+    FitColumns();
     // Measured once the table and the plots have been painted.
     Table_->viewport()->repaint();
     if (Tabs_->currentWidget()) Tabs_->currentWidget()->repaint();
@@ -575,7 +712,7 @@ void TOwnSystemWindow::RunEnded(const QString& Stopped, std::uint64_t Passes) {
 
 void TOwnSystemWindow::ShowResults() {
     Model_->SetResults(Results_.get());
-    Table_->resizeColumnsToContents();
+    FitColumns();
     const QString KeepX = PhaseX_->currentText(), KeepY = PhaseY_->currentText();
     PhaseX_->blockSignals(true);
     PhaseY_->blockSignals(true);

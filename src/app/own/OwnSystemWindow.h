@@ -28,6 +28,7 @@ class QProgressDialog;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class QTimer;
 class TLineNumberEditor;
 class TOwnWork;
 class TPlotView;
@@ -64,6 +65,13 @@ public:
     // Test seam: when set, asked for a file name instead of the file dialog ("" for Cancel).
     static inline std::function<QString(bool Saving, const QString& Filter)> FileNameHook;
 
+    // The pause in typing after which the text is read again and its error shown.
+    static constexpr int CheckAfterMs = 400;
+    // The first width where the screen has room for it.
+    static constexpr int DefaultWidth = 1250;
+    // The title's name: the file's, an example's, or "" for a new text.
+    QString ShownName() const;
+
     // Where the last file opened or saved is kept for the next start.
     static constexpr const char* LastFileKey = "own-system/last-file";
 
@@ -74,7 +82,16 @@ private:
     QWidget* MakeEditorSide();
     QWidget* MakeResultsSide();
     void MakeMenus();
-    void LoadText(const QString& Text, const QString& FileName);
+    // Example: the example's name when the text is one of the examples.
+    void LoadText(const QString& Text, const QString& FileName, const QString& Example = {});
+    // The text read as the language reads it, the run left alone: its error shown and its line
+    // marked (the cursor stays), or that it reads.
+    void CheckText();
+    // The results shown are of a text or box that has changed since: greyed and said so.
+    void MarkStale();
+    // The table's columns as wide as their contents or their headers' longest word, the
+    // headers wrapped on two lines, so that the whole table fits at the window's first size.
+    void FitColumns();
     void LoadFile(const OwnFileRead& Read, const QString& FileName);
     void RememberFile() const;
     static QString LastFile();
@@ -119,6 +136,9 @@ private:
     QTableView* Table_;
     TResultsModel* Model_;
     QLabel* Summary_;
+    QLabel* Stale_;
+    QTimer* Check_;           // the pause in typing
+    bool Rewriting_ = false;  // Решить writes the boxes into the text
     TPlotView* Curves_;
     TPlotView* Phase_;
     QComboBox* PhaseX_;
@@ -134,6 +154,7 @@ private:
     std::unique_ptr<TOwnWork> Work_;       // last: its thread is waited for before the rest goes
     OwnBoxes TextBoxes_;                   // the settings the text gave when last read
     QString FileName_;
-    OwnFileForm Form_;  // the file's byte-order mark and line ends, kept by a save
+    QString ExampleName_;  // the example loaded, while no file is the window's
+    OwnFileForm Form_;     // the file's byte-order mark and line ends, kept by a save
     double LastSolveMs_ = 0;
 };

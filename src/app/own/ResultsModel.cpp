@@ -1,5 +1,8 @@
 #include "ResultsModel.h"
 
+#include <QBrush>
+#include <QPalette>
+
 #include "OwnSystemTexts.h"
 #include "RealToText.h"
 
@@ -8,12 +11,33 @@ namespace {
 QString Q(const std::string& Text) {
     return QString::fromStdString(Text);
 }
+QString Q(const char* Text) {
+    return QString::fromUtf8(Text);
+}
+
+// The header and its tooltip of the statistics' column K (0 ... 5).
+const char* StatsHeader(int K, bool Tooltip) {
+    static const char* const Headers[TResultsModel::StatsColumns][2] = {
+        {OwnPassesHeader, OwnPassesHeaderTip},
+        {OwnRejectedHeader, OwnRejectedHeaderTip},
+        {OwnAtMinimumStepHeader, OwnAtMinimumStepHeaderTip},
+        {OwnSmallestStepHeader, OwnSmallestStepHeaderTip},
+        {OwnLargestStepHeader, OwnLargestStepHeaderTip},
+        {OwnClosingStepHeader, OwnClosingStepHeaderTip}};
+    return Headers[K][Tooltip ? 1 : 0];
+}
+
+// The greyed text of stale results.
+QBrush StaleBrush() {
+    return QPalette().brush(QPalette::Disabled, QPalette::Text);
+}
 
 }  // namespace
 
 void TResultsModel::SetResults(OwnResults* Results) {
     beginResetModel();
     Results_ = Results;
+    Stale_ = false;
     endResetModel();
 }
 
@@ -25,66 +49,76 @@ void TResultsModel::AppendRows(const OwnResults& More) {
     endInsertRows();
 }
 
+void TResultsModel::SetStale(bool Stale) {
+    if (Stale == Stale_) return;
+    Stale_ = Stale;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                         {Qt::ForegroundRole});
+    emit headerDataChanged(Qt::Vertical, 0, std::max(0, rowCount() - 1));
+}
+
 int TResultsModel::rowCount(const QModelIndex& Parent) const {
     return Parent.isValid() || !Results_ ? 0 : static_cast<int>(Results_->Count());
 }
 
 int TResultsModel::columnCount(const QModelIndex& Parent) const {
-    return Parent.isValid() || !Results_ ? 0 : 1 + 2 * static_cast<int>(Results_->Names.size()) + 4;
+    return Parent.isValid() || !Results_
+               ? 0
+               : 2 * static_cast<int>(Results_->Names.size()) + StatsColumns;
 }
 
 QVariant TResultsModel::data(const QModelIndex& Index, int Role) const {
     if (!Results_ || !Index.isValid()) return {};
     if (Role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (Role == Qt::ForegroundRole) return Stale_ ? QVariant(StaleBrush()) : QVariant();
     if (Role != Qt::DisplayRole && Role != Qt::ToolTipRole && Role != Qt::AccessibleTextRole)
         return {};
     const std::size_t K = static_cast<std::size_t>(Index.row());
     const int N = static_cast<int>(Results_->Names.size());
     const int C = Index.column();
     const bool Tip = Role == Qt::ToolTipRole;
-    if (C == 0) return Tip ? QVariant() : Q(RealToText(Results_->X[K]));
-    if (C <= 2 * N) {
-        const std::size_t V = static_cast<std::size_t>((C - 1) / 2);
-        if ((C - 1) % 2 == 0) return Tip ? QVariant() : Q(RealToText(Results_->Row(K)[V]));
+    if (C < 2 * N) {
+        const std::size_t V = static_cast<std::size_t>(C / 2);
+        if (C % 2 == 0) return Tip ? QVariant() : Q(RealToText(Results_->Row(K)[V]));
         const ValueAccuracy Accuracy =
             Results_->Estimated ? Results_->Accuracy[K * N + V] : ValueAccuracy{};
         if (Tip)
-            return OwnResults::IsStart(K) ? QString::fromUtf8(OwnStartValueTooltip)
+            return OwnResults::IsStart(K) ? Q(OwnStartValueTooltip)
                                           : Q(OwnErrorTooltip(Accuracy, Results_->Estimated));
         return Q(DigitsText(Accuracy));
     }
-    if (Tip) return {};
     const IntervalStats& S = Results_->Stats[K];
-    const bool Start = OwnResults::IsStart(K);  // no interval led to x0: no steps
-    switch (C - 2 * N) {
-        case 1:
-            return QString::number(S.Passes);
-        case 2:
-            return QString::number(S.Rejected);
-        case 3:
-            return Start ? QString() : Q(RealToText(S.SmallestStep));
-        default:
-            return Start ? QString() : Q(RealToText(S.LargestStep));
+    const int Stat = C - 2 * N;
+    if (Stat < 3) {
+        if (Tip) return {};
+        const std::uint64_t Counts[] = {S.Passes, S.Rejected, S.AtMinimumStep};
+        return QString::number(Counts[Stat]);
     }
+    if (OwnResults::IsStart(K)) return Tip ? QVariant() : QString();  // no interval led to x0
+    const Extended Steps[] = {S.SmallestStep, S.LargestStep, S.ClosingStep};
+    const Extended Step = Steps[Stat - 3];
+    return Tip ? Q(OwnStepTooltip(RealToText(Step))) : Q(OwnShortStep(RealToText(Step)));
 }
 
 QVariant TResultsModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
-    if (Role != Qt::DisplayRole || !Results_) return {};
-    if (Orientation == Qt::Vertical) return Section + 1;
+    if (!Results_) return {};
+    if (Orientation == Qt::Vertical) {
+        // x, the row's own header.
+        if (Role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (Role == Qt::ForegroundRole) return Stale_ ? QVariant(StaleBrush()) : QVariant();
+        if (Role != Qt::DisplayRole || Section < 0 || Section >= rowCount()) return {};
+        return Q(RealToText(Results_->X[static_cast<std::size_t>(Section)]));
+    }
+    if (Role != Qt::DisplayRole && Role != Qt::ToolTipRole) return {};
+    const bool Tip = Role == Qt::ToolTipRole;
     const int N = static_cast<int>(Results_->Names.size());
-    if (Section == 0) return QString::fromUtf8(OwnXHeader);
-    if (Section <= 2 * N) {
-        const std::string& Name = Results_->Names[static_cast<std::size_t>((Section - 1) / 2)];
-        return (Section - 1) % 2 == 0 ? Q(Name) : Q(OwnDigitsHeader(Name));
+    if (Section < 2 * N) {
+        const std::string& Name = Results_->Names[static_cast<std::size_t>(Section / 2)];
+        if (Section % 2 == 0) return Tip ? Q(OwnValueHeaderTip) : Q(Name);
+        return Tip ? Q(OwnDigitsHeaderTip) : Q(OwnDigitsHeader(Name));
     }
-    switch (Section - 2 * N) {
-        case 1:
-            return QString::fromUtf8(OwnPassesHeader);
-        case 2:
-            return QString::fromUtf8(OwnRejectedHeader);
-        case 3:
-            return QString::fromUtf8(OwnSmallestStepHeader);
-        default:
-            return QString::fromUtf8(OwnLargestStepHeader);
-    }
+    const int Stat = Section - 2 * N;
+    if (Stat >= StatsColumns) return {};
+    return Q(StatsHeader(Stat, Tip));
 }
