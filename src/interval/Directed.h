@@ -49,10 +49,10 @@ inline std::uint16_t ControlFor(std::uint16_t Saved, std::uint16_t Rounding) {
 inline thread_local bool Held = false;
 
 // Top op= Other under the rounding the control word holds: the instruction alone.
-#define QUORVANE_X87_HELD(Name, Instruction)                                     \
-    inline long double Name(long double A, long double B) {                      \
-        asm volatile(Instruction " %%st(1), %%st" : "+t"(A) : "u"(B));           \
-        return A;                                                                \
+#define QUORVANE_X87_HELD(Name, Instruction)                           \
+    inline long double Name(long double A, long double B) {            \
+        asm volatile(Instruction " %%st(1), %%st" : "+t"(A) : "u"(B)); \
+        return A;                                                      \
     }
 QUORVANE_X87_HELD(HeldAdd, "fadd")
 QUORVANE_X87_HELD(HeldSub, "fsub")

@@ -101,8 +101,8 @@ namespace interval_detail {
 // bound are chosen first and multiplied in one place, so that inlined in a sum the bounds stay
 // in registers (always_inline: these are the series' inner loops).
 [[gnu::always_inline]] inline Interval operator*(const Interval& A, const Interval& B) {
-    if (!IsFinite(A.Lo) || !IsFinite(A.Hi) || !IsFinite(B.Lo) || !IsFinite(B.Hi))
-        [[unlikely]] return interval_detail::ProductOfAll(A, B);
+    if (!IsFinite(A.Lo) || !IsFinite(A.Hi) || !IsFinite(B.Lo) || !IsFinite(B.Hi)) [[unlikely]]
+        return interval_detail::ProductOfAll(A, B);
     Extended P, Q, S, T;  // Lo = P Q downwards, Hi = S T upwards
     if (A.Lo >= 0) {
         if (B.Lo >= 0) {
@@ -138,8 +138,8 @@ namespace interval_detail {
 // B lies wholly on one side of zero; by the signs, two directed quotients.
 inline Interval operator/(const Interval& A, const Interval& B) {
     if (B.ContainsZero() || IsNothing(B) || IsNothing(A)) return Interval::Nothing();
-    if (!IsFinite(A.Lo) || !IsFinite(A.Hi) || !IsFinite(B.Lo) || !IsFinite(B.Hi))
-        [[unlikely]] return interval_detail::QuotientOfAll(A, B);
+    if (!IsFinite(A.Lo) || !IsFinite(A.Hi) || !IsFinite(B.Lo) || !IsFinite(B.Hi)) [[unlikely]]
+        return interval_detail::QuotientOfAll(A, B);
     Interval R;
     if (B.Lo > 0) {
         if (A.Lo >= 0)

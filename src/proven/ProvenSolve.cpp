@@ -128,6 +128,9 @@ public:
     }
 
     const Box& Current() const { return Box_; }
+    // By how much to shorten a step the last call of Step refused: a half, unless its
+    // remainder told better.
+    Extended Shrink() const { return Shrink_; }
 
     // The step the coefficients of the box's series suggest (the terms of order above Q of the
     // step, kept for it, Step).
@@ -154,6 +157,7 @@ public:
     // too (the coefficient over the a-priori box can be far larger than at the centre), so
     // that a shorter one is tried.
     bool Step(Extended X0, Extended X1, ProvenStop& Why, bool Insist) {
+        Shrink_ = Extended(0.5L);
         const Interval H{SubDown(X1, X0), SubUp(X1, X0)};
         const Interval Span{X0, X1};
         Box B;
@@ -184,6 +188,7 @@ public:
         // arithmetic alone, under one hold of the rounding each; the points they need (the
         // midpoints, to nearest) are taken outside it.
         bool Refused = false;
+        Extended Largest = 0;  // the largest remainder seen
         UnderUpwardRounding([&] {
             for (std::size_t I = 0; I < N_ && !Refused; ++I) {
                 Interval Tail = 0;
@@ -194,13 +199,22 @@ public:
                 const Interval R = Tr[I * (W + 1) + W] * HP;
                 if (!R.Proven()) {
                     Refused = true;
-                } else if (!Insist && !(R.Magnitude() <= Accepted)) {
-                    Why = ProvenStop::NoEnclosure;
-                    Refused = true;
+                } else {
+                    Largest = Max(Largest, R.Magnitude());
+                    if (!Insist && !(R.Magnitude() <= Accepted)) {
+                        Why = ProvenStop::NoEnclosure;
+                        Refused = true;
+                    }
                 }
                 S[I] = Z + R;
             }
         });
+        if (Refused && Why == ProvenStop::NoEnclosure && Largest > 0 && IsFinite(Largest)) {
+            // The remainder grows as h^(p+1) (and its box with h): the step that would meet the
+            // aim, a little shorter, between a sixteenth and nine tenths of this one.
+            const Extended Ratio = RoundedExp(RoundedLn(Accepted / Largest) / Extended(P_ + 1));
+            Shrink_ = std::clamp(Ratio * Extended(0.9L), Extended(0.0625L), Extended(0.9L));
+        }
         if (Refused || !AllProven(S)) return false;
 
         // The Jacobian of the Taylor map's terms up to order Q over the box at X0.
@@ -337,6 +351,7 @@ private:
     std::vector<Extended> Centre_;
     PointMatrix Basis_;
     Box Offset_, Box_;
+    Extended Shrink_ = Extended(0.5L);
 };
 
 bool TooWide(const Box& B, Extended Limit) {
@@ -360,10 +375,16 @@ ProvenSolution SolveProven(const TaylorTape& Tape, Extended X0, const std::vecto
         return Out;
     };
     if (!AllProven(Y0)) return StopAt(ProvenStop::Undefined);
+    // The over-estimate of the remainder on the a-priori box makes the step the coefficients
+    // suggest too long, by a factor that changes slowly along the run: the first try of a step
+    // is the suggested one times the fraction that served the step before (a little more, so
+    // that it can grow back), which spares most of the refused tries.
+    Extended Fraction = 1;
     for (const Extended Target : Points) {
         while (X < Target) {
             if (Out.Steps == MaxSteps) return StopAt(ProvenStop::NoEnclosure);
-            Extended H = S.SuggestedStep(X);
+            const Extended Suggested = S.SuggestedStep(X);
+            Extended H = Suggested * Fraction;
             const Extended Left = Target - X;
             const Extended Smallest = Left * Extended(0x1p-40L);
             ProvenStop Why = ProvenStop::NoEnclosure;
@@ -376,10 +397,12 @@ ProvenSolution SolveProven(const TaylorTape& Tape, Extended X0, const std::vecto
                 const bool Last = Halving == Settings.Halvings || !(H / 2 > Smallest);
                 Done = S.Step(X, X1, Why, Last);
                 if (Done) {
+                    // A step cut short by the output point says nothing of the fraction.
+                    if (H < Left) Fraction = std::min(Extended(1), H / Suggested * Extended(1.05L));
                     X = X1;
                 } else {
                     if (Why != ProvenStop::NoEnclosure) return StopAt(Why);
-                    H = std::min(H, Left) / 2;
+                    H = std::min(H, Left) * S.Shrink();
                 }
             }
             if (!Done) return StopAt(Why);

@@ -24,10 +24,10 @@
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
 struct ProvenSettings {
-    int Order = 24;  // p, the Taylor polynomial's
+    int Order = 26;  // p, the Taylor polynomial's
     // Q: the terms up to this order pass through the Jacobian (and Lohner's basis); those
     // above it, some (h / radius)^Q smaller, are taken over the whole box.
-    int JacobianOrder = 10;
+    int JacobianOrder = 8;
     // Where a box grows wider than this times its magnitude (or than this where below 1),
     // the run stops: a box that wide proves next to nothing.
     Extended MaxWidth = 1E-3L;
