@@ -203,15 +203,25 @@ template <class F>
         Work();
         return;
     }
-    std::uint16_t Saved;
-    asm volatile("fnstcw %0" : "=m"(Saved) : : "memory");
-    const std::uint16_t Control = ControlFor(Saved, Up());
-    asm volatile("fldcw %0" : : "m"(Control) : "memory");
-    Held = true;
+    // Restored however Work ends (an allocation may throw).
+    struct Hold {
+        std::uint16_t Saved;
+        Hold() {
+            asm volatile("fnstcw %0" : "=m"(Saved) : : "memory");
+            const std::uint16_t Control = ControlFor(Saved, Up());
+            asm volatile("fldcw %0" : : "m"(Control) : "memory");
+            Held = true;
+        }
+        ~Hold() {
+            Held = false;
+            asm volatile("fldcw %0" : : "m"(Saved) : "memory");
+        }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    } Holding;
     Work();
-    Held = false;
-    asm volatile("fldcw %0" : : "m"(Saved) : "memory");
 }
+
 // The next value above and below (the infinities stay): the smallest step rounded outwards.
 inline Extended NextUp(Extended A) {
     return AddUp(A, std::numeric_limits<Extended>::denorm_min());

@@ -13,8 +13,9 @@
 // over [x0, x1] and B times h^(p+1). The offset is carried as A r, A an orthogonal matrix from
 // the QR factorisation of the propagated one (its columns ordered by the size of their
 // edges) and r an interval vector, against the wrapping effect; the inverse of A is enclosed
-// rigorously. The step comes from the last coefficients (as Jorba and Zou choose it), halved
-// while the Picard test fails.
+// rigorously. The step comes from the last coefficients (as Jorba and Zou choose it), times the
+// fraction of it that served the step before; halved while the Picard test fails, and shortened
+// by its own ratio to the aim while the remainder is too wide.
 #include <cstddef>
 #include <vector>
 
