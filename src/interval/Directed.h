@@ -8,6 +8,12 @@
 // word it found, inside one asm statement: the compiler cannot fold, move or share an
 // operation across the change (it could with plain long double code, which it assumes runs
 // under round to nearest), and no other code ever runs with the directed control.
+//
+// The changes of the control word cost most of an interval operation, so a run of interval
+// arithmetic may hold the rounding upward once for all of it (UnderUpwardRounding, below):
+// inside, each operation is one asm statement of its instruction alone, the bound towards
+// -infinity the negated upward one of negated operands (round-down(x) = -round-up(-x)
+// exactly, so every bound has the bits the single operations give).
 #include <cstdint>
 #include <limits>
 
@@ -39,6 +45,21 @@ inline std::uint16_t ControlFor(std::uint16_t Saved, std::uint16_t Rounding) {
 
 // Top op= Other under Rounding; "fop %st(1), %st" leaves st(0) = st(0) op st(1) (the
 // destination st(0): the operand order of the AT&T mnemonics is reversed only for st(i)).
+// Set while this thread's control word holds the upward rounding (UnderUpwardRounding).
+inline thread_local bool Held = false;
+
+// Top op= Other under the rounding the control word holds: the instruction alone.
+#define QUORVANE_X87_HELD(Name, Instruction)                           \
+    inline long double Name(long double A, long double B) {            \
+        asm volatile(Instruction " %%st(1), %%st" : "+t"(A) : "u"(B)); \
+        return A;                                                      \
+    }
+QUORVANE_X87_HELD(HeldAdd, "fadd")
+QUORVANE_X87_HELD(HeldSub, "fsub")
+QUORVANE_X87_HELD(HeldMul, "fmul")
+QUORVANE_X87_HELD(HeldDiv, "fdiv")
+#undef QUORVANE_X87_HELD
+
 #define QUORVANE_X87_DIRECTED(Name, Instruction)                                           \
     inline long double Name(long double A, long double B, std::uint16_t Rounding) {        \
         std::uint16_t Saved;                                                               \
@@ -91,49 +112,116 @@ QUORVANE_X87_OUTWARD(DivPair, "fldt %[A]\n\tfchs\n\tfldt %[B]", "fdivrp %%st, %%
 #undef QUORVANE_X87_OUTWARD
 }  // namespace directed_detail
 
+// Held (the control word upward already): the same bounds, the lower one by negation.
 inline void AddOutward(Extended A, Extended B, Extended C, Extended D, Extended& Down,
                        Extended& Up) {
-    directed_detail::AddPair(A, B, C, D, Down, Up);
+    using namespace directed_detail;
+    if (Held) {
+        Down = -HeldAdd(-A, -B);
+        Up = HeldAdd(C, D);
+    } else {
+        AddPair(A, B, C, D, Down, Up);
+    }
 }
 inline void MulOutward(Extended A, Extended B, Extended C, Extended D, Extended& Down,
                        Extended& Up) {
-    directed_detail::MulPair(A, B, C, D, Down, Up);
+    using namespace directed_detail;
+    if (Held) {
+        Down = -HeldMul(-A, B);
+        Up = HeldMul(C, D);
+    } else {
+        MulPair(A, B, C, D, Down, Up);
+    }
 }
 inline void DivOutward(Extended A, Extended B, Extended C, Extended D, Extended& Down,
                        Extended& Up) {
-    directed_detail::DivPair(A, B, C, D, Down, Up);
+    using namespace directed_detail;
+    if (Held) {
+        Down = -HeldDiv(-A, B);
+        Up = HeldDiv(C, D);
+    } else {
+        DivPair(A, B, C, D, Down, Up);
+    }
 }
 
 inline Extended AddUp(Extended A, Extended B) {
-    return directed_detail::Add(A, B, directed_detail::Up());
+    using namespace directed_detail;
+    return Held ? HeldAdd(A, B) : Add(A, B, Up());
 }
 inline Extended AddDown(Extended A, Extended B) {
-    return directed_detail::Add(A, B, directed_detail::Down());
+    using namespace directed_detail;
+    return Held ? -HeldAdd(-A, -B) : Add(A, B, Down());
 }
 inline Extended SubUp(Extended A, Extended B) {
-    return directed_detail::Sub(A, B, directed_detail::Up());
+    using namespace directed_detail;
+    return Held ? HeldSub(A, B) : Sub(A, B, Up());
 }
 inline Extended SubDown(Extended A, Extended B) {
-    return directed_detail::Sub(A, B, directed_detail::Down());
+    using namespace directed_detail;
+    return Held ? -HeldSub(B, A) : Sub(A, B, Down());
 }
 inline Extended MulUp(Extended A, Extended B) {
-    return directed_detail::Mul(A, B, directed_detail::Up());
+    using namespace directed_detail;
+    return Held ? HeldMul(A, B) : Mul(A, B, Up());
 }
 inline Extended MulDown(Extended A, Extended B) {
-    return directed_detail::Mul(A, B, directed_detail::Down());
+    using namespace directed_detail;
+    return Held ? -HeldMul(-A, B) : Mul(A, B, Down());
 }
 inline Extended DivUp(Extended A, Extended B) {
-    return directed_detail::Div(A, B, directed_detail::Up());
+    using namespace directed_detail;
+    return Held ? HeldDiv(A, B) : Div(A, B, Up());
 }
 inline Extended DivDown(Extended A, Extended B) {
-    return directed_detail::Div(A, B, directed_detail::Down());
+    using namespace directed_detail;
+    return Held ? -HeldDiv(-A, B) : Div(A, B, Down());
 }
+// The root has no negated form: its own change of the control, held or not (Root restores the
+// word it found).
 inline Extended SqrtUp(Extended A) {
     return directed_detail::Root(A, directed_detail::Up());
 }
 inline Extended SqrtDown(Extended A) {
     return directed_detail::Root(A, directed_detail::Down());
 }
+
+// Work() with the rounding held upward (towards -infinity while RoundInwardsForTests, so that
+// every bound is still the wrong one) and the control word restored after it.
+//
+// What may run inside: interval arithmetic (the operations above, the interval operators'
+// comparisons, negations, copies, minima and maxima, the conversions of small integers), all
+// of it exact or an asm statement of its own; never a plain long double operation, which
+// would be rounded upward, nor a function of the language. Why the compiler cannot bring one
+// in: the change and the restoring are asm volatile statements with a memory clobber, which it
+// keeps in their order with every other volatile asm (each held operation is one), and it
+// cannot move the caller's code into a function it does not inline (noinline), so the only
+// code between the two changes is Work's own. Nested calls keep the outer hold.
+template <class F>
+[[gnu::noinline]] void UnderUpwardRounding(F&& Work) {
+    using namespace directed_detail;
+    if (Held) {
+        Work();
+        return;
+    }
+    // Restored however Work ends (an allocation may throw).
+    struct Hold {
+        std::uint16_t Saved;
+        Hold() {
+            asm volatile("fnstcw %0" : "=m"(Saved) : : "memory");
+            const std::uint16_t Control = ControlFor(Saved, Up());
+            asm volatile("fldcw %0" : : "m"(Control) : "memory");
+            Held = true;
+        }
+        ~Hold() {
+            Held = false;
+            asm volatile("fldcw %0" : : "m"(Saved) : "memory");
+        }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    } Holding;
+    Work();
+}
+
 // The next value above and below (the infinities stay): the smallest step rounded outwards.
 inline Extended NextUp(Extended A) {
     return AddUp(A, std::numeric_limits<Extended>::denorm_min());
@@ -205,6 +293,12 @@ inline void DivOutward(Extended A, Extended B, Extended C, Extended D, Extended&
                        Extended& Up) {
     Down = DivDown(A, B);
     Up = DivUp(C, D);
+}
+
+// The software real rounds each operation its own way: nothing to hold.
+template <class F>
+void UnderUpwardRounding(F&& Work) {
+    Work();
 }
 
 #endif

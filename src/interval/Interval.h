@@ -58,15 +58,15 @@ inline bool IsNothing(const Interval& A) {
     return IsNaN(A.Lo) || IsNaN(A.Hi);
 }
 
-inline Interval operator+(const Interval& A, const Interval& B) {
-    Interval R;
-    AddOutward(A.Lo, B.Lo, A.Hi, B.Hi, R.Lo, R.Hi);
-    return R;
+[[gnu::always_inline]] inline Interval operator+(const Interval& A, const Interval& B) {
+    Extended Lo, Hi;
+    AddOutward(A.Lo, B.Lo, A.Hi, B.Hi, Lo, Hi);
+    return {Lo, Hi};
 }
-inline Interval operator-(const Interval& A, const Interval& B) {
-    Interval R;
-    AddOutward(A.Lo, -B.Hi, A.Hi, -B.Lo, R.Lo, R.Hi);
-    return R;
+[[gnu::always_inline]] inline Interval operator-(const Interval& A, const Interval& B) {
+    Extended Lo, Hi;
+    AddOutward(A.Lo, -B.Hi, A.Hi, -B.Lo, Lo, Hi);
+    return {Lo, Hi};
 }
 inline Interval operator-(const Interval& A) {
     return {-A.Hi, -A.Lo};
@@ -83,43 +83,63 @@ inline Interval Hull4(Extended A, Extended B, Extended C, Extended D, Extended E
 }
 }  // namespace interval_detail
 
+namespace interval_detail {
+// A product with an infinite or NaN bound: all eight products, out of the way of the finite
+// case (so that the operator stays small enough to be inlined in the series' sums).
+[[gnu::noinline]] inline Interval ProductOfAll(const Interval& A, const Interval& B) {
+    return Hull4(MulDown(A.Lo, B.Lo), MulDown(A.Lo, B.Hi), MulDown(A.Hi, B.Lo), MulDown(A.Hi, B.Hi),
+                 MulUp(A.Lo, B.Lo), MulUp(A.Lo, B.Hi), MulUp(A.Hi, B.Lo), MulUp(A.Hi, B.Hi));
+}
+[[gnu::noinline]] inline Interval QuotientOfAll(const Interval& A, const Interval& B) {
+    return Hull4(DivDown(A.Lo, B.Lo), DivDown(A.Lo, B.Hi), DivDown(A.Hi, B.Lo), DivDown(A.Hi, B.Hi),
+                 DivUp(A.Lo, B.Lo), DivUp(A.Lo, B.Hi), DivUp(A.Hi, B.Lo), DivUp(A.Hi, B.Hi));
+}
+}  // namespace interval_detail
+
 // By the signs of the factors: two directed products where neither holds zero inside, four
-// where both do; the same bounds as the smallest and largest of all four.
-inline Interval operator*(const Interval& A, const Interval& B) {
-    if (!IsFinite(A.Lo) || !IsFinite(A.Hi) || !IsFinite(B.Lo) || !IsFinite(B.Hi))
-        return interval_detail::Hull4(MulDown(A.Lo, B.Lo), MulDown(A.Lo, B.Hi), MulDown(A.Hi, B.Lo),
-                                      MulDown(A.Hi, B.Hi), MulUp(A.Lo, B.Lo), MulUp(A.Lo, B.Hi),
-                                      MulUp(A.Hi, B.Lo), MulUp(A.Hi, B.Hi));
-    Interval R;
-    const auto Bounds = [&R](Extended P, Extended Q, Extended S, Extended T) {
-        MulOutward(P, Q, S, T, R.Lo, R.Hi);
-        return R;
-    };
+// where both do; the same bounds as the smallest and largest of all four. The factors of each
+// bound are chosen first and multiplied in one place, so that inlined in a sum the bounds stay
+// in registers (always_inline: these are the series' inner loops).
+[[gnu::always_inline]] inline Interval operator*(const Interval& A, const Interval& B) {
+    if (!IsFinite(A.Lo) || !IsFinite(A.Hi) || !IsFinite(B.Lo) || !IsFinite(B.Hi)) [[unlikely]]
+        return interval_detail::ProductOfAll(A, B);
+    Extended P, Q, S, T;  // Lo = P Q downwards, Hi = S T upwards
     if (A.Lo >= 0) {
-        if (B.Lo >= 0) return Bounds(A.Lo, B.Lo, A.Hi, B.Hi);
-        if (B.Hi <= 0) return Bounds(A.Hi, B.Lo, A.Lo, B.Hi);
-        return Bounds(A.Hi, B.Lo, A.Hi, B.Hi);
+        if (B.Lo >= 0) {
+            P = A.Lo, Q = B.Lo, S = A.Hi, T = B.Hi;
+        } else if (B.Hi <= 0) {
+            P = A.Hi, Q = B.Lo, S = A.Lo, T = B.Hi;
+        } else {
+            P = A.Hi, Q = B.Lo, S = A.Hi, T = B.Hi;
+        }
+    } else if (A.Hi <= 0) {
+        if (B.Lo >= 0) {
+            P = A.Lo, Q = B.Hi, S = A.Hi, T = B.Lo;
+        } else if (B.Hi <= 0) {
+            P = A.Hi, Q = B.Hi, S = A.Lo, T = B.Lo;
+        } else {
+            P = A.Lo, Q = B.Hi, S = A.Lo, T = B.Lo;
+        }
+    } else if (B.Lo >= 0) {
+        P = A.Lo, Q = B.Hi, S = A.Hi, T = B.Hi;
+    } else if (B.Hi <= 0) {
+        P = A.Hi, Q = B.Lo, S = A.Lo, T = B.Lo;
+    } else {
+        Extended L1, H1, L2, H2;
+        MulOutward(A.Lo, B.Hi, A.Lo, B.Lo, L1, H1);
+        MulOutward(A.Hi, B.Lo, A.Hi, B.Hi, L2, H2);
+        return {L1 < L2 ? L1 : L2, H1 > H2 ? H1 : H2};
     }
-    if (A.Hi <= 0) {
-        if (B.Lo >= 0) return Bounds(A.Lo, B.Hi, A.Hi, B.Lo);
-        if (B.Hi <= 0) return Bounds(A.Hi, B.Hi, A.Lo, B.Lo);
-        return Bounds(A.Lo, B.Hi, A.Lo, B.Lo);
-    }
-    if (B.Lo >= 0) return Bounds(A.Lo, B.Hi, A.Hi, B.Hi);
-    if (B.Hi <= 0) return Bounds(A.Hi, B.Lo, A.Lo, B.Lo);
-    Extended L1, H1, L2, H2;
-    MulOutward(A.Lo, B.Hi, A.Lo, B.Lo, L1, H1);
-    MulOutward(A.Hi, B.Lo, A.Hi, B.Hi, L2, H2);
-    return {L1 < L2 ? L1 : L2, H1 > H2 ? H1 : H2};
+    Extended Lo, Hi;
+    MulOutward(P, Q, S, T, Lo, Hi);
+    return {Lo, Hi};
 }
 
 // B lies wholly on one side of zero; by the signs, two directed quotients.
 inline Interval operator/(const Interval& A, const Interval& B) {
     if (B.ContainsZero() || IsNothing(B) || IsNothing(A)) return Interval::Nothing();
-    if (!IsFinite(A.Lo) || !IsFinite(A.Hi) || !IsFinite(B.Lo) || !IsFinite(B.Hi))
-        return interval_detail::Hull4(DivDown(A.Lo, B.Lo), DivDown(A.Lo, B.Hi), DivDown(A.Hi, B.Lo),
-                                      DivDown(A.Hi, B.Hi), DivUp(A.Lo, B.Lo), DivUp(A.Lo, B.Hi),
-                                      DivUp(A.Hi, B.Lo), DivUp(A.Hi, B.Hi));
+    if (!IsFinite(A.Lo) || !IsFinite(A.Hi) || !IsFinite(B.Lo) || !IsFinite(B.Hi)) [[unlikely]]
+        return interval_detail::QuotientOfAll(A, B);
     Interval R;
     if (B.Lo > 0) {
         if (A.Lo >= 0)

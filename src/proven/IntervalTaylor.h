@@ -19,6 +19,11 @@ struct TaylorArithmetic<Interval> {
     // nearest to the true one: within half a place of it.
     static Interval FromReal(Extended V) { return Interval::AroundNearest(V); }
     static Interval FromInteger(int N) { return Extended(N); }
+    // The orders above 0: the operations alone, under one hold of the rounding.
+    template <class F>
+    static void Arithmetic(F&& Work) {
+        UnderUpwardRounding(Work);
+    }
     static Interval Times(const Interval& A, int N) { return A * Interval(Extended(N)); }
     static Interval Over(const Interval& A, int N) { return A / Interval(Extended(N)); }
     static Interval Exp(const Interval& A) { return IntervalExp(A); }
@@ -87,6 +92,10 @@ struct TaylorArithmetic<IntervalGradient> {
     using I = TaylorArithmetic<Interval>;
     static IntervalGradient FromReal(Extended V) { return {I::FromReal(V), {}, 0}; }
     static IntervalGradient FromInteger(int N) { return {I::FromInteger(N), {}, 0}; }
+    template <class F>
+    static void Arithmetic(F&& Work) {
+        UnderUpwardRounding(Work);
+    }
     static IntervalGradient Times(const IntervalGradient& A, int N) {
         return Chain(I::Times(A.Value, N), A, Extended(N));
     }

@@ -66,7 +66,7 @@ PointMatrix OrthogonalFactor(PointMatrix M, std::size_t N) {
 
 // An enclosure of Q^-1: (Q^T Q)^-1 Q^T with Q^T Q = I - E, E tiny, and every entry of
 // (I - E)^-1 - I within e / (1 - e) of zero, e the maximum row sum of |E| (rounded up).
-bool EncloseInverse(const PointMatrix& Q, std::size_t N, IntervalMatrix& Inverse) {
+bool EncloseInverseHeld(const PointMatrix& Q, std::size_t N, IntervalMatrix& Inverse) {
     Extended E = 0;
     for (std::size_t I = 0; I < N; ++I) {
         Extended Row = 0;
@@ -95,6 +95,13 @@ bool EncloseInverse(const PointMatrix& Q, std::size_t N, IntervalMatrix& Inverse
     return true;
 }
 
+// Interval arithmetic and directed operations only: under one hold of the rounding.
+bool EncloseInverse(const PointMatrix& Q, std::size_t N, IntervalMatrix& Inverse) {
+    bool Done = false;
+    UnderUpwardRounding([&] { Done = EncloseInverseHeld(Q, N, Inverse); });
+    return Done;
+}
+
 class Stepper {
 public:
     Stepper(const TaylorTape& Tape, const ProvenSettings& Settings)
@@ -121,6 +128,9 @@ public:
     }
 
     const Box& Current() const { return Box_; }
+    // By how much to shorten a step the last call of Step refused: a half, unless its
+    // remainder told better.
+    Extended Shrink() const { return Shrink_; }
 
     // The step the coefficients of the box's series suggest (the terms of order above Q of the
     // step, kept for it, Step).
@@ -147,6 +157,7 @@ public:
     // too (the coefficient over the a-priori box can be far larger than at the centre), so
     // that a shorter one is tried.
     bool Step(Extended X0, Extended X1, ProvenStop& Why, bool Insist) {
+        Shrink_ = Extended(0.5L);
         const Interval H{SubDown(X1, X0), SubUp(X1, X0)};
         const Interval Span{X0, X1};
         Box B;
@@ -173,21 +184,38 @@ public:
         Extended Scale = 1;
         for (std::size_t I = 0; I < N_; ++I) Scale = Max(Scale, Abs(Centre_[I]));
         const Extended Accepted = Settings_.StepTolerance * Extended(100) * Scale;
-        for (std::size_t I = 0; I < N_; ++I) {
-            Interval Tail = 0;
-            for (std::size_t K = W; K-- > WQ;) Tail = Tail * H + Coefficients_[I * W + K];
-            Interval Z = Centred[I * WQ + WQ - 1];
-            for (std::size_t K = WQ - 1; K-- > 0;) Z = Z * H + Centred[I * WQ + K];
-            Z = Z + Tail * HQ;
-            const Interval R = Tr[I * (W + 1) + W] * HP;
-            if (!R.Proven()) return false;
-            if (!Insist && !(R.Magnitude() <= Accepted)) {
-                Why = ProvenStop::NoEnclosure;
-                return false;
+        // The sums below (and those of the Jacobian and the propagation) are interval
+        // arithmetic alone, under one hold of the rounding each; the points they need (the
+        // midpoints, to nearest) are taken outside it.
+        bool Refused = false;
+        Extended Largest = 0;  // the largest remainder seen
+        UnderUpwardRounding([&] {
+            for (std::size_t I = 0; I < N_ && !Refused; ++I) {
+                Interval Tail = 0;
+                for (std::size_t K = W; K-- > WQ;) Tail = Tail * H + Coefficients_[I * W + K];
+                Interval Z = Centred[I * WQ + WQ - 1];
+                for (std::size_t K = WQ - 1; K-- > 0;) Z = Z * H + Centred[I * WQ + K];
+                Z = Z + Tail * HQ;
+                const Interval R = Tr[I * (W + 1) + W] * HP;
+                if (!R.Proven()) {
+                    Refused = true;
+                } else {
+                    Largest = Max(Largest, R.Magnitude());
+                    if (!Insist && !(R.Magnitude() <= Accepted)) {
+                        Why = ProvenStop::NoEnclosure;
+                        Refused = true;
+                    }
+                }
+                S[I] = Z + R;
             }
-            S[I] = Z + R;
+        });
+        if (Refused && Why == ProvenStop::NoEnclosure && Largest > 0 && IsFinite(Largest)) {
+            // The remainder grows as h^(p+1) (and its box with h): the step that would meet the
+            // aim, a little shorter, between a sixteenth and nine tenths of this one.
+            const Extended Ratio = RoundedExp(RoundedLn(Accepted / Largest) / Extended(P_ + 1));
+            Shrink_ = std::clamp(Ratio * Extended(0.9L), Extended(0.0625L), Extended(0.9L));
         }
-        if (!AllProven(S)) return false;
+        if (Refused || !AllProven(S)) return false;
 
         // The Jacobian of the Taylor map's terms up to order Q over the box at X0.
         std::vector<IntervalGradient> G0(N_), Tg(N_ * WQ);
@@ -197,31 +225,32 @@ public:
             G0[I].Slope[I] = 1;
         }
         Slopes_.Coefficients(IntervalGradient{Interval(X0), {}, 0}, G0.data(), Q_, Tg.data());
-        IntervalMatrix J(N_ * N_);
-        for (std::size_t I = 0; I < N_; ++I)
-            for (std::size_t C = 0; C < N_; ++C) {
-                Interval Z = Tg[I * WQ + WQ - 1].Slope[C];
-                for (std::size_t K = WQ - 1; K-- > 0;) Z = Z * H + Tg[I * WQ + K].Slope[C];
-                J[I * N_ + C] = Z;
-            }
-        // C = J A, the offset's image; the box directly: S + C r.
-        IntervalMatrix Cm(N_ * N_);
-        PointMatrix M(N_ * N_);
-        for (std::size_t I = 0; I < N_; ++I)
-            for (std::size_t C = 0; C < N_; ++C) {
-                Interval Z = 0;
-                for (std::size_t K = 0; K < N_; ++K)
-                    Z += J[I * N_ + K] * Interval(Basis_[K * N_ + C]);
-                Cm[I * N_ + C] = Z;
-                M[I * N_ + C] = Z.Mid();
-            }
+        IntervalMatrix J(N_ * N_), Cm(N_ * N_);
         Box Direct(N_);
-        for (std::size_t I = 0; I < N_; ++I) {
-            Interval Z = S[I];
-            for (std::size_t C = 0; C < N_; ++C) Z += Cm[I * N_ + C] * Offset_[C];
-            Direct[I] = Z;
-        }
+        UnderUpwardRounding([&] {
+            for (std::size_t I = 0; I < N_; ++I)
+                for (std::size_t C = 0; C < N_; ++C) {
+                    Interval Z = Tg[I * WQ + WQ - 1].Slope[C];
+                    for (std::size_t K = WQ - 1; K-- > 0;) Z = Z * H + Tg[I * WQ + K].Slope[C];
+                    J[I * N_ + C] = Z;
+                }
+            // C = J A, the offset's image; the box directly: S + C r.
+            for (std::size_t I = 0; I < N_; ++I)
+                for (std::size_t C = 0; C < N_; ++C) {
+                    Interval Z = 0;
+                    for (std::size_t K = 0; K < N_; ++K)
+                        Z += J[I * N_ + K] * Interval(Basis_[K * N_ + C]);
+                    Cm[I * N_ + C] = Z;
+                }
+            for (std::size_t I = 0; I < N_; ++I) {
+                Interval Z = S[I];
+                for (std::size_t C = 0; C < N_; ++C) Z += Cm[I * N_ + C] * Offset_[C];
+                Direct[I] = Z;
+            }
+        });
         if (!AllProven(Direct)) return false;
+        PointMatrix M(N_ * N_);
+        for (std::size_t I = 0; I < N_ * N_; ++I) M[I] = Cm[I].Mid();
 
         // Lohner: the new basis from the QR factorisation of mid(C), its columns taken
         // longest edge first.
@@ -243,27 +272,27 @@ public:
         std::vector<Extended> Centre(N_);
         Box Offset(N_), Lohner(N_);
         if (EncloseInverse(Q, N_, QInverse)) {
-            Box Residual(N_);
-            for (std::size_t I = 0; I < N_; ++I) {
-                Centre[I] = S[I].Mid();
-                Residual[I] = S[I] - Interval(Centre[I]);
-            }
-            for (std::size_t I = 0; I < N_; ++I) {
-                Interval Z = 0;
-                for (std::size_t C = 0; C < N_; ++C) {
-                    Interval QC = 0;  // (Q^-1 C)_IC
-                    for (std::size_t K = 0; K < N_; ++K)
-                        QC += QInverse[I * N_ + K] * Cm[K * N_ + C];
-                    Z += QC * Offset_[C];
+            for (std::size_t I = 0; I < N_; ++I) Centre[I] = S[I].Mid();
+            UnderUpwardRounding([&] {
+                Box Residual(N_);
+                for (std::size_t I = 0; I < N_; ++I) Residual[I] = S[I] - Interval(Centre[I]);
+                for (std::size_t I = 0; I < N_; ++I) {
+                    Interval Z = 0;
+                    for (std::size_t C = 0; C < N_; ++C) {
+                        Interval QC = 0;  // (Q^-1 C)_IC
+                        for (std::size_t K = 0; K < N_; ++K)
+                            QC += QInverse[I * N_ + K] * Cm[K * N_ + C];
+                        Z += QC * Offset_[C];
+                    }
+                    for (std::size_t K = 0; K < N_; ++K) Z += QInverse[I * N_ + K] * Residual[K];
+                    Offset[I] = Z;
                 }
-                for (std::size_t K = 0; K < N_; ++K) Z += QInverse[I * N_ + K] * Residual[K];
-                Offset[I] = Z;
-            }
-            for (std::size_t I = 0; I < N_; ++I) {
-                Interval Z = Centre[I];
-                for (std::size_t C = 0; C < N_; ++C) Z += Interval(Q[I * N_ + C]) * Offset[C];
-                Lohner[I] = Intersect(Z, Direct[I]);
-            }
+                for (std::size_t I = 0; I < N_; ++I) {
+                    Interval Z = Centre[I];
+                    for (std::size_t C = 0; C < N_; ++C) Z += Interval(Q[I * N_ + C]) * Offset[C];
+                    Lohner[I] = Intersect(Z, Direct[I]);
+                }
+            });
         }
         if (QInverse.empty() || !AllProven(Lohner)) {
             // No usable basis: the direct box, carried as itself.
@@ -322,6 +351,7 @@ private:
     std::vector<Extended> Centre_;
     PointMatrix Basis_;
     Box Offset_, Box_;
+    Extended Shrink_ = Extended(0.5L);
 };
 
 bool TooWide(const Box& B, Extended Limit) {
@@ -345,10 +375,16 @@ ProvenSolution SolveProven(const TaylorTape& Tape, Extended X0, const std::vecto
         return Out;
     };
     if (!AllProven(Y0)) return StopAt(ProvenStop::Undefined);
+    // The over-estimate of the remainder on the a-priori box makes the step the coefficients
+    // suggest too long, by a factor that changes slowly along the run: the first try of a step
+    // is the suggested one times the fraction that served the step before (a little more, so
+    // that it can grow back), which spares most of the refused tries.
+    Extended Fraction = 1;
     for (const Extended Target : Points) {
         while (X < Target) {
             if (Out.Steps == MaxSteps) return StopAt(ProvenStop::NoEnclosure);
-            Extended H = S.SuggestedStep(X);
+            const Extended Suggested = S.SuggestedStep(X);
+            Extended H = Suggested * Fraction;
             const Extended Left = Target - X;
             const Extended Smallest = Left * Extended(0x1p-40L);
             ProvenStop Why = ProvenStop::NoEnclosure;
@@ -361,10 +397,12 @@ ProvenSolution SolveProven(const TaylorTape& Tape, Extended X0, const std::vecto
                 const bool Last = Halving == Settings.Halvings || !(H / 2 > Smallest);
                 Done = S.Step(X, X1, Why, Last);
                 if (Done) {
+                    // A step cut short by the output point says nothing of the fraction.
+                    if (H < Left) Fraction = std::min(Extended(1), H / Suggested * Extended(1.05L));
                     X = X1;
                 } else {
                     if (Why != ProvenStop::NoEnclosure) return StopAt(Why);
-                    H = std::min(H, Left) / 2;
+                    H = std::min(H, Left) * S.Shrink();
                 }
             }
             if (!Done) return StopAt(Why);

@@ -13,8 +13,9 @@
 // over [x0, x1] and B times h^(p+1). The offset is carried as A r, A an orthogonal matrix from
 // the QR factorisation of the propagated one (its columns ordered by the size of their
 // edges) and r an interval vector, against the wrapping effect; the inverse of A is enclosed
-// rigorously. The step comes from the last coefficients (as Jorba and Zou choose it), halved
-// while the Picard test fails.
+// rigorously. The step comes from the last coefficients (as Jorba and Zou choose it), times the
+// fraction of it that served the step before; halved while the Picard test fails, and shortened
+// by its own ratio to the aim while the remainder is too wide.
 #include <cstddef>
 #include <vector>
 
@@ -24,10 +25,10 @@
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
 struct ProvenSettings {
-    int Order = 24;  // p, the Taylor polynomial's
+    int Order = 26;  // p, the Taylor polynomial's
     // Q: the terms up to this order pass through the Jacobian (and Lohner's basis); those
     // above it, some (h / radius)^Q smaller, are taken over the whole box.
-    int JacobianOrder = 10;
+    int JacobianOrder = 8;
     // Where a box grows wider than this times its magnitude (or than this where below 1),
     // the run stops: a box that wide proves next to nothing.
     Extended MaxWidth = 1E-3L;

@@ -18,6 +18,9 @@
 //                                           // the order-0 terms: the language's functions of T
 //     static T AbsSlope(const T& A);        // d|a|/da at A: -1 or +1 (what it is where A holds
 //                                           // 0 is T's business: NaN for the extended real)
+// and, if T wishes, static void Arithmetic(F Work): calls Work(), the orders above 0, where
+// only the operations and Times and Over run (no function of the language), so that an
+// interval type can hold its rounding once for all of them.
 // The recurrences (a, b the operands' series, c the node's, k >= 1, sums over j ascending):
 //   a + b, a - b, -a  termwise
 //   a * b             c_k = sum_{j=0..k} a_j b_(k-j)            (a_0 b_k or a_k b_0 if one is fixed)
@@ -86,7 +89,15 @@ public:
     void Coefficients(const T& X, const T* Y0, int Order, T* Out) {
         const std::size_t W = static_cast<std::size_t>(Order) + 1;
         for (std::size_t C = 0; C < Tape_->Equations(); ++C) Out[C * W] = Y0[C];
-        for (int K = 0; K < Order; ++K) Next(X, K, W, Out);
+        if (Order < 1) return;
+        Next(X, 0, W, Out);
+        const auto Later = [&] {
+            for (int K = 1; K < Order; ++K) Next(X, K, W, Out);
+        };
+        if constexpr (requires { Ops::Arithmetic(Later); })
+            Ops::Arithmetic(Later);
+        else
+            Later();
     }
 
 private:

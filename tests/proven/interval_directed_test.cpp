@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "Directed.h"
 #include "Interval.h"
@@ -172,6 +173,72 @@ TEST(DirectedRounding, PairsAndSignCasesGiveTheSingleOperationsBounds) {
             << A.Lo << " " << A.Hi << " " << B.Lo << " " << B.Hi;
     }
     SoftFaultFlags = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// Every directed operation and interval operation of a few operands, in a fixed order.
+std::vector<Extended> AllBounds(const Extended* V) {
+    std::vector<Extended> Out = {AddUp(V[0], V[1]),   AddDown(V[0], V[1]), SubUp(V[0], V[1]),
+                                 SubDown(V[0], V[1]), MulUp(V[0], V[1]),   MulDown(V[0], V[1]),
+                                 DivUp(V[0], V[1]),   DivDown(V[0], V[1]), SqrtUp(Abs(V[2])),
+                                 SqrtDown(Abs(V[2])), NextUp(V[3]),        NextDown(V[3])};
+    Extended Down, Up;
+    AddOutward(V[0], V[1], V[2], V[3], Down, Up);
+    Out.insert(Out.end(), {Down, Up});
+    MulOutward(V[0], V[1], V[2], V[3], Down, Up);
+    Out.insert(Out.end(), {Down, Up});
+    DivOutward(V[0], V[1], V[2], V[3], Down, Up);
+    Out.insert(Out.end(), {Down, Up});
+    const Interval A{std::min(V[0], V[1]), std::max(V[0], V[1])};
+    const Interval B{std::min(V[2], V[3]), std::max(V[2], V[3])};
+    for (const Interval& R : {A + B, A - B, A * B, A / B, Square(A)})
+        Out.insert(Out.end(), {R.Lo, R.Hi});
+    return Out;
+}
+
+// Under one hold of the rounding (UnderUpwardRounding, the lower bounds by negation) every
+// bound is the one the single operations give, bit for bit, rounded inwards too when the tests
+// ask for it; a nested hold keeps the outer one; and the control word is restored after it.
+TEST(DirectedRounding, HeldRoundingGivesTheSingleOperationsBitsAndRestoresTheWord) {
+    OperandSource Source(31);
+    for (const bool Inwards : {false, true}) {
+        RoundInwardsForTests = Inwards;
+        for (int I = 0; I < 50000; ++I) {
+            Extended V[4];
+            for (Extended& X : V) {
+                const ExtendedBits B = Source.Next(nullptr);
+                X = static_cast<Extended>(ValueOf(B));
+                if (!IsFinite(X) || IsNaN(X * 1)) X = Extended(I % 7) - 3;
+            }
+            const std::vector<Extended> Single = AllBounds(V);
+            std::vector<Extended> Held, Nested;
+            UnderUpwardRounding([&] {
+                Held = AllBounds(V);
+                UnderUpwardRounding([&] { Nested = AllBounds(V); });
+            });
+            ASSERT_EQ(Held.size(), Single.size());
+            for (std::size_t K = 0; K < Single.size(); ++K) {
+                ASSERT_TRUE(Same(Held[K], Single[K]))
+                    << "bound " << K << (Inwards ? " inwards" : "") << ": " << V[0] << " " << V[1]
+                    << " " << V[2] << " " << V[3];
+                ASSERT_TRUE(Same(Nested[K], Single[K])) << "nested, bound " << K;
+            }
+        }
+    }
+    RoundInwardsForTests = false;
+    SoftFaultFlags = 0;
+#if QUORVANE_EXTENDED_IS_LONG_DOUBLE
+    std::uint16_t Before, After;
+    asm volatile("fnstcw %0" : "=m"(Before));
+    volatile long double One = 1, Third = 3;
+    UnderUpwardRounding([&] { (void)DivUp(One, Third); });
+    asm volatile("fnstcw %0" : "=m"(After));
+    EXPECT_EQ(Before, After);
+    EXPECT_EQ(BitsOf(One / Third), BitsOf(1.0L / 3.0L));
+#endif
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(ProvenPaths, EveryPathGivesTheSameBounds) {
                 F.Add(B.Hi);
             }
     }
-    EXPECT_EQ(F.Text(), "d57a0ecef01cb549");
+    EXPECT_EQ(F.Text(), "6ecb9e49f4863b4b");
 }
 
 }  // namespace
