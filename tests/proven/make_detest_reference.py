@@ -11,6 +11,13 @@ decimals typed, exact to the working precision, as the system texts mean them.
 
     python3 tests/proven/make_detest_reference.py            # rewrite the file
     python3 tests/proven/make_detest_reference.py --check    # exit 1 if the file differs
+    python3 tests/proven/make_detest_reference.py --check A3 D1   # the lines of those only
+    python3 tests/proven/make_detest_reference.py --check --sample  # those of SAMPLE
+
+The whole check takes about 18 processor-minutes, most of it the orbits' 60-digit runs; the
+project's tests check SAMPLE on every run (about 30 processor-seconds), and the whole file is
+checked when it is rewritten. The orbits D1-D5 are left out of the sample: their containment test also holds
+every box against the closed form through Kepler's equation.
 """
 import multiprocessing
 import os
@@ -76,6 +83,10 @@ def problems():
 
 KEPT = {"C1": 9, "C2": 9}
 
+# The problems the project's tests regenerate on every run: the cheapest of each family but the
+# orbits (seconds each; A3 and E3, whose right-hand sides read cos x and sin x, take minutes).
+SAMPLE = ["A4", "B3", "C1", "E4"]
+
 
 def solve_one(task):
     """The values of one problem at x = 1, ..., 20 at dps digits."""
@@ -88,10 +99,9 @@ def solve_one(task):
         return [[+v for v in sol(x)[:kept]] for x in range(1, 21)]
 
 
-def solve(precisions):
+def solve(precisions, names):
     """[{name: [[values at x = 1], ..., [values at x = 20]]} for each of precisions]; every
     problem at every precision a task of its own, the longest (the orbits) first."""
-    names = list(problems())
     tasks = sorted(((n, d) for d in precisions for n in names), key=lambda t: not t[0].startswith("D"))
     with multiprocessing.Pool(min(6, os.cpu_count() or 1)) as pool:
         done = dict(zip(tasks, pool.map(solve_one, tasks, chunksize=1)))
@@ -104,12 +114,19 @@ def agree(a, b, digits):
 
 
 def main():
-    fine, finer = solve([50, 60])
-    lines = [
+    asked = [a for a in sys.argv[1:] if not a.startswith("--")]
+    if "--sample" in sys.argv:
+        asked += SAMPLE
+    names = [n for n in problems() if not asked or n in asked]
+    if asked and len(names) != len(asked):
+        sys.exit("unknown problems: %s" % " ".join(sorted(set(asked) - set(names))))
+    fine, finer = solve([50, 60], names)
+    header = [
         "# The non-stiff DETEST problems at x = 1 ... 20: name, x, the values of the variables in",
         "# the order of tests/proven/detest/NAME.txt. Written by tests/proven/make_detest_reference.py",
         "# (mpmath's Taylor method at 50 and 60 digits, agreeing to 40); do not edit.",
     ]
+    lines = []
     for name in fine:
         for k, (a, b) in enumerate(zip(fine[name], finer[name]), start=1):
             for u, v in zip(a, b):
@@ -117,12 +134,17 @@ def main():
                     sys.exit("%s at x = %d: %s against %s" % (name, k, u, v))
             with mp.workdps(60):
                 lines.append(" ".join([name, str(k)] + [mpmath.nstr(v, DIGITS, min_fixed=1, max_fixed=0) for v in b]))
-    text = "\n".join(lines) + "\n"
     if "--check" in sys.argv:
-        if OUT.read_text() != text:
+        committed = OUT.read_text().splitlines()
+        if not asked:
+            committed = committed[len(header):]
+        kept = [line for line in committed if not asked or line.split(" ", 1)[0] in asked]
+        if kept != lines:
             sys.exit("%s differs from what %s writes" % (OUT, Path(__file__).name))
         return
-    OUT.write_text(text)
+    if asked:
+        sys.exit("the file is rewritten whole: name no problems")
+    OUT.write_text("\n".join(header + lines) + "\n")
 
 
 if __name__ == "__main__":
