@@ -238,7 +238,7 @@ test("on a phone the table shows x, the values and the digits; the steps' statis
     assert.equal(await toggle.getAttribute("aria-pressed"), "false");
     await toggle.click();
     assert.equal(await toggle.getAttribute("aria-pressed"), "true");
-    assert.deepEqual((await shown()).slice(7), ["проходов", "отвергнуто", "мин. шаг", "макс. шаг"]);
+    assert.deepEqual((await shown()).slice(7), ["проходов", "отвергнуто", "на мин. шаге", "мин. шаг", "макс. шаг", "последний шаг"]);
     // On a laptop the switch is not needed: every column is shown.
     await page.setViewportSize({ width: 1280, height: 800 });
     assert.equal(await toggle.isVisible(), false);
