@@ -1,10 +1,10 @@
-"""What the table generators share: exact fixed-point values from mpmath, and their C++ text."""
+"""What the table generators share: fixed-point values rounded down from mpmath, and their text."""
 
 from mpmath import mp, mpf
 
-# Working precision of the 128-bit tables: far more than a floor needs, so that a value whose
-# scaled fractional part lies this close to an integer is one mpmath cannot decide (an exact
-# value excepted), and the generator stops rather than guess.
+# Working precision of the 128-bit tables, some 500 bits beyond those kept: mpmath's error then
+# lies far below MARGIN, and a scaled value closer than MARGIN to an integer (other than an exact
+# one) stops the generator rather than risk a wrong floor.
 PRECISION = 640
 MARGIN = mpf(2) ** -256
 
