@@ -36,6 +36,7 @@ echo "==== set-up: packages, locales, build"
 scripts/setup.sh
 
 stage "source layout (clang-format)" scripts/check-format.sh
+stage "tables of constants (generators)" scripts/check-tables.sh
 stage "tests" bash -c 'cd build && ctest --output-on-failure -j"$1"' tests "$(job_count)"
 stage "package and staged install" scripts/check-install.sh build
 stage "engine with the software extended real" scripts/check-soft.sh

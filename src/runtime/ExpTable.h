@@ -1,5 +1,6 @@
 #pragma once
 // The powers of 2 that the fixed-point exponential scales by (FastExp.cpp), in Q1.127.
+// Written by src/runtime/tables/ExpTableGen.py: edit that, not this.
 #include "FixedPoint.h"
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
@@ -9,7 +10,7 @@ namespace exp_table {
 using fixed_point::Hex128;
 using fixed_point::U128;
 
-// 2^(j/256) x 2^127, j = 0 ... 255, one unit short at most (computed with MPFR)
+// 2^(j/256) x 2^127, j = 0 ... 255, rounded down (the bounds allow one unit short)
 inline constexpr U128 Powers[256] = {
     Hex128(0x8000000000000000u, 0x0000000000000000u),
     Hex128(0x8058D7D2D5E5F6B0u, 0x94D589F608EE4AA2u),
@@ -269,7 +270,7 @@ inline constexpr U128 Powers[256] = {
     Hex128(0xFF4ECB59511EC8A5u, 0x301BA217EF18DD7Cu),
 };
 
-// 2^(-j/256) x 2^127, j = 0 ... 255, one unit short at most (computed with MPFR)
+// 2^(-j/256) x 2^127, j = 0 ... 255, rounded down (the bounds allow one unit short)
 inline constexpr U128 InversePowers[256] = {
     Hex128(0x8000000000000000u, 0x0000000000000000u),
     Hex128(0x7FA765ACA88F6452u, 0x980DD10BF78C6EBEu),

@@ -1,7 +1,7 @@
 #pragma once
 // For j = 384 ... 768: C = 512/j in Q1.127 (rounded down) and
-// -ln C as its magnitude in Q0.128 (rounded down, computed with MPFR for that very C) and its
-// sign.
+// -ln C as its magnitude in Q0.128 (rounded down, for that very C) and its sign.
+// Written by src/runtime/tables/LnTableGen.py: edit that, not this.
 #include "FixedPoint.h"
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN

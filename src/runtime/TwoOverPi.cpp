@@ -1,3 +1,4 @@
+// Written by src/runtime/tables/TwoOverPiGen.py: edit that, not this.
 #include "TwoOverPi.h"
 
 namespace exact_arithmetic {

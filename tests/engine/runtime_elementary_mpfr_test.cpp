@@ -14,6 +14,7 @@
 
 #include "Elementary.h"
 #include "ElementaryHardCases.h"
+#include "AtanTable.h"
 #include "ElementaryTesting.h"
 #include "ExpTable.h"
 #include "FloatingPointFaults.h"
@@ -138,7 +139,8 @@ void SetScaled(mpfr_ptr Y, fixed_point::U128 V, int Shift) {
 // The tables the fast evaluations scale and reduce by hold what their comments promise, which
 // their error bounds count on: 2^(+-j/256) 2^127 one unit short at most (ExpTable.h), 512/j
 // 2^127 rounded down and -ln of that very C, 2^128 |-ln C| rounded down with its sign
-// (LnTable.h).
+// (LnTable.h), atan(j/64) 2^128 rounded down (AtanTable.h). Their generators compute with
+// mpmath (src/runtime/tables); this holds them against a second library.
 TEST(ElementaryTables, HoldWhatTheirBoundsCountOn) {
     mpfr_t Value, Exponent;
     mpfr_init2(Value, 256);
@@ -166,6 +168,12 @@ TEST(ElementaryTables, HoldWhatTheirBoundsCountOn) {
         }
         mpfr_abs(Value, Value, MPFR_RNDN);
         EXPECT_TRUE(Entry.MinusLnC == FloorScaled(Value, 128)) << J;
+    }
+    for (int J = 0; J <= 64; ++J) {
+        mpfr_set_ui(Value, static_cast<unsigned>(J), MPFR_RNDN);
+        mpfr_div_ui(Value, Value, 64, MPFR_RNDN);  // exact
+        mpfr_atan(Value, Value, MPFR_RNDD);
+        EXPECT_TRUE(atan_table::Arctangents[J] == FloorScaled(Value, 128)) << J;
     }
     mpfr_clear(Value);
     mpfr_clear(Exponent);
