@@ -571,6 +571,11 @@ TEST_F(OwnSystem, TheErrorAndTheStepAgainstXAndEveryPlotSavedAsPngAndSvg) {
     EXPECT_EQ(Marked->name(), Q(OwnMinimumStepMarks));
     EXPECT_TRUE(InLegend(Steps, Marked));
     EXPECT_EQ(Marked->points(), QList<QPointF>(AtMinimum.begin(), AtMinimum.end()));
+    // The closing passes a few units in the last place long stay out of the step's line (the
+    // table shows them apart), so its axis shows the steps the run chose: none below 0,001.
+    EXPECT_GT(W->Passes()->ShortLeftOut(), 0u);
+    for (const QPointF& P : Lines(Steps)[0]->points()) ASSERT_GE(P.y(), 0.001 * (1 - 1e-12));
+    EXPECT_GE(Steps->chart()->axes(Qt::Vertical).first()->property("min").toDouble(), 1e-4);
 }
 
 TEST_F(OwnSystem, ALongRunIsThinnedOnlyAboveTheCapAndKeepsItsPeaks) {

@@ -152,7 +152,7 @@ TEST(StudySlopes, AMissingSlopeSaysWhyInOneWordingForTheLinesAndTheLegend) {
 
 TEST(PlotPassesKept, AboveTheCapTheValuesKeepTheirPeaksAndTheStepsTheirSmallest) {
     const std::size_t Cap = 1000, Count = 100'000;
-    PlotPasses Kept(1, Cap);
+    PlotPasses Kept(1, 0, Cap);
     const StepSink Sink = Kept.Sink();
     std::size_t Peak = 0, Tiny = 0;
     for (std::size_t I = 0; I < Count; ++I) {
@@ -186,15 +186,22 @@ TEST(PlotPassesKept, AboveTheCapTheValuesKeepTheirPeaksAndTheStepsTheirSmallest)
     for (std::size_t I = 0; I < Points.size(); ++I) EXPECT_EQ(Steps[I], Points[I].Step);
 }
 
-TEST(PlotPassesKept, BelowTheCapEveryPassIsKept) {
-    PlotPasses Kept(2, 1000);
+TEST(PlotPassesKept, BelowTheCapEveryPassIsKeptAndAClosingPassBelowTheMinimumIsNoStep) {
+    PlotPasses Kept(2, Extended(1) / 2, 1000);
     for (int I = 0; I < 500; ++I) {
         const Extended State[2] = {Extended(I), Extended(-I)};
-        Kept.Add(PassRecord{Extended(I), State, Extended(I == 0 ? 0 : 1), false});
+        // Every tenth pass closes an interval a few units in the last place long.
+        const Extended Step = I == 0 ? 0 : I % 10 == 0 ? 1e-18L : 1;
+        Kept.Add(PassRecord{Extended(I), State, Step, I == 7});
     }
     ASSERT_EQ(Kept.Values().Points().size(), 500u);
-    ASSERT_EQ(Kept.Steps().Points().size(), 500u);
     EXPECT_EQ(Kept.Values().State(499)[1], -499);
+    EXPECT_EQ(Kept.ShortLeftOut(), 49u);
+    const std::vector<Trajectory::Point> Steps = Kept.Steps().Points();
+    ASSERT_EQ(Steps.size(), 451u);
+    EXPECT_EQ(Steps[0].Step, 0);  // x0's
+    for (std::size_t I = 1; I < Steps.size(); ++I) EXPECT_EQ(Steps[I].Step, 1);
+    EXPECT_TRUE(Steps[7].AtMinimumStep);
 }
 
 }  // namespace

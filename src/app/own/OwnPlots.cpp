@@ -55,7 +55,8 @@ QImage MarkerImage(PlotMarker Marker, const QColor& Colour, int Size = 11) {
     Image.fill(Qt::transparent);
     QPainter P(&Image);
     P.setRenderHint(QPainter::Antialiasing);
-    P.setPen(QPen(Qt::white, 1));
+    // A darker rim, so that marks side by side stay as dark as one.
+    P.setPen(QPen(Colour.darker(160), 1));
     P.setBrush(Colour);
     const qreal C = Size / 2.0, R = Size / 2.0 - 1;
     QPainterPath Path;
@@ -122,6 +123,10 @@ QValueAxis* ValueAxis(QChart* Chart, const QString& Title, Qt::Alignment Side) {
 QLogValueAxis* LogAxis(QChart* Chart, const QString& Title, Qt::Alignment Side) {
     auto* Axis = new QLogValueAxis();
     Axis->setTitleText(Title);
+    // The lines between the powers faint, behind the data.
+    QPen Minor(QColor(0xee, 0xee, 0xee));
+    Minor.setWidth(1);
+    Axis->setMinorGridLinePen(Minor);
     Chart->addAxis(Axis, Side);
     return Axis;
 }
