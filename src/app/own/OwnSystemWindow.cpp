@@ -462,7 +462,8 @@ void TOwnSystemWindow::Solve() {
             Extended Reached = Plan.Settings.X0;
             // Every accepted pass, kept here and handed to the window once the run is over
             // (the window's thread never reads it while it grows).
-            auto Passes = std::make_shared<PlotPasses>(Plan.System.Names.size(), Plan.Settings.HMin);
+            auto Passes =
+                std::make_shared<PlotPasses>(Plan.System.Names.size(), Plan.Settings.HMin);
             try {
                 RunOwnPlan(
                     Plan, Watch,
