@@ -28,15 +28,18 @@ std::string StudySlopeLines(const std::vector<StudyResult>& Results) {
     for (const Sweep Kind : {Sweep::Step, Sweep::Eps})
         for (const Scheme Method : {Scheme::FromHalf, Scheme::FromStart}) {
             Text += std::string("# slope ") + SweepName(Kind) + " " + SchemeName(Method) + ": ";
-            if (const std::optional<Extended> Slope = FittedSlope(Results, Kind, Method)) {
+            if (const std::optional<Extended> Slope = FittedSlope(Results, Kind, Method))
                 Text += RealToText(*Slope) + "\n";
-                continue;
-            }
-            const bool Stopped = std::any_of(Results.begin(), Results.end(), [&](const auto& R) {
-                return R.Case.Kind == Kind && R.Case.Method == Method && !R.Finished;
-            });
-            Text += Stopped ? "? расчёты остановлены\n"
-                            : std::string("? меньше трёх точек выше ") + StudyErrorFloorText + "\n";
+            else
+                Text += "? " + StudySlopeMissing(Results, Kind, Method) + "\n";
         }
     return Text;
+}
+
+std::string StudySlopeMissing(const std::vector<StudyResult>& Results, Sweep Kind, Scheme Method) {
+    const bool Stopped = std::any_of(Results.begin(), Results.end(), [&](const auto& R) {
+        return R.Case.Kind == Kind && R.Case.Method == Method && !R.Finished;
+    });
+    return Stopped ? "расчёты остановлены"
+                   : std::string("меньше трёх точек выше ") + StudyErrorFloorText;
 }

@@ -15,5 +15,8 @@ std::string StudyRow(const StudyResult& Result);
 //   "# slope eps from-start: ? меньше трёх точек выше 1E-14" where none can be fitted, or
 //   "...: ? расчёты остановлены" where runs were stopped and too few are left.
 std::string StudySlopeLines(const std::vector<StudyResult>& Results);
+// Why no slope could be fitted for a sweep and scheme: "расчёты остановлены" or "меньше трёх
+// точек выше 1E-14", as the lines above and the window's legend say it.
+std::string StudySlopeMissing(const std::vector<StudyResult>& Results, Sweep Kind, Scheme Method);
 // "step", "eps".
 const char* SweepName(Sweep Kind);

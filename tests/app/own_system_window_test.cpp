@@ -36,6 +36,13 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QValueAxis>
 #include <QtCharts/QXYSeries>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
+#include <QtCharts/QLogValueAxis>
+#include <QXmlStreamReader>
+#include <set>
+#include <utility>
+#include <vector>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -51,9 +58,12 @@
 #include "HelpWindow.h"
 #include "LanguageError.h"
 #include "LineNumberEditor.h"
+#include "OwnPlotTexts.h"
+#include "OwnPlots.h"
 #include "OwnSystemOpen.h"
 #include "OwnSystemTexts.h"
 #include "OwnSystemWindow.h"
+#include "PlotPasses.h"
 #include "PlotView.h"
 #include "RealToText.h"
 #include "SystemTableText.h"
@@ -399,26 +409,93 @@ TEST_F(OwnSystem, TheSavedTableIsWhatTheCommandLinePrints) {
     EXPECT_EQ(std::count(Printed.begin(), Printed.end(), '\n'), 22);  // header, x0, 1 ... 20
 }
 
+// The lines of a plot, and its marks (series drawn as markers alone), in order.
+std::vector<QXYSeries*> SeriesOf(TPlotView* View, bool Marks) {
+    std::vector<QXYSeries*> Out;
+    for (QAbstractSeries* S : View->chart()->series())
+        if (auto* Xy = qobject_cast<QXYSeries*>(S))
+            if ((Xy->pen().style() == Qt::NoPen) == Marks) {
+                if (Marks) {
+                    EXPECT_TRUE(Xy->pointsVisible() && !Xy->lightMarker().isNull());
+                }
+                Out.push_back(Xy);
+            }
+    return Out;
+}
+std::vector<QXYSeries*> Lines(TPlotView* View) {
+    return SeriesOf(View, false);
+}
+std::vector<QXYSeries*> MarkSeries(TPlotView* View) {
+    return SeriesOf(View, true);
+}
+bool InLegend(TPlotView* View, QAbstractSeries* S) {
+    const QList<QLegendMarker*> Markers = View->chart()->legend()->markers(S);
+    return !Markers.isEmpty() && Markers.first()->isVisible();
+}
+
 TEST_F(OwnSystem, PlotsShowEachVariableAndTheChosenPhasePlane) {
     Solve();
     auto* Curves = Named<TPlotView>(W, OwnCurvesName);
     auto* Phase = Named<TPlotView>(W, OwnPhaseName);
-    ASSERT_EQ(Curves->chart()->series().size(), 3);
+    const OwnResults& R = W->Results();
+    ASSERT_NE(W->Passes(), nullptr);
+    const Trajectory& Kept = W->Passes()->Values();
+    // The built-in system: every accepted pass kept (fewer than the cap), x0's first.
+    std::uint64_t Accepted = 0;
+    for (std::size_t K = 0; K < R.Count(); ++K) Accepted += R.Stats[K].Passes - R.Stats[K].Rejected;
+    ASSERT_GT(Accepted, 1000u);
+    ASSERT_LT(Accepted, PlotPassesCap);
+    EXPECT_EQ(Kept.Received(), Accepted + 1);
+    ASSERT_EQ(Kept.Points().size(), Accepted + 1);
+
+    const std::vector<QXYSeries*> Curve = Lines(Curves);
+    const std::vector<QXYSeries*> Marks = MarkSeries(Curves);
+    ASSERT_EQ(Curve.size(), 3u);
+    ASSERT_EQ(Marks.size(), 3u);
     const char* Letters[] = {"y", "z", "w"};
+    std::set<std::pair<QRgb, QList<qreal>>> Styles;
     for (int V = 0; V < 3; ++V) {
-        auto* S = qobject_cast<QXYSeries*>(Curves->chart()->series()[V]);
+        QXYSeries* S = Curve[V];
         EXPECT_EQ(S->name(), Letters[V]);
-        ASSERT_EQ(S->count(), 102);  // from x0
-        EXPECT_EQ(S->at(0), QPointF(0, double(W->Results().Row(0)[V])));
-        EXPECT_EQ(S->at(101).y(), double(W->Results().Row(101)[V]));
+        EXPECT_TRUE(InLegend(Curves, S));
+        // A point per accepted pass, from x0.
+        ASSERT_EQ(S->count(), static_cast<qsizetype>(Accepted + 1));
+        EXPECT_EQ(S->at(0), QPointF(0, double(R.Row(0)[V])));
+        for (qsizetype I = 1; I < S->count(); ++I) ASSERT_GT(S->at(I).x(), S->at(I - 1).x());
+        // The output points marked, each on the line (a pass ends at each).
+        ASSERT_EQ(Marks[V]->count(), 102);
+        EXPECT_FALSE(InLegend(Curves, Marks[V]));
+        const QList<QPointF> OnLine = S->points();
+        for (std::size_t K = 0; K < R.Count(); ++K) {
+            const QPointF P(double(R.X[K]), double(R.Row(K)[V]));
+            EXPECT_EQ(Marks[V]->at(static_cast<qsizetype>(K)), P);
+            EXPECT_TRUE(OnLine.contains(P)) << "row " << K;
+        }
+        // Told apart by colour and dash.
+        EXPECT_TRUE(Styles.insert({S->pen().color().rgb(), S->pen().dashPattern()}).second);
     }
+    EXPECT_EQ(Curve[0]->pen().style(), Qt::SolidLine);
+    EXPECT_EQ(Curve[1]->pen().style(), Qt::CustomDashLine);
+    // Tight axes with round ticks: x from 0 to 101 shown as about -3 ... 104, ticks 0, 20 ...
+    auto* XAxis = qobject_cast<QValueAxis*>(Curves->chart()->axes(Qt::Horizontal).first());
+    EXPECT_GT(XAxis->min(), -5);
+    EXPECT_LT(XAxis->min(), 0);
+    EXPECT_GT(XAxis->max(), 101);
+    EXPECT_LT(XAxis->max(), 106);
+    EXPECT_EQ(XAxis->tickType(), QValueAxis::TicksDynamic);
+    EXPECT_DOUBLE_EQ(XAxis->tickAnchor(), 0);
+    EXPECT_DOUBLE_EQ(XAxis->tickInterval(), 20);
+
     Named<QComboBox>(W, OwnPhaseXLabel)->setCurrentIndex(1);
     Named<QComboBox>(W, OwnPhaseYLabel)->setCurrentIndex(2);
-    ASSERT_EQ(Phase->chart()->series().size(), 1);
-    auto* Portrait = qobject_cast<QXYSeries*>(Phase->chart()->series()[0]);
-    ASSERT_EQ(Portrait->count(), 102);
-    EXPECT_EQ(Portrait->at(7),
-              QPointF(double(W->Results().Row(7)[1]), double(W->Results().Row(7)[2])));
+    ASSERT_EQ(Lines(Phase).size(), 1u);
+    QXYSeries* Portrait = Lines(Phase)[0];
+    ASSERT_EQ(Portrait->count(), static_cast<qsizetype>(Accepted + 1));
+    EXPECT_EQ(Portrait->at(0), QPointF(double(R.Row(0)[1]), double(R.Row(0)[2])));
+    ASSERT_EQ(MarkSeries(Phase).size(), 2u);  // the output points, and x0
+    EXPECT_EQ(MarkSeries(Phase)[0]->at(7), QPointF(double(R.Row(7)[1]), double(R.Row(7)[2])));
+    ASSERT_EQ(MarkSeries(Phase)[1]->count(), 1);
+    EXPECT_EQ(MarkSeries(Phase)[1]->at(0), Portrait->at(0));
 
     // Zoom with the wheel and the keys, back to the whole with 0.
     auto* X = Curves->chart()->axes(Qt::Horizontal).first();
@@ -442,6 +519,122 @@ TEST_F(OwnSystem, PlotsShowEachVariableAndTheChosenPhasePlane) {
     const std::string Drawing = FileText(Svg);
     EXPECT_NE(Drawing.find("<svg"), std::string::npos);
     EXPECT_NE(Drawing.find("</svg>"), std::string::npos);
+}
+
+TEST_F(OwnSystem, TheErrorAndTheStepAgainstXAndEveryPlotSavedAsPngAndSvg) {
+    Solve();
+    const OwnResults& R = W->Results();
+    auto* Errors = Named<TPlotView>(W, OwnErrorName);
+    auto* Steps = Named<TPlotView>(W, OwnStepName);
+    // The estimated error of each variable at the output points, on a logarithmic axis.
+    EXPECT_EQ(Errors->chart()->axes(Qt::Vertical).first()->type(), QAbstractAxis::AxisTypeLogValue);
+    ASSERT_EQ(Lines(Errors).size(), 3u);
+    for (std::size_t V = 0; V < 3; ++V) {
+        QList<QPointF> Expected;
+        for (std::size_t K = 1; K < R.Count(); ++K)
+            if (R.RowAccuracy(K)[V].Reliable && R.RowAccuracy(K)[V].Error > 0)
+                Expected.append(QPointF(double(R.X[K]), double(R.RowAccuracy(K)[V].Error)));
+        EXPECT_GT(Expected.size(), 90);
+        EXPECT_EQ(Lines(Errors)[V]->points(), Expected);
+    }
+    // The accepted step of every pass (x0 has none), on a logarithmic axis.
+    EXPECT_EQ(Steps->chart()->axes(Qt::Vertical).first()->type(), QAbstractAxis::AxisTypeLogValue);
+    const std::vector<Trajectory::Point> Passes = W->Passes()->Steps().Points();
+    ASSERT_EQ(Lines(Steps).size(), 1u);
+    QXYSeries* H = Lines(Steps)[0];
+    ASSERT_EQ(H->count(), static_cast<qsizetype>(Passes.size() - 1));
+    for (std::size_t I = 1; I < Passes.size(); ++I)
+        ASSERT_EQ(H->at(static_cast<qsizetype>(I - 1)),
+                  QPointF(double(Passes[I].X), double(Passes[I].Step)));
+    EXPECT_TRUE(MarkSeries(Steps).empty()) << "no pass was accepted at the minimum step";
+
+    // Every plot saved as PNG and as SVG: written, not empty, the SVG well formed.
+    const char* Plots[] = {OwnCurvesName, OwnPhaseName, OwnErrorName, OwnStepName, OwnStudyName};
+    for (const char* Name : Plots) {
+        auto* View = Named<TPlotView>(W, Name);
+        View->resize(640, 400);
+        const QString Png = Files.filePath("plot.png"), Svg = Files.filePath("plot.svg");
+        QFile::remove(Png);
+        QFile::remove(Svg);
+        ASSERT_TRUE(View->SaveTo(Png)) << Name;
+        ASSERT_TRUE(View->SaveTo(Svg)) << Name;
+        const QImage Picture(Png);
+        EXPECT_EQ(Picture.size(), View->size() * View->devicePixelRatio()) << Name;
+        QFile In(Svg);
+        ASSERT_TRUE(In.open(QIODevice::ReadOnly)) << Name;
+        QXmlStreamReader Xml(&In);
+        int Elements = 0;
+        QString Root;
+        while (!Xml.atEnd())
+            if (Xml.readNext() == QXmlStreamReader::StartElement && Elements++ == 0)
+                Root = Xml.name().toString();
+        EXPECT_FALSE(Xml.hasError()) << Name << ": " << Xml.errorString().toStdString();
+        EXPECT_EQ(Root, "svg") << Name;
+        EXPECT_GT(Elements, 20) << Name;
+    }
+
+    // The main window's scheme at these settings takes passes at the minimum step: marked.
+    Scheme()->setCurrentIndex(1);
+    Solve();
+    std::vector<QPointF> AtMinimum;
+    for (const Trajectory::Point& P : W->Passes()->Steps().Points())
+        if (P.AtMinimumStep) AtMinimum.emplace_back(double(P.X), double(P.Step));
+    ASSERT_FALSE(AtMinimum.empty());
+    ASSERT_EQ(MarkSeries(Steps).size(), 1u);
+    QXYSeries* Marked = MarkSeries(Steps)[0];
+    EXPECT_EQ(Marked->name(), Q(OwnMinimumStepMarks));
+    EXPECT_TRUE(InLegend(Steps, Marked));
+    EXPECT_EQ(Marked->points(), QList<QPointF>(AtMinimum.begin(), AtMinimum.end()));
+    // The closing passes a few units in the last place long stay out of the step's line (the
+    // table shows them apart), so its axis shows the steps the run chose: none below 0,001.
+    EXPECT_GT(W->Passes()->ShortLeftOut(), 0u);
+    for (const QPointF& P : Lines(Steps)[0]->points()) ASSERT_GE(P.y(), 0.001 * (1 - 1e-12));
+    EXPECT_GE(Steps->chart()->axes(Qt::Vertical).first()->property("min").toDouble(), 1e-4);
+}
+
+TEST_F(OwnSystem, ALongRunIsThinnedOnlyAboveTheCapAndKeepsItsPeaks) {
+    Editor()->setPlainText("y' = z\nz' = -y\ny(0) = 0\nz(0) = 1\nto = 4000\nevery = 1\n");
+    Solve();
+    const OwnResults& R = W->Results();
+    ASSERT_EQ(R.Count(), 4001u);
+    std::uint64_t Accepted = 0;
+    for (std::size_t K = 0; K < R.Count(); ++K) Accepted += R.Stats[K].Passes - R.Stats[K].Rejected;
+    ASSERT_GT(Accepted, 2 * PlotPassesCap);
+    QXYSeries* Y = Lines(Named<TPlotView>(W, OwnCurvesName))[0];
+    EXPECT_LT(Y->count(), static_cast<qsizetype>(PlotPassesCap));
+    EXPECT_GT(Y->count(), static_cast<qsizetype>(PlotPassesCap / 4));
+    EXPECT_EQ(Y->at(0), QPointF(0, 0));
+    EXPECT_EQ(Y->at(Y->count() - 1).x(), 4000);
+    // sin x: every crest and trough still reaches ±1 on the thinned line.
+    double Low = 0, High = 0;
+    for (const QPointF& P : Y->points()) {
+        Low = std::min(Low, P.y());
+        High = std::max(High, P.y());
+    }
+    EXPECT_GT(High, 0.99999);
+    EXPECT_LT(Low, -0.99999);
+    for (std::size_t K = 0; K < R.Count(); ++K) {
+        EXPECT_LE(double(R.Row(K)[0]), High);
+        EXPECT_GE(double(R.Row(K)[0]), Low);
+    }
+}
+
+TEST(OwnPlots, TheStudysFourLinesDifferAndAMissingSlopeSaysWhy) {
+    TPlotView View(QStringLiteral("study"), QString());
+    DrawStudyLines(&View, {});
+    const std::vector<QXYSeries*> Study = Lines(&View);
+    ASSERT_EQ(Study.size(), 4u);
+    std::set<QRgb> Colours;
+    for (std::size_t I = 0; I < Study.size(); ++I) {
+        EXPECT_TRUE(Study[I]->name().endsWith(Q("наклон ? — меньше трёх точек выше 1E-14")))
+            << Study[I]->name().toStdString();
+        Colours.insert(Study[I]->pen().color().rgb());
+        // The legend shows each line's own marker.
+        for (std::size_t J = 0; J < I; ++J)
+            EXPECT_NE(Study[I]->lightMarker(), Study[J]->lightMarker()) << I << " " << J;
+    }
+    EXPECT_EQ(Colours.size(), 4u);
+    EXPECT_EQ(View.chart()->legend()->markerShape(), QLegend::MarkerShapeFromSeries);
 }
 
 // The slope of a line's name, "учебная, шаг: наклон -2,98".

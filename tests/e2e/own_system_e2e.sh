@@ -146,7 +146,7 @@ done
 keys ctrl+s
 wait_for 10 grep -qx 'to = 100000' "$work/mine.txt" || fail "the long system was not saved"
 # From the study's plot back to its button, which starts it.
-keys ctrl+4 shift+Tab space
+keys ctrl+6 shift+Tab space
 sleep 1
 keys ctrl+e ctrl+End
 typed 'zzz'

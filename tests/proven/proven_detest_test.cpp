@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AccuracyJudge.h"
+#include "Program.h"
 #include "ProvenStart.h"
 #include "ProvenText.h"
 #include "RunLimits.h"
@@ -134,12 +135,13 @@ TEST(ProvenDetest, BoxesAtTwentyAreNarrowAndProveTheRunsRightDigits) {
         const std::size_t N = P.System.Names.size();
         std::vector<Extended> Values;
         PassWatch Watch;
-        RunSystem(P.System.RightSides, R.Method, R.X0, P.System.Initial, P.Points, R.Eps, R.HMin,
-                  Watch, [&](std::size_t, Extended, const Extended* S, const IntervalStats&) {
+        const CompiledSystem F = Compile(P.System.RightSides);
+        RunSystem(F, {R.X0, P.Points, R.Eps, R.HMin, R.Method}, P.System.Initial, Watch,
+                  [&](std::size_t, Extended, const Extended* S, const IntervalStats&) {
                       Values.insert(Values.end(), S, S + N);
                   });
         ASSERT_EQ(Values.size(), N * 20);
-        AccuracyJudge Judge(P.System.RightSides, R.X0, P.System.Initial, P.Points);
+        AccuracyJudge Judge(F, R.X0, P.System.Initial, P.Points);
         std::vector<ValueAccuracy> Estimated(N);
         for (std::size_t K = 0; K < 20; ++K)
             Judge.Judge(K, Values.data() + K * N, Estimated.data());

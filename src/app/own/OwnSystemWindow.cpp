@@ -32,13 +32,8 @@
 #include <QPainter>
 #include <QStyleOptionHeader>
 #include <QVBoxLayout>
-#include <QtCharts/QLineSeries>
-#include <QtCharts/QXYSeries>
-#include <QtCharts/QValueAxis>
-#include <QtCharts/QLogValueAxis>
 #include <chrono>
 #include <exception>
-#include <optional>
 
 #include "ErrorText.h"
 #include "Help.h"
@@ -48,6 +43,8 @@
 #include "LineNumberEditor.h"
 #include "OwnFileTexts.h"
 #include "OwnSystemFile.h"
+#include "OwnPlotTexts.h"
+#include "OwnPlots.h"
 #include "OwnWork.h"
 #include "OwnSystemTexts.h"
 #include "PlotView.h"
@@ -56,8 +53,8 @@
 #include "ProgressText.h"
 #include "ResultsModel.h"
 #include "Study.h"
-#include "StudyFit.h"
 #include "StudyText.h"
+#include "PlotPasses.h"
 
 namespace {
 
@@ -80,7 +77,8 @@ QSettings Settings() {
     return QSettings(QStringLiteral("quorvane"), QStringLiteral("quorvane"));
 }
 
-// At most this many points of a run are drawn; a longer run is drawn at every n-th point.
+// At most this many output points of a run are marked on the plots; a longer run at every n-th
+// point (its passes are thinned as PlotPasses.h does it).
 constexpr std::size_t MostPointsDrawn = 20'000;
 
 QLineEdit* Box(const char* Name) {
@@ -93,13 +91,6 @@ QPushButton* Button(const char* Caption) {
     auto* B = new QPushButton(Q(Caption));
     B->setAccessibleName(Q(Caption));
     return B;
-}
-
-QValueAxis* ValueAxis(const QString& Title) {
-    auto* Axis = new QValueAxis();
-    Axis->setTitleText(Title);
-    Axis->setLabelFormat(QStringLiteral("%.4g"));
-    return Axis;
 }
 
 // Paints the table's corner button as the header of the rows' x, which the corner stands above
@@ -124,14 +115,6 @@ protected:
         return true;
     }
 };
-
-void ClearChart(QChart* Chart) {
-    Chart->removeAllSeries();
-    for (QAbstractAxis* Axis : Chart->axes()) {
-        Chart->removeAxis(Axis);
-        delete Axis;
-    }
-}
 
 }  // namespace
 
@@ -313,8 +296,16 @@ QWidget* TOwnSystemWindow::MakeResultsSide() {
         return Page;
     };
     const QString Alternative = Q(OwnPlotAlternative);
+    // A line of what a plot's lines and marks are, above it.
+    const auto Note = [](const char* Text) {
+        auto* Row = new QHBoxLayout();
+        auto* Label = new QLabel(Q(Text));
+        Label->setWordWrap(true);
+        Row->addWidget(Label, 1);
+        return Row;
+    };
     Curves_ = new TPlotView(Q(OwnCurvesName), Alternative);
-    Tabs_->addTab(PlotPage(Curves_, nullptr), Q(OwnCurvesTab));
+    Tabs_->addTab(PlotPage(Curves_, Note(OwnCurvesHint)), Q(OwnCurvesTab));
 
     Phase_ = new TPlotView(Q(OwnPhaseName), Alternative);
     auto* Choice = new QHBoxLayout();
@@ -335,6 +326,11 @@ QWidget* TOwnSystemWindow::MakeResultsSide() {
     for (QComboBox* C : {PhaseX_, PhaseY_})
         connect(C, &QComboBox::currentIndexChanged, this, [this] { DrawPhase(); });
 
+    Errors_ = new TPlotView(Q(OwnErrorName), Alternative);
+    Tabs_->addTab(PlotPage(Errors_, Note(OwnErrorHint)), Q(OwnErrorTab));
+    StepPlot_ = new TPlotView(Q(OwnStepName), Alternative);
+    Tabs_->addTab(PlotPage(StepPlot_, Note(OwnStepHint)), Q(OwnStepTab));
+
     Study_ = new TPlotView(Q(OwnStudyName), Alternative);
     auto* StudyRow = new QHBoxLayout();
     StudyButton_ = Button(OwnStudyButton);
@@ -345,12 +341,12 @@ QWidget* TOwnSystemWindow::MakeResultsSide() {
     StudyRow->addWidget(StudyNote, 1);
     Tabs_->addTab(PlotPage(Study_, StudyRow), Q(OwnStudyTab));
 
-    // Ctrl+1 ... Ctrl+4 show the tabs from anywhere in the window.
+    // Ctrl+1 ... Ctrl+6 show the tabs from anywhere in the window.
     for (int Tab = 0; Tab < Tabs_->count(); ++Tab) {
         auto* Keys = new QShortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + Tab)), this);
         connect(Keys, &QShortcut::activated, this, [this, Tab] {
             Tabs_->setCurrentIndex(Tab);
-            QWidget* Main[] = {Table_, Curves_, Phase_, Study_};
+            QWidget* Main[] = {Table_, Curves_, Phase_, Errors_, StepPlot_, Study_};
             Main[Tab]->setFocus();
         });
         Tabs_->setTabToolTip(Tab, QStringLiteral("Ctrl+%1").arg(Tab + 1));
@@ -566,6 +562,7 @@ void TOwnSystemWindow::Solve() {
     const std::size_t Rows = Plan.Points.size() + 1;
     Stride_ = Rows / MostPointsDrawn + 1;
     *Results_ = OwnResults(Plan.System.Names);
+    Passes_.reset();
     ShowResults();
     Summary_->clear();
     StartWork(Q(ProgressCaption), static_cast<int>(Plan.Points.size()), QString());
@@ -600,20 +597,30 @@ void TOwnSystemWindow::Solve() {
             };
             QString Stopped;
             Extended Reached = Plan.Settings.X0;
+            // Every accepted pass, kept here and handed to the window once the run is over
+            // (the window's thread never reads it while it grows).
+            auto Passes =
+                std::make_shared<PlotPasses>(Plan.System.Names.size(), Plan.Settings.HMin);
             try {
-                RunOwnPlan(Plan, Watch, [&](const OwnRow& Row) {
-                    Batch->Add(Row);
-                    Reached = Row.X;
-                    Done = static_cast<int>(Row.K);
-                    // The table grows at the progress window's pace at least.
-                    if (Clock.elapsed() - Sent >= qint64(ProgressRefreshEveryMs)) Send({});
-                });
+                RunOwnPlan(
+                    Plan, Watch,
+                    [&](const OwnRow& Row) {
+                        Batch->Add(Row);
+                        Reached = Row.X;
+                        Done = static_cast<int>(Row.K);
+                        // The table grows at the progress window's pace at least.
+                        if (Clock.elapsed() - Sent >= qint64(ProgressRefreshEveryMs)) Send({});
+                    },
+                    true, Passes->Sink());
             } catch (const EAbort&) {
                 Stopped = Q(OwnRunCancelled);
             } catch (const std::exception& E) {
                 Stopped = Q(OwnRunStopped(RealToText(Reached), ShownErrorText(E)));
             }
             Send({});
+            Work.Post([this, Passes = std::shared_ptr<const PlotPasses>(std::move(Passes))] {
+                ShowPasses(Passes);
+            });
             Work.Post([this, Stopped, Passes = Watch.Passes] { RunEnded(Stopped, Passes); });
         },
         [this] { EndWork(); });
@@ -673,30 +680,18 @@ void TOwnSystemWindow::AddRows(const OwnResults& More) {
     const std::size_t First = Results_->Count();
     Model_->AppendRows(More);
     if (First == 0) FitColumns();
-    // Every Stride_-th row drawn, counted from x0.
-    const auto Series = [](TPlotView* View, int I) {
-        return qobject_cast<QXYSeries*>(View->chart()->series().value(I));
-    };
-    const int A = PhaseX_->currentIndex(), B = PhaseY_->currentIndex();
-    QXYSeries* Portrait = Series(Phase_, 0);
-    for (std::size_t V = 0; V < Results_->Names.size(); ++V) {
-        QXYSeries* Curve = Series(Curves_, static_cast<int>(V));
-        if (!Curve) continue;
-        QList<QPointF> Points = Curve->points();
-        for (std::size_t K = (First + Stride_ - 1) / Stride_ * Stride_; K < Results_->Count();
-             K += Stride_)
-            Points.append(QPointF(double(Results_->X[K]), double(Results_->Row(K)[V])));
-        Curve->replace(Points);
-    }
-    if (Portrait && A >= 0 && B >= 0) {
-        QList<QPointF> Points = Portrait->points();
-        for (std::size_t K = (First + Stride_ - 1) / Stride_ * Stride_; K < Results_->Count();
-             K += Stride_)
-            Points.append(QPointF(double(Results_->Row(K)[A]), double(Results_->Row(K)[B])));
-        Portrait->replace(Points);
-    }
-    Curves_->ShowAll();
-    Phase_->ShowAll();
+    // Every Stride_-th row drawn, counted from x0; the passes come at the end.
+    AddVariableRows(Curves_, *Results_, First, Stride_);
+    AddPhaseRows(Phase_, *Results_, First, Stride_, PhaseX_->currentIndex(),
+                 PhaseY_->currentIndex());
+}
+
+void TOwnSystemWindow::ShowPasses(std::shared_ptr<const PlotPasses> Passes) {
+    Passes_ = std::move(Passes);
+    DrawCurves();
+    DrawPhase();
+    DrawErrors(Errors_, *Results_);
+    DrawSteps(StepPlot_, &Passes_->Steps());
 }
 
 void TOwnSystemWindow::RunEnded(const QString& Stopped, std::uint64_t Passes) {
@@ -730,52 +725,17 @@ void TOwnSystemWindow::ShowResults() {
     PhaseY_->blockSignals(false);
     DrawCurves();
     DrawPhase();
+    DrawErrors(Errors_, *Results_);
+    DrawSteps(StepPlot_, Passes_ ? &Passes_->Steps() : nullptr);
 }
 
 void TOwnSystemWindow::DrawCurves() {
-    QChart* Chart = Curves_->chart();
-    ClearChart(Chart);
-    const OwnResults& R = *Results_;
-    auto* X = ValueAxis(Q(OwnXHeader));
-    auto* Y = ValueAxis(QString());
-    Chart->addAxis(X, Qt::AlignBottom);
-    Chart->addAxis(Y, Qt::AlignLeft);
-    for (std::size_t V = 0; V < R.Names.size(); ++V) {
-        QList<QPointF> Points;
-        Points.reserve(static_cast<qsizetype>(R.Count() / Stride_ + 1));
-        for (std::size_t K = 0; K < R.Count(); K += Stride_)
-            Points.append(QPointF(double(R.X[K]), double(R.Row(K)[V])));
-        auto* Series = new QLineSeries();
-        Series->setName(Q(R.Names[V]));
-        Series->replace(Points);
-        Chart->addSeries(Series);
-        Series->attachAxis(X);
-        Series->attachAxis(Y);
-    }
-    Curves_->ShowAll();
+    DrawVariables(Curves_, *Results_, Passes_ ? &Passes_->Values() : nullptr, Stride_);
 }
 
 void TOwnSystemWindow::DrawPhase() {
-    QChart* Chart = Phase_->chart();
-    ClearChart(Chart);
-    const OwnResults& R = *Results_;
-    const int A = PhaseX_->currentIndex(), B = PhaseY_->currentIndex();
-    if (A < 0 || B < 0 || R.Names.empty()) return;
-    auto* X = ValueAxis(Q(R.Names[static_cast<std::size_t>(A)]));
-    auto* Y = ValueAxis(Q(R.Names[static_cast<std::size_t>(B)]));
-    Chart->addAxis(X, Qt::AlignBottom);
-    Chart->addAxis(Y, Qt::AlignLeft);
-    QList<QPointF> Points;
-    for (std::size_t K = 0; K < R.Count(); K += Stride_)
-        Points.append(QPointF(double(R.Row(K)[A]), double(R.Row(K)[B])));
-    auto* Series = new QLineSeries();
-    Series->setName(Q(R.Names[static_cast<std::size_t>(B)] + " (" +
-                      R.Names[static_cast<std::size_t>(A)] + ")"));
-    Series->replace(Points);
-    Chart->addSeries(Series);
-    Series->attachAxis(X);
-    Series->attachAxis(Y);
-    Phase_->ShowAll();
+    DrawPhasePlane(Phase_, *Results_, Passes_ ? &Passes_->Values() : nullptr,
+                   PhaseX_->currentIndex(), PhaseY_->currentIndex(), Stride_);
 }
 
 void TOwnSystemWindow::RunStudyNow() {
@@ -816,45 +776,7 @@ void TOwnSystemWindow::RunStudyNow() {
 }
 
 void TOwnSystemWindow::DrawStudy(const std::vector<StudyResult>& Results) {
-    QChart* Chart = Study_->chart();
-    ClearChart(Chart);
-    auto* X = new QLogValueAxis();
-    X->setTitleText(Q(OwnStudyXAxis));
-    X->setLabelFormat(QStringLiteral("%.0e"));
-    auto* Y = new QLogValueAxis();
-    Y->setTitleText(Q(OwnStudyYAxis));
-    Y->setLabelFormat(QStringLiteral("%.0e"));
-    Chart->addAxis(X, Qt::AlignBottom);
-    Chart->addAxis(Y, Qt::AlignLeft);
-    QStringList Slopes;
-    Chart->legend()->setAlignment(Qt::AlignRight);
-    // One colour a scheme: the fixed steps solid, the accuracies dashed.
-    const QColor Colours[] = {QColor(0x20, 0x6f, 0xc0), QColor(0xd0, 0x60, 0x10)};
-    for (Sweep Kind : {Sweep::Step, Sweep::Eps})
-        for (Scheme Method : {Scheme::FromHalf, Scheme::FromStart}) {
-            auto* Series = new QLineSeries();
-            Series->setPointsVisible(true);
-            for (const StudyResult& R : Results)
-                if (R.Case.Kind == Kind && R.Case.Method == Method && R.Finished && R.ErrorKnown &&
-                    R.MaxError > 0 && R.Passes > 0)
-                    Series->append(double(R.Passes), double(R.MaxError));
-            const std::optional<Extended> Slope = FittedSlope(Results, Kind, Method);
-            const std::string Name = OwnStudyLineName(
-                Method == Scheme::FromHalf ? OwnSchemeFromHalfShort : OwnSchemeFromStartShort,
-                SweepName(Kind), OwnSlopeText(Slope.has_value(), Slope ? double(*Slope) : 0));
-            Series->setName(Q(Name));
-            Slopes.append(Q(Name));
-            Chart->addSeries(Series);
-            QPen Pen(Colours[Method == Scheme::FromHalf ? 0 : 1]);
-            Pen.setWidth(2);
-            if (Kind == Sweep::Eps) Pen.setStyle(Qt::DashLine);
-            Series->setPen(Pen);
-            Series->setColor(Pen.color());
-            Series->attachAxis(X);
-            Series->attachAxis(Y);
-        }
-    Study_->setAccessibleDescription(Slopes.join(QStringLiteral("; ")));
-    Study_->ShowAll();
+    DrawStudyLines(Study_, Results);
 }
 
 QString TOwnSystemWindow::AskFileName(bool Saving, const QString& Filter, const QString& Suffix) {

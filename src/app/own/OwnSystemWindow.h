@@ -1,8 +1,9 @@
 #pragma once
 // The window "Своя система уравнений": a system typed in an editor with line numbers, the boxes
 // of its settings and Решить; the run's table (copied or saved as the command line prints it)
-// and its plots (each variable against x, a phase plane of two chosen variables, the
-// convergence study); Open, Save and Save as for system files, the examples in a menu, the last
+// and its plots (each variable against x and a phase plane of two chosen variables through
+// every accepted pass, the estimated error and the step against x, the convergence study);
+// Open, Save and Save as for system files, the examples in a menu, the last
 // file opened again at the next start, and a question before unsaved changes are lost.
 #include <QMainWindow>
 #include <QString>
@@ -17,6 +18,7 @@
 #include "OwnRun.h"
 #include "OwnSystemFile.h"
 #include "OwnSystemPlan.h"
+#include "PlotPasses.h"
 
 class QAction;
 class QComboBox;
@@ -59,6 +61,8 @@ public:
     // Milliseconds from the start of the last Solve to its table and plots drawn.
     double LastSolveMs() const { return LastSolveMs_; }
     const OwnResults& Results() const { return *Results_; }
+    // The last run's passes kept for the plots; null until it is over.
+    const PlotPasses* Passes() const { return Passes_.get(); }
     QString FileName() const { return FileName_; }
     bool Modified() const;
 
@@ -109,6 +113,8 @@ private:
     // What the run's thread sends: more rows, then the end (Stopped: why, if it stopped early).
     void AddRows(const OwnResults& More);
     void RunEnded(const QString& Stopped, std::uint64_t Passes);
+    // The run's accepted passes, once it is over: the plots drawn through them.
+    void ShowPasses(std::shared_ptr<const PlotPasses> Passes);
     void DrawStudy(const std::vector<StudyResult>& Results);
     OwnBoxes BoxesShown() const;
     void ShowMessage(const QString& Text, bool Error);
@@ -143,12 +149,15 @@ private:
     TPlotView* Phase_;
     QComboBox* PhaseX_;
     QComboBox* PhaseY_;
+    TPlotView* Errors_;
+    TPlotView* StepPlot_;
     TPlotView* Study_;
     QPushButton* StudyButton_;
     QMenu* Examples_;
     std::unique_ptr<OwnResults> Results_;
-    std::size_t Stride_ = 1;  // every Stride_-th row is drawn
-    QElapsedTimer Clock_;     // from Решить
+    std::shared_ptr<const PlotPasses> Passes_;  // the last run's, once it is over
+    std::size_t Stride_ = 1;                    // every Stride_-th row is drawn
+    QElapsedTimer Clock_;                       // from Решить
     QProgressDialog* Progress_ = nullptr;
     QProgressBar* ProgressBar_ = nullptr;  // Progress_'s
     std::unique_ptr<TOwnWork> Work_;       // last: its thread is waited for before the rest goes

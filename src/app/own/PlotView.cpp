@@ -11,11 +11,14 @@
 #include <QtCharts/QAbstractAxis>
 #include <QtCharts/QAbstractSeries>
 #include <QtCharts/QChart>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLogValueAxis>
 #include <QtCharts/QValueAxis>
 #include <QtCharts/QXYSeries>
 #include <cmath>
 
 #include "DecimalSeparator.h"
+#include "PlotStyle.h"
 
 TPlotView::TPlotView(const QString& Name, const QString& Description, QWidget* Parent)
     : QChartView(new QChart(), Parent) {
@@ -26,6 +29,8 @@ TPlotView::TPlotView(const QString& Name, const QString& Description, QWidget* P
     setRubberBand(QChartView::NoRubberBand);
     chart()->legend()->setVisible(true);
     chart()->legend()->setAlignment(Qt::AlignBottom);
+    // Each line's legend entry drawn as a piece of the line, in its colour and dash.
+    chart()->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     chart()->setMargins(QMargins(4, 4, 4, 4));
 }
 
@@ -55,11 +60,16 @@ bool TPlotView::SaveTo(const QString& FileName) const {
 
 void TPlotView::ShowAll() {
     chart()->zoomReset();
-    // Tick labels with the decimal separator the program writes its numbers with.
+    // Tick labels with the decimal separator the program writes its numbers with, and no
+    // grouping of thousands, as the table writes them.
     chart()->setLocalizeNumbers(true);
-    chart()->setLocale(DecimalSeparator() == ',' ? QLocale(QLocale::Russian) : QLocale::c());
-    // The axes' ranges follow the series as they are now.
+    QLocale Numbers = DecimalSeparator() == ',' ? QLocale(QLocale::Russian) : QLocale::c();
+    Numbers.setNumberOptions(QLocale::OmitGroupSeparator);
+    chart()->setLocale(Numbers);
+    // The axes' ranges follow the series as they are now: the data's range with a small margin
+    // and round ticks (PlotStyle.h).
     for (QAbstractAxis* Axis : chart()->axes()) {
+        const bool Log = Axis->type() == QAbstractAxis::AxisTypeLogValue;
         qreal Low = 0, High = 0;
         bool Any = false;
         for (QAbstractSeries* S : chart()->series())
@@ -67,21 +77,41 @@ void TPlotView::ShowAll() {
                 if (auto* Xy = qobject_cast<QXYSeries*>(S))
                     for (const QPointF& P : Xy->points()) {
                         const qreal V = Axis->orientation() == Qt::Horizontal ? P.x() : P.y();
-                        if (!std::isfinite(V)) continue;
+                        if (!std::isfinite(V) || (Log && !(V > 0))) continue;
                         if (!Any) Low = High = V;
                         Low = std::min(Low, V);
                         High = std::max(High, V);
                         Any = true;
                     }
-        if (!Any) continue;
-        if (Axis->type() == QAbstractAxis::AxisTypeLogValue) {
-            Axis->setRange(Low / 2, High * 2);
+        if (Log) {
+            const PlotLogAxis Range = Any ? LogPlotAxis(Low, High) : LogPlotAxis(0, 0);
+            // A hair below the lowest power of ten: the toolkit finds its first tick by rounding
+            // a logarithm up, which 1E-2 itself can round past.
+            auto* Logarithmic = qobject_cast<QLogValueAxis*>(Axis);
+            Logarithmic->setBase(Range.Base);
+            Logarithmic->setLabelFormat(QString::fromStdString(Range.LabelFormat));
+            Logarithmic->setMinorTickCount(Range.Base == 10 ? -1 : 0);
+            Axis->setRange(Range.Low * (1 - 1e-9), Range.High * (1 + 1e-9));
         } else {
-            const qreal Pad = High > Low ? (High - Low) * 0.04 : std::max(std::abs(Low), 1.0) * 0.1;
-            Axis->setRange(Low - Pad, High + Pad);
-            if (auto* Values = qobject_cast<QValueAxis*>(Axis)) Values->applyNiceNumbers();
+            const PlotAxis Range = Any ? LinearPlotAxis(Low, High) : LinearPlotAxis(0, 1);
+            // A few fixed ticks while the range changes: the last range's tick distance over
+            // the new range could make the toolkit lay out tens of thousands of them.
+            qobject_cast<QValueAxis*>(Axis)->setTickType(QValueAxis::TicksFixed);
+            Axis->setRange(Range.Low, Range.High);
         }
     }
+    Retick();
+}
+
+void TPlotView::Retick() {
+    for (QAbstractAxis* Axis : chart()->axes())
+        if (auto* Values = qobject_cast<QValueAxis*>(Axis)) {
+            const PlotAxis Ticks = PlotTicks(Values->min(), Values->max());
+            Values->setTickType(QValueAxis::TicksDynamic);
+            Values->setTickAnchor(Ticks.First);
+            Values->setTickInterval(Ticks.Step);
+            Values->setLabelFormat(QString::fromStdString(PlotLabelFormat(Ticks)));
+        }
 }
 
 void TPlotView::wheelEvent(QWheelEvent* Event) {
@@ -94,6 +124,7 @@ void TPlotView::wheelEvent(QWheelEvent* Event) {
     QRectF Shown(0, 0, Area.width() / Factor, Area.height() / Factor);
     Shown.moveCenter(At + (Area.center() - At) / Factor);
     chart()->zoomIn(Shown);
+    Retick();
     Event->accept();
 }
 
@@ -113,6 +144,7 @@ void TPlotView::mouseMoveEvent(QMouseEvent* Event) {
         const QPointF D = Event->position() - DragFrom_;
         DragFrom_ = Event->position();
         chart()->scroll(-D.x(), D.y());
+        Retick();
         Event->accept();
         return;
     }
@@ -163,5 +195,6 @@ void TPlotView::keyPressEvent(QKeyEvent* Event) {
             QChartView::keyPressEvent(Event);
             return;
     }
+    Retick();
     Event->accept();
 }

@@ -13,6 +13,8 @@ public:
     bool SaveTo(const QString& FileName) const;
     // The axes fitted to what is drawn again.
     void ShowAll();
+    // The ticks of the number axes made round again for the range shown (after a zoom or pan).
+    void Retick();
 
 protected:
     void wheelEvent(QWheelEvent* Event) override;
