@@ -425,11 +425,13 @@ std::vector<Extended> Grid(const RunSettings& S, Setting& About) {
     About = Setting::Every;
     if (!(S.Every > 0)) throw ELanguageError(0, 0, "шаг вывода every должен быть больше нуля");
     About = Setting::To;
-    if (!(S.To > S.X0))
-        throw ELanguageError(0, 0, "конец отрезка to должен быть больше начальной точки x0");
-    // K = (to - x0) / every, a whole number up to the rounding of the decimals typed.
+    if (S.To == S.X0)
+        throw ELanguageError(0, 0, "конец отрезка to совпадает с начальной точкой x0");
+    // Below x0 the run goes backwards, the points x0 - every, x0 - 2 every, ..., to.
+    const bool Backwards = S.To < S.X0;
+    // K = |to - x0| / every, a whole number up to the rounding of the decimals typed.
     About = Setting::Every;
-    const Extended Length = S.To - S.X0;
+    const Extended Length = Backwards ? S.X0 - S.To : S.To - S.X0;
     const Extended Ratio = Length / S.Every;
     if (!(Ratio < Extended(MaxOutputPoints) + Extended(0.5L)))
         throw ELanguageError(
@@ -441,10 +443,13 @@ std::vector<Extended> Grid(const RunSettings& S, Setting& About) {
     const Extended Slack = Length / Extended(1125899906842624.0L);
     if (K == 0 || Off > Slack)
         throw ELanguageError(0, 0,
-                             "длина отрезка to - x0 должна быть целым кратным шага вывода every");
+                             std::string("длина отрезка ") + (Backwards ? "x0 - to" : "to - x0") +
+                                 " должна быть целым кратным шага вывода every");
     std::vector<Extended> Points;
     Points.reserve(static_cast<std::size_t>(K));
-    for (long I = 1; I <= K; ++I) Points.push_back(Extended(I) * S.Every + S.X0);
+    // Backwards x0 - k every: the negation of the forward grid of -x0, bit for bit.
+    for (long I = 1; I <= K; ++I)
+        Points.push_back(Backwards ? S.X0 - Extended(I) * S.Every : Extended(I) * S.Every + S.X0);
     return Points;
 }
 
