@@ -113,7 +113,7 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
             Row.insert(Row.size() - 1, ProvenRowCells(R.Values, Box, N));
             return Row;
         };
-        std::string Header = SystemTableHeader(Plan.System.Names, Columns);
+        std::string Header = OwnTableHeader(Plan.System, Columns);
         if (Proven) Header.insert(Header.size() - 1, ProvenHeaderCells(Plan.System.Names));
         Write(Header);
         PassWatch Watch;
