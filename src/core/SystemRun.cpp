@@ -19,8 +19,8 @@ void RefuseCoincidingPoints(const SolveSettings& S) {
     for (const Extended P : S.Points) {
         if (!(Backwards ? P < Before : P > Before))
             throw ENeverEnds("Точка вывода x = " + RealToText(P) +
-                             (Backwards ? " не меньше" : " не больше") + " предыдущей (x = " +
-                             RealToText(Before) +
+                             (Backwards ? " не меньше" : " не больше") +
+                             " предыдущей (x = " + RealToText(Before) +
                              ") в 80-битном формате: при таком x шаг вывода слишком мал");
         // The first step of every interval is 0.1 cut to the interval: where it cannot move x,
         // passes would move the state and leave x where it is. Backwards, the mirrored run's
@@ -32,8 +32,8 @@ void RefuseCoincidingPoints(const SolveSettings& S) {
             H = P - Before;
         }
         if (!(Backwards ? Before - H < Before : Before + H > Before))
-            throw ENeverEnds("Шаг " + RealToText(Backwards ? -H : H) + " не сдвигает x = " +
-                             RealToText(Before) +
+            throw ENeverEnds("Шаг " + RealToText(Backwards ? -H : H) +
+                             " не сдвигает x = " + RealToText(Before) +
                              " в 80-битном формате: при таком x шаг вывода слишком мал");
         Before = P;
     }

@@ -88,10 +88,14 @@ struct OwnResults {
     static bool IsStart(std::size_t K) { return K == 0; }  // x0's row
     OwnRow At(std::size_t K) const {
         const std::size_t M = ExactNames.size();
-        return {K,         X[K],
-                Row(K),    RowAccuracy(K),
-                Stats[K],  M,
-                M ? Exact.data() + K * M : nullptr, M ? TrueError.data() + K * M : nullptr};
+        return {K,
+                X[K],
+                Row(K),
+                RowAccuracy(K),
+                Stats[K],
+                M,
+                M ? Exact.data() + K * M : nullptr,
+                M ? TrueError.data() + K * M : nullptr};
     }
     void Add(const OwnRow& R);
     void Append(const OwnResults& More);  // rows of the same run that follow these

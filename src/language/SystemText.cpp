@@ -240,9 +240,7 @@ private:
         }
     }
 
-    static bool IsAsciiLetter(char C) {
-        return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z');
-    }
+    static bool IsAsciiLetter(char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z'); }
 
     // "exact y = EXPR": the exact solution of y, in x, the constants and the functions, read
     // with the equations' rules once the whole text is known (Finish).
@@ -377,11 +375,10 @@ private:
     // x alone: every operation rounded once, as in the right-hand sides.
     void ReadExactSolutions() {
         for (const auto& [Name, E] : Exact_)
-            if (std::find(System_.Names.begin(), System_.Names.end(), Name) ==
-                System_.Names.end())
-                throw ELanguageError(E.At.Line, E.At.Column,
-                                     "точное решение для '" + Name + "', но нет уравнения для '" +
-                                         Name + "'");
+            if (std::find(System_.Names.begin(), System_.Names.end(), Name) == System_.Names.end())
+                throw ELanguageError(
+                    E.At.Line, E.At.Column,
+                    "точное решение для '" + Name + "', но нет уравнения для '" + Name + "'");
         std::vector<ExactSolution*> InOrder;
         for (std::size_t C = 0; C < System_.Names.size(); ++C)
             if (const auto Found = Exact_.find(System_.Names[C]); Found != Exact_.end()) {
@@ -407,13 +404,14 @@ private:
                     System_.Names.end())
                     throw ELanguageError(Line, Use.Column,
                                          "точное решение читает только x, постоянные и функции, "
-                                         "а '" + Use.Name + "' — переменная");
+                                         "а '" +
+                                             Use.Name + "' — переменная");
                 std::vector<std::string> Known = KnownNames();
-                Known.erase(Known.begin(), Known.begin() + static_cast<std::ptrdiff_t>(
-                                                               System_.Names.size()));
-                throw ELanguageError(Line, Use.Column,
-                                     "неизвестное имя '" + Use.Name + "'" +
-                                         NearNameHint(Use.Name, Known));
+                Known.erase(Known.begin(),
+                            Known.begin() + static_cast<std::ptrdiff_t>(System_.Names.size()));
+                throw ELanguageError(
+                    Line, Use.Column,
+                    "неизвестное имя '" + Use.Name + "'" + NearNameHint(Use.Name, Known));
             }
             Compile(Tree, P, {}, I);
         }

@@ -58,9 +58,9 @@ private:
     bool NoPairCanJudge(std::size_t K, const Extended* Values) const;
 
     std::unique_ptr<const MirroredSides> Mirrored_;  // backwards only
-    std::unique_ptr<const TaylorTape> Tape_;  // none where the Taylor reference cannot serve
-    std::vector<TaylorRun> Taylor_;           // tight, then loose
-    std::size_t TaylorReached_ = 0;           // points both have reached
+    std::unique_ptr<const TaylorTape> Tape_;         // none where the Taylor reference cannot serve
+    std::vector<TaylorRun> Taylor_;                  // tight, then loose
+    std::size_t TaylorReached_ = 0;                  // points both have reached
 
     std::vector<Extended> Points_;
     std::function<void()> Poll_;
