@@ -140,7 +140,7 @@ function onWorkerMessage(m) {
       }
       break;
     case "header":
-      startTable(m.names, m.digitsHeaders, m.header);
+      startTable(m.names, m.digitsHeaders, m.header, m.exactHeaders);
       break;
     case "rows":
       addRows(m.rows, m.values, m.tips);
@@ -209,13 +209,17 @@ function solve() {
 }
 $("solve").addEventListener("click", solve);
 
-function startTable(names, digitsHeaders, header) {
+function startTable(names, digitsHeaders, header, exactHeaders) {
   running.names = names;
   running.header = header;
+  running.exact = exactHeaders.length;
   const t = workerTexts.texts;
   const head = [`<th scope="col">${escapeHtml(t.OwnXHeader)}</th>`];
   names.forEach((n, i) => head.push(`<th scope="col">${escapeHtml(n)}</th>`,
     `<th scope="col" class="digits">${escapeHtml(digitsHeaders[i])}</th>`));
+  for (const [exact, trueError] of exactHeaders) {
+    head.push(`<th scope="col">${escapeHtml(exact)}</th>`, `<th scope="col">${escapeHtml(trueError)}</th>`);
+  }
   for (const h of [t.OwnPassesHeader, t.OwnRejectedHeader, t.OwnSmallestStepHeader, t.OwnLargestStepHeader]) {
     head.push(`<th scope="col" class="stat">${escapeHtml(h)}</th>`);
   }
@@ -225,8 +229,10 @@ function startTable(names, digitsHeaders, header) {
   setPhaseChoices(names);
 }
 
-// A row of the file: x; the values; their errors; their digits; passes;rejected;hmin;hmax. On
-// screen each value has its digits beside it and its error in the digits cell's tooltip.
+// A row of the file: x; the values; their errors; their digits; the exact solutions and their
+// true errors (where the text has exact lines); passes;rejected;hmin;hmax. On screen each value
+// has its digits beside it and its error in the digits cell's tooltip, then each exact value
+// with its true error.
 function addRows(rows, values, tips) {
   running.rows.push(...rows);
   running.values.push(...values);
@@ -240,7 +246,11 @@ function addRows(rows, values, tips) {
     for (let c = 1; c <= n; c++) {
       cells += `<td>${escapeHtml(f[c])}</td><td class="digits" title="${escapeHtml(tips[i][c - 1])}">${escapeHtml(f[2 * n + c])}</td>`;
     }
-    for (let c = 3 * n + 1; c < f.length; c++) cells += `<td class="stat">${escapeHtml(f[c])}</td>`;
+    const m = running.exact;
+    for (let e = 0; e < m; e++) {
+      cells += `<td>${escapeHtml(f[3 * n + 1 + e])}</td><td>${escapeHtml(f[3 * n + 1 + m + e])}</td>`;
+    }
+    for (let c = 3 * n + 2 * m + 1; c < f.length; c++) cells += `<td class="stat">${escapeHtml(f[c])}</td>`;
     html += `<tr>${cells}</tr>`;
   }
   if (html) document.querySelector("#table tbody").insertAdjacentHTML("beforeend", html);

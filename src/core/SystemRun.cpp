@@ -117,7 +117,12 @@ void RunBackward(const CompiledSystem& F, const SolveSettings& Settings,
     InT.X0 = -Settings.X0;
     InT.Points = Negated(Settings.Points);
     PassWatch W;
-    if (Watch.Poll) W.Poll = [&](Extended T, Extended H) { Watch.Poll(Mirror(T), Mirror(H)); };
+    // The caller's poll sees the passes counted so far (a study's budget reads them).
+    if (Watch.Poll)
+        W.Poll = [&](Extended T, Extended H) {
+            Watch.Passes = W.Passes;
+            Watch.Poll(Mirror(T), Mirror(H));
+        };
     W.PollEvery = Watch.PollEvery;
     W.StallLimit = Watch.StallLimit;
     W.Passes = Watch.Passes;

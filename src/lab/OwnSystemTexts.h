@@ -57,6 +57,9 @@ inline constexpr const char* OwnTableName = "Таблица результато
 inline constexpr const char* OwnXHeader = "x";
 // "цифр y": the header of the correct digits of y.
 std::string OwnDigitsHeader(const std::string& Name);
+// "точное y", "истинная ошибка y": the exact solution typed (exact y = ...) and |y - exact|.
+std::string OwnExactHeader(const std::string& Name);
+std::string OwnTrueErrorHeader(const std::string& Name);
 inline constexpr const char* OwnPassesHeader = "проходов";
 inline constexpr const char* OwnRejectedHeader = "отвергнуто";
 inline constexpr const char* OwnSmallestStepHeader = "мин. шаг";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -92,6 +93,31 @@ TEST(BackwardRun, IsTheForwardRunOfTheMirroredTextWithEveryXAndStepNegated) {
                 EXPECT_LT(R.Passes[I].Step, 0);
             }
         }
+}
+
+// The poll sees x falling and the passes counted so far (what a study's budget reads), and the
+// watch holds the run's passes at the end, as forward.
+TEST(BackwardRun, ThePollSeesXAndThePassesCountedSoFar) {
+    const TypedSystem S = ReadSystem("y' = y\ny(0) = 1\nto = -2\nevery = 0.5\n");
+    RunSettings R = SettingsOf(S);
+    R.Eps = 0;
+    R.HMin = Extended(0.001L);
+    std::vector<std::uint64_t> Seen;
+    std::vector<double> Xs;
+    PassWatch Watch;
+    Watch.PollEvery = 100;
+    Watch.Poll = [&](Extended X, Extended H) {
+        Seen.push_back(Watch.Passes);
+        Xs.push_back(static_cast<double>(X));
+        EXPECT_LT(H, 0);
+    };
+    RunSystem(Compile(S.RightSides), SolveSettingsOf(R), S.Initial, Watch,
+              [](std::size_t, Extended, const Extended*, const IntervalStats&) {});
+    ASSERT_GT(Seen.size(), 10u);
+    for (std::size_t I = 0; I < Seen.size(); ++I) EXPECT_EQ(Seen[I], 100 * (I + 1));
+    for (std::size_t I = 1; I < Xs.size(); ++I) EXPECT_LT(Xs[I], Xs[I - 1]);
+    EXPECT_GE(Watch.Passes, 100 * Seen.size());
+    EXPECT_LT(Watch.Passes, 100 * (Seen.size() + 1));
 }
 
 // y' = y, y(0) = 1 down to -2 every 0.5: each point near exp(x), and the estimated error (the

@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "точное решение для 'y' задано дважды"},
         ErrorCase{"ExactWithoutAnEquation", "y' = -y\ny(0) = 1\nexact w = 1\n", 3, 7,
                   "точное решение для 'w', но нет уравнения для 'w'"},
-        ErrorCase{"ExactNearAConstant", "k = 2\ny' = -k*y\ny(0) = 1\nexact y = exp(-kk*x)\n", 4, 15,
+        ErrorCase{"ExactNearAConstant", "k = 2\ny' = -k*y\ny(0) = 1\nexact y = exp(-kk*x)\n", 4, 16,
                   "неизвестное имя 'kk' — может быть, k?"},
         ErrorCase{"ExactWithoutItsExpression", "y' = -y\ny(0) = 1\nexact y\n", 3, 8,
                   "ожидается '='"},

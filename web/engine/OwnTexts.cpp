@@ -89,6 +89,8 @@ val OwnTexts() {
 EMSCRIPTEN_BINDINGS(quorvane_own_texts) {
     emscripten::function("ownTexts", &OwnTexts);
     emscripten::function("ownDigitsHeader", &OwnDigitsHeader);
+    emscripten::function("ownExactHeader", &OwnExactHeader);
+    emscripten::function("ownTrueErrorHeader", &OwnTrueErrorHeader);
     emscripten::function(
         "ownRunSummary",
         emscripten::optional_override([](double Points, double Passes, double Seconds) {

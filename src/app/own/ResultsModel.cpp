@@ -30,7 +30,13 @@ int TResultsModel::rowCount(const QModelIndex& Parent) const {
 }
 
 int TResultsModel::columnCount(const QModelIndex& Parent) const {
-    return Parent.isValid() || !Results_ ? 0 : 1 + 2 * static_cast<int>(Results_->Names.size()) + 4;
+    return Parent.isValid() || !Results_
+               ? 0
+               : 1 + 2 * static_cast<int>(Results_->Names.size()) + 2 * ExactCount() + 4;
+}
+
+int TResultsModel::ExactCount() const {
+    return Results_ ? static_cast<int>(Results_->ExactNames.size()) : 0;
 }
 
 QVariant TResultsModel::data(const QModelIndex& Index, int Role) const {
@@ -54,9 +60,17 @@ QVariant TResultsModel::data(const QModelIndex& Index, int Role) const {
         return Q(DigitsText(Accuracy));
     }
     if (Tip) return {};
+    // Each exact solution with its true error, as the table's text has them (SystemTableText.h).
+    const int M = ExactCount();
+    if (C <= 2 * N + 2 * M) {
+        const std::size_t E =
+            K * static_cast<std::size_t>(M) + static_cast<std::size_t>((C - 2 * N - 1) / 2);
+        return (C - 2 * N - 1) % 2 == 0 ? Q(RealToText(Results_->Exact[E]))
+                                        : Q(TrueErrorText(Results_->TrueError[E]));
+    }
     const IntervalStats& S = Results_->Stats[K];
     const bool Start = OwnResults::IsStart(K);  // no interval led to x0: no steps
-    switch (C - 2 * N) {
+    switch (C - 2 * N - 2 * M) {
         case 1:
             return QString::number(S.Passes);
         case 2:
@@ -77,7 +91,14 @@ QVariant TResultsModel::headerData(int Section, Qt::Orientation Orientation, int
         const std::string& Name = Results_->Names[static_cast<std::size_t>((Section - 1) / 2)];
         return (Section - 1) % 2 == 0 ? Q(Name) : Q(OwnDigitsHeader(Name));
     }
-    switch (Section - 2 * N) {
+    const int M = ExactCount();
+    if (Section <= 2 * N + 2 * M) {
+        const std::string& Name =
+            Results_->ExactNames[static_cast<std::size_t>((Section - 2 * N - 1) / 2)];
+        return (Section - 2 * N - 1) % 2 == 0 ? Q(OwnExactHeader(Name))
+                                              : Q(OwnTrueErrorHeader(Name));
+    }
+    switch (Section - 2 * N - 2 * M) {
         case 1:
             return QString::fromUtf8(OwnPassesHeader);
         case 2:

@@ -1,6 +1,7 @@
 #pragma once
 // The results table on screen, read from a run's results as it is drawn: x, each variable with
-// its correct digits beside it (the estimated error as the digits cell's tooltip), then the
+// its correct digits beside it (the estimated error as the digits cell's tooltip), each exact
+// solution typed with its true error (exact y = ...), then the
 // passes, rejected passes, smallest and largest step of each interval; the first row is x0's
 // (OwnRun.h), whose steps are left blank. Rows are added as a run reaches them. Cells are made only for
 // the rows in view, so a run of a million points costs no more to show than one of a hundred.
@@ -22,5 +23,7 @@ public:
     QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
 
 private:
+    int ExactCount() const;  // the variables with an exact solution, each with two columns
+
     OwnResults* Results_ = nullptr;
 };
