@@ -435,6 +435,31 @@ double SlopeOf(const QString& Name) {
     return Name.section(' ', -1).replace(',', '.').toDouble();
 }
 
+// An exact line: its value and true error beside the estimate, in the table on screen and in the
+// table saved; backwards too (to below x0), the x column falling.
+TEST_F(OwnSystem, AnExactSolutionShowsItsTrueErrorBackwardsToo) {
+    Editor()->setPlainText("y' = -y\ny(0) = 1\nexact y = exp(-x)\nto = -2\nevery = 1\n");
+    Solve();
+    ASSERT_EQ(Table()->model()->rowCount(), 3);
+    EXPECT_EQ(Header(3), OwnExactHeader("y"));
+    EXPECT_EQ(Header(4), OwnTrueErrorHeader("y"));
+    EXPECT_EQ(Header(5), OwnPassesHeader);
+    const char* Xs[] = {"0", "-1", "-2"};
+    for (int K = 0; K < 3; ++K) {
+        EXPECT_EQ(Cell(K, 0), Xs[K]);
+        const auto Number = [](std::string T) {
+            if (const std::size_t Comma = T.find(','); Comma != std::string::npos)
+                T.replace(Comma, 1, ".");
+            return std::stod(T);
+        };
+        EXPECT_NEAR(Number(Cell(K, 3)), std::exp(K), 1e-13 * std::exp(K));
+        EXPECT_NEAR(Number(Cell(K, 1)), std::exp(K), 1e-5 * std::exp(K));
+    }
+    EXPECT_EQ(Cell(0, 4), "0");
+    EXPECT_NE(Cell(2, 4), "0");
+    EXPECT_NE(Cell(2, 6), "");
+}
+
 TEST_F(OwnSystem, TheStudyShowsTheOrderOfEachScheme) {
     Editor()->setPlainText("y' = z\nz' = -y\ny(0) = 0\nz(0) = 1\nto = 2\nevery = 1\n");
     QTest::mouseClick(Named<QPushButton>(W, OwnStudyButton), Qt::LeftButton);
