@@ -42,6 +42,8 @@ system builtin-start data/systems/builtin.txt --method from-start
 system builtin-overflow data/systems/builtin.txt --method from-start --hmin 0,05
 system harmonic-half web/tests/systems/harmonic.txt --method from-half
 system harmonic-start web/tests/systems/harmonic.txt --method from-start
+system growth-back-half web/tests/systems/growth-back.txt --method from-half
+system growth-back-start web/tests/systems/growth-back.txt --method from-start
 LC_ALL=ru_RU.UTF-8 "$program" --system web/tests/systems/decay.txt --study >"$ref/study-decay.csv"
 QT_QPA_PLATFORM=offscreen "$program" --portrait "$ref/portrait.png" 2>/dev/null
 

@@ -22,9 +22,19 @@ function solve(engine, m) {
     steps = [];
     sent = performance.now();
   };
+  // The variables with an exact solution: the header's exact_NAME fields after x, the values,
+  // their errors and digits (a variable may itself be named exact_...).
+  const exactNames = (header, n) => {
+    const f = header.trim().split(";");
+    const out = [];
+    for (let c = 1 + 3 * n; c < f.length && f[c].startsWith("exact_"); c++) out.push(f[c].slice(6));
+    return out;
+  };
   const result = engine.solveOwn(m.text, m.boxes,
     (header, names) => postMessage({ type: "header", header, names,
-      digitsHeaders: names.map((n) => engine.ownDigitsHeader(n)) }),
+      digitsHeaders: names.map((n) => engine.ownDigitsHeader(n)),
+      exactHeaders: exactNames(header, names.length).map((n) =>
+        [engine.ownExactHeader(n), engine.ownTrueErrorHeader(n)]) }),
     (k, row, v, t) => {
       rows.push(row);
       values.push(v);

@@ -149,7 +149,7 @@ function onWorkerMessage(m) {
       }
       break;
     case "header":
-      startTable(m.names, m.digitsHeaders, m.header);
+      startTable(m.names, m.digitsHeaders, m.header, m.exactHeaders);
       break;
     case "rows":
       addRows(m.rows, m.values, m.tips, m.steps);
@@ -263,15 +263,19 @@ function solve() {
 }
 $("solve").addEventListener("click", solve);
 
-function startTable(names, digitsHeaders, header) {
+function startTable(names, digitsHeaders, header, exactHeaders) {
   running.names = names;
   running.header = header;
+  running.exact = exactHeaders.length;
   const t = workerTexts.texts;
   // Each header says what its column holds in its tooltip and to a screen reader.
   const th = (text, tip, cls = "") =>
     `<th scope="col"${cls ? ` class="${cls}"` : ""} title="${escapeHtml(tip)}" aria-description="${escapeHtml(tip)}">${escapeHtml(text)}</th>`;
   const head = [th(t.OwnXHeader, t.OwnXHeaderTip)];
   names.forEach((n, i) => head.push(th(n, t.OwnValueHeaderTip), th(digitsHeaders[i], t.OwnDigitsHeaderTip, "digits")));
+  for (const [exact, trueError] of exactHeaders) {
+    head.push(th(exact, t.OwnExactHeaderTip), th(trueError, t.OwnTrueErrorHeaderTip));
+  }
   for (const [h, tip] of [[t.OwnPassesHeader, t.OwnPassesHeaderTip], [t.OwnRejectedHeader, t.OwnRejectedHeaderTip],
     [t.OwnAtMinimumStepHeader, t.OwnAtMinimumStepHeaderTip], [t.OwnSmallestStepHeader, t.OwnSmallestStepHeaderTip],
     [t.OwnLargestStepHeader, t.OwnLargestStepHeaderTip], [t.OwnClosingStepHeader, t.OwnClosingStepHeaderTip]]) {
@@ -283,9 +287,10 @@ function startTable(names, digitsHeaders, header) {
   setPhaseChoices(names);
 }
 
-// A row of the file: x; the values; their errors; their digits; passes;rejected;at_hmin;hmin;
-// hmax;hlast. On screen each value has its digits beside it and its error in the digits cell's
-// tooltip.
+// A row of the file: x; the values; their errors; their digits; the exact solutions and their
+// true errors (where the text has exact lines); passes;rejected;at_hmin;hmin;hmax;hlast. On
+// screen each value has its digits beside it and its error in the digits cell's tooltip, then
+// each exact value with its true error.
 function addRows(rows, values, tips, steps) {
   running.rows.push(...rows);
   running.values.push(...values);
@@ -299,8 +304,12 @@ function addRows(rows, values, tips, steps) {
     for (let c = 1; c <= n; c++) {
       cells += `<td>${escapeHtml(f[c])}</td><td class="digits" title="${escapeHtml(tips[i][c - 1])}">${escapeHtml(f[2 * n + c])}</td>`;
     }
+    const m = running.exact;
+    for (let e = 0; e < m; e++) {
+      cells += `<td>${escapeHtml(f[3 * n + 1 + e])}</td><td>${escapeHtml(f[3 * n + 1 + m + e])}</td>`;
+    }
     // The steps with 6 significant digits, all of them in the tooltip (and the file).
-    for (let c = 3 * n + 1; c < f.length; c++) {
+    for (let c = 3 * n + 2 * m + 1; c < f.length; c++) {
       const k = c - (f.length - 3);
       cells += k >= 0 && steps && steps[i]
         ? `<td class="stat" title="${escapeHtml(f[c])}">${escapeHtml(steps[i][k])}</td>`

@@ -13,6 +13,7 @@
 #include "LanguageError.h"
 #include "OwnRun.h"
 #include "ProgramMessages.h"
+#include "MirroredSystem.h"
 #include "ProvenSolve.h"
 #include "ProvenStart.h"
 #include "ProvenText.h"
@@ -67,6 +68,13 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
         System = ReadSystem(ReadSystemFile(Options.File));
         Settings = SettingsFor(System, Options);
         Points = OutputPoints(Settings, System.Places);
+        // The proven boxes are made forward only: refused rather than computed wrongly.
+        if (Options.Proven && RunsBackwards(Settings.X0, Points)) {
+            const SettingPlace& To = System.Places[static_cast<std::size_t>(Setting::To)];
+            throw ELanguageError(To.Line, To.Column,
+                                 "--proven доказывает границы только в сторону больших x: "
+                                 "to меньше x0 с ним не считается");
+        }
     } catch (const ELanguageError& E) {
         PrintMessage(Errors, E.WithPlace(Options.File));
         return 1;
@@ -105,7 +113,7 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
             Row.insert(Row.size() - 1, ProvenRowCells(R.Values, Box, N));
             return Row;
         };
-        std::string Header = SystemTableHeader(Plan.System.Names, Columns);
+        std::string Header = OwnTableHeader(Plan.System, Columns);
         if (Proven) Header.insert(Header.size() - 1, ProvenHeaderCells(Plan.System.Names));
         Write(Header);
         PassWatch Watch;

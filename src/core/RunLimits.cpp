@@ -10,7 +10,11 @@ QUORVANE_EXTENDED_NAMESPACE_BEGIN
 EStalled::EStalled(Extended X0, Extended X1, Extended X, const std::string& Advice)
     : Exception("Расчёт остановлен на отрезке [" + RealToText(X0) + "; " + RealToText(X1) +
                 "]: шаг стал так мал, что больше не сдвигает x около x = " + RealToText(X) + ". " +
-                Advice) {}
+                Advice),
+      X0_(X0),
+      X1_(X1),
+      X_(X),
+      Advice_(Advice) {}
 
 EndlessReason WhyEndless(Extended Eps, Extended HMin, Extended XFrom, Extended XTo) {
     // A positive tolerance lets the error test accept passes; the watch of the run covers

@@ -23,6 +23,17 @@ inline constexpr const char* StalledAdvice = "Задайте больший ми
 class EStalled : public Exception {
 public:
     EStalled(Extended X0, Extended X1, Extended X, const std::string& Advice = StalledAdvice);
+
+    // The interval and the x as given, and the advice: what a backward run (SystemRun.cpp) makes
+    // the same message of, in x.
+    Extended X0() const { return X0_; }
+    Extended X1() const { return X1_; }
+    Extended X() const { return X_; }
+    const std::string& Advice() const { return Advice_; }
+
+private:
+    Extended X0_, X1_, X_;
+    std::string Advice_;
 };
 
 enum class EndlessReason {

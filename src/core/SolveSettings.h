@@ -16,10 +16,12 @@ QUORVANE_EXTENDED_NAMESPACE_BEGIN
 enum class Scheme { FromHalf, FromStart };
 
 struct SolveSettings {
-    Extended X0 = 0;               // the initial values' x
-    std::vector<Extended> Points;  // the output points, each beyond the one before and X0
-    Extended Eps = 0;              // the accuracy: a pass is accepted when its error < Eps * h/2
-    Extended HMin = 0;             // the minimum step: a half step <= HMin is accepted anyway
+    Extended X0 = 0;  // the initial values' x
+    // The output points, each beyond the one before and X0 in the run's direction: above X0
+    // (forward) or below it (backward, the mirrored run of MirroredSystem.h).
+    std::vector<Extended> Points;
+    Extended Eps = 0;   // the accuracy: a pass is accepted when its error < Eps * h/2
+    Extended HMin = 0;  // the minimum step: a half step <= HMin is accepted anyway
     Scheme Method = Scheme::FromHalf;
 };
 

@@ -1,7 +1,9 @@
 #include "SystemRun.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "MirroredSystem.h"
 #include "RealToText.h"
 #include "SystemFault.h"
 
@@ -13,17 +15,25 @@ namespace {
 // give intervals of no length, and a first step lost in x passes that move the state but not x.
 void RefuseCoincidingPoints(const SolveSettings& S) {
     Extended Before = S.X0;
+    const bool Backwards = RunsBackwards(S.X0, S.Points);
     for (const Extended P : S.Points) {
-        if (!(P > Before))
+        if (!(Backwards ? P < Before : P > Before))
             throw ENeverEnds("Точка вывода x = " + RealToText(P) +
-                             " не больше предыдущей (x = " + RealToText(Before) +
+                             (Backwards ? " не меньше" : " не больше") +
+                             " предыдущей (x = " + RealToText(Before) +
                              ") в 80-битном формате: при таком x шаг вывода слишком мал");
         // The first step of every interval is 0.1 cut to the interval: where it cannot move x,
-        // passes would move the state and leave x where it is.
+        // passes would move the state and leave x where it is. Backwards, the mirrored run's
+        // step in t = -x, the same numbers.
         Extended H = 0.1L;
-        if (Before + H > P) H = P - Before;
-        if (!(Before + H > Before))
-            throw ENeverEnds("Шаг " + RealToText(H) + " не сдвигает x = " + RealToText(Before) +
+        if (Backwards) {
+            if (Before - H < P) H = Before - P;
+        } else if (Before + H > P) {
+            H = P - Before;
+        }
+        if (!(Backwards ? Before - H < Before : Before + H > Before))
+            throw ENeverEnds("Шаг " + RealToText(Backwards ? -H : H) +
+                             " не сдвигает x = " + RealToText(Before) +
                              " в 80-битном формате: при таком x шаг вывода слишком мал");
         Before = P;
     }
@@ -63,14 +73,10 @@ private:
     Extended Base_ = 1, BaseX_ = 0;
 };
 
-}  // namespace
-
-void RunSystem(const CompiledSystem& F, const SolveSettings& Settings,
-               const std::vector<Extended>& Initial, PassWatch& Watch, const PointSink& OnPoint,
-               const StepSink& OnStep) {
-    if (Settings.Points.empty()) return;
-    RefuseEndlessRun(Settings.Eps, Settings.HMin, Settings.X0, Settings.Points.back());
-    RefuseCoincidingPoints(Settings);
+// The run towards larger x, every point beyond the one before.
+void RunForward(const CompiledSystem& F, const SolveSettings& Settings,
+                const std::vector<Extended>& Initial, PassWatch& Watch, const PointSink& OnPoint,
+                const StepSink& OnStep) {
     const std::size_t N = F.Size();
     Extended State[MaxComponents];
     std::copy(Initial.begin(), Initial.end(), State);
@@ -88,6 +94,79 @@ void RunSystem(const CompiledSystem& F, const SolveSettings& Settings,
         OnPoint(K, Settings.Points[K], State, Stats);
         From = Settings.Points[K];
     }
+}
+
+IntervalStats MirroredStats(IntervalStats S) {
+    S.SmallestStep = Mirror(S.SmallestStep);
+    S.LargestStep = Mirror(S.LargestStep);
+    S.ClosingStep = Mirror(S.ClosingStep);
+    return S;
+}
+
+// The run towards smaller x: the forward run of the mirrored system in t = -x
+// (MirroredSystem.h), everything it tells turned back into x: the points, the passes, the
+// steps (negative), the poll and the errors.
+void RunBackward(const CompiledSystem& F, const SolveSettings& Settings,
+                 const std::vector<Extended>& Initial, PassWatch& Watch, const PointSink& OnPoint,
+                 const StepSink& OnStep) {
+    const MirroredSides Sides(F);
+    // Made for this run; the mirror keeps a reference to F, the compiled system none of Sides.
+    const CompiledSystem G(std::shared_ptr<const RightHandSides>(&Sides, [](const auto*) {}),
+                           F.RunsMadeCode() ? MachineCode::WhereAvailable : MachineCode::None);
+    SolveSettings InT = Settings;
+    InT.X0 = -Settings.X0;
+    InT.Points = Negated(Settings.Points);
+    PassWatch W;
+    // The caller's poll sees the passes counted so far (a study's budget reads them).
+    if (Watch.Poll)
+        W.Poll = [&](Extended T, Extended H) {
+            Watch.Passes = W.Passes;
+            Watch.Poll(Mirror(T), Mirror(H));
+        };
+    W.PollEvery = Watch.PollEvery;
+    W.StallLimit = Watch.StallLimit;
+    W.Passes = Watch.Passes;
+    const PointSink Points = [&](std::size_t K, Extended T, const Extended* State,
+                                 const IntervalStats& Stats) {
+        OnPoint(K, Mirror(T), State, MirroredStats(Stats));
+    };
+    StepSink Steps;
+    if (OnStep)
+        Steps = [&](const PassRecord& P) {
+            OnStep(PassRecord{Mirror(P.X), P.State, Mirror(P.Step), P.AtMinimumStep});
+        };
+    try {
+        RunForward(G, InT, Initial, W, Points, Steps);
+    } catch (const ESystemFault& Fault) {
+        Watch.Passes = W.Passes;
+        throw ESystemFault(Fault.Kind(), Mirror(Fault.X()), Fault.Equation());
+    } catch (const ERunaway& Runaway) {
+        Watch.Passes = W.Passes;
+        throw ERunaway(Mirror(Runaway.X()));
+    } catch (const EStalled& Stalled) {
+        Watch.Passes = W.Passes;
+        // The interval from its smaller end, as a forward one is shown.
+        throw EStalled(Mirror(Stalled.X1()), Mirror(Stalled.X0()), Mirror(Stalled.X()),
+                       Stalled.Advice());
+    } catch (...) {
+        Watch.Passes = W.Passes;
+        throw;
+    }
+    Watch.Passes = W.Passes;
+}
+
+}  // namespace
+
+void RunSystem(const CompiledSystem& F, const SolveSettings& Settings,
+               const std::vector<Extended>& Initial, PassWatch& Watch, const PointSink& OnPoint,
+               const StepSink& OnStep) {
+    if (Settings.Points.empty()) return;
+    RefuseEndlessRun(Settings.Eps, Settings.HMin, Settings.X0, Settings.Points.back());
+    RefuseCoincidingPoints(Settings);
+    if (RunsBackwards(Settings.X0, Settings.Points))
+        RunBackward(F, Settings, Initial, Watch, OnPoint, OnStep);
+    else
+        RunForward(F, Settings, Initial, Watch, OnPoint, OnStep);
 }
 
 QUORVANE_EXTENDED_NAMESPACE_END

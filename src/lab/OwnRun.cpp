@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "AccuracyJudge.h"
+#include "FloatingPointFaults.h"
 #include "Program.h"
 #include "SystemRun.h"
 #include "SystemTableText.h"
@@ -16,7 +17,14 @@ void RunOwnPlan(const OwnPlan& Plan, PassWatch& Watch, const OwnRowSink& OnRow, 
     std::vector<ValueAccuracy> Accuracy;
     if (Estimate)
         for (const Extended V : Y0) Accuracy.push_back(JudgeValue(V, V, 0));
-    if (OnRow) OnRow({0, Plan.Settings.X0, Y0.data(), Estimate ? Accuracy.data() : nullptr, {}});
+    const std::size_t M = Plan.System.ExactOf.size();
+    std::vector<Extended> Exact(M), TrueError(M);
+    const auto Row = [&](std::size_t K, Extended X, const Extended* Values,
+                         const ValueAccuracy* Judged, const IntervalStats& Stats) {
+        if (M) EvaluateExact(Plan.System, X, Values, Exact.data(), TrueError.data());
+        OnRow({K, X, Values, Judged, Stats, M, Exact.data(), TrueError.data()});
+    };
+    if (OnRow) Row(0, Plan.Settings.X0, Y0.data(), Estimate ? Accuracy.data() : nullptr, {});
     // The reference goes along with the run, judging each point as it is reached; meanwhile
     // the progress stays at the last point.
     Extended Shown = Plan.Settings.X0;
@@ -33,16 +41,39 @@ void RunOwnPlan(const OwnPlan& Plan, PassWatch& Watch, const OwnRowSink& OnRow, 
         [&](std::size_t K, Extended X, const Extended* State, const IntervalStats& Stats) {
             Shown = X;
             if (Judge) Judge->Judge(K, State, Accuracy.data());
-            if (OnRow) OnRow({K + 1, X, State, Judge ? Accuracy.data() : nullptr, Stats});
+            if (OnRow) Row(K + 1, X, State, Judge ? Accuracy.data() : nullptr, Stats);
         },
         OnStep);
+}
+
+std::string OwnTableHeader(const TypedSystem& System, SystemTableColumns Columns) {
+    std::vector<std::string> ExactNames;
+    for (const std::size_t C : System.ExactOf) ExactNames.push_back(System.Names[C]);
+    return SystemTableHeader(System.Names, Columns, ExactNames);
+}
+
+void EvaluateExact(const TypedSystem& System, Extended X, const Extended* Values, Extended* Exact,
+                   Extended* TrueError) {
+    const std::size_t M = System.ExactOf.size();
+    if (M == 0) return;
+    const Extended NoState[1] = {0};
+    // As the right-hand sides evaluate: a fault leaves its infinity or NaN in the cell.
+    System.Exact.Evaluate(X, NoState, Exact);
+    for (std::size_t I = 0; I < M; ++I) TrueError[I] = Abs(Values[System.ExactOf[I]] - Exact[I]);
+    ClearFaults();
 }
 
 std::string OwnRowText(const OwnRow& Row, std::size_t N, SystemTableColumns Columns) {
     const std::vector<ValueAccuracy> None(Row.Accuracy || !Columns.Errors ? 0 : N);
     const ValueAccuracy* Accuracy = Row.Accuracy ? Row.Accuracy : None.data();
-    if (Row.IsStart()) return SystemTableStartRow(Row.X, Row.Values, N, Columns, Accuracy);
-    return SystemTableRow(Row.X, Row.Values, N, Columns, Accuracy, Row.Stats);
+    const ExactCells Exact{Row.ExactCount, Row.Exact, Row.TrueError};
+    if (Row.IsStart()) return SystemTableStartRow(Row.X, Row.Values, N, Columns, Accuracy, Exact);
+    return SystemTableRow(Row.X, Row.Values, N, Columns, Accuracy, Row.Stats, Exact);
+}
+
+OwnResults::OwnResults(const TypedSystem& System, bool WithEstimates)
+    : Names(System.Names), Estimated(WithEstimates) {
+    for (const std::size_t C : System.ExactOf) ExactNames.push_back(System.Names[C]);
 }
 
 void OwnResults::Add(const OwnRow& R) {
@@ -50,6 +81,10 @@ void OwnResults::Add(const OwnRow& R) {
     X.push_back(R.X);
     Values.insert(Values.end(), R.Values, R.Values + N);
     Stats.push_back(R.Stats);
+    if (!ExactNames.empty()) {
+        Exact.insert(Exact.end(), R.Exact, R.Exact + ExactNames.size());
+        TrueError.insert(TrueError.end(), R.TrueError, R.TrueError + ExactNames.size());
+    }
     if (Estimated) {
         if (R.Accuracy)
             Accuracy.insert(Accuracy.end(), R.Accuracy, R.Accuracy + N);
@@ -63,11 +98,14 @@ void OwnResults::Append(const OwnResults& More) {
     Values.insert(Values.end(), More.Values.begin(), More.Values.end());
     Stats.insert(Stats.end(), More.Stats.begin(), More.Stats.end());
     Accuracy.insert(Accuracy.end(), More.Accuracy.begin(), More.Accuracy.end());
+    Exact.insert(Exact.end(), More.Exact.begin(), More.Exact.end());
+    TrueError.insert(TrueError.end(), More.TrueError.begin(), More.TrueError.end());
 }
 
 std::string OwnTableText(const OwnResults& Results) {
     const std::size_t N = Results.Names.size();
-    std::string Text = SystemTableHeader(Results.Names, SystemTableColumns{true, true});
+    std::string Text =
+        SystemTableHeader(Results.Names, SystemTableColumns{true, true}, Results.ExactNames);
     for (std::size_t K = 0; K < Results.Count(); ++K) Text += OwnRowText(Results.At(K), N);
     return Text;
 }

@@ -30,6 +30,12 @@ struct OwnRow {
     const Extended* Values = nullptr;         // one for each variable
     const ValueAccuracy* Accuracy = nullptr;  // as Values; nullptr when not estimated
     IntervalStats Stats;
+    // Where the text gives exact solutions (exact y = ..., TypedSystem::ExactOf): for each of
+    // those variables, in their order, the exact solution at X and the true error |value -
+    // exact| (each rounded once; x0's row too). ExactCount 0: none.
+    std::size_t ExactCount = 0;
+    const Extended* Exact = nullptr;
+    const Extended* TrueError = nullptr;
     bool IsStart() const { return K == 0; }
 };
 
@@ -44,6 +50,15 @@ using OwnRowSink = std::function<void(const OwnRow&)>;
 void RunOwnPlan(const OwnPlan& Plan, PassWatch& Watch, const OwnRowSink& OnRow,
                 bool Estimate = true, const StepSink& OnStep = {});
 
+// The header as the command line prints it, with the exact solution's columns where the text
+// has exact lines.
+std::string OwnTableHeader(const TypedSystem& System, SystemTableColumns Columns);
+
+// The exact solutions of System at X into Exact and |Values - Exact| into TrueError, one for
+// each of System.ExactOf; leaves the fault flags clear.
+void EvaluateExact(const TypedSystem& System, Extended X, const Extended* Values, Extended* Exact,
+                   Extended* TrueError);
+
 // A row as the command line prints it (Columns.Errors without an estimate: "?").
 std::string OwnRowText(const OwnRow& Row, std::size_t N,
                        SystemTableColumns Columns = SystemTableColumns{true, true});
@@ -56,16 +71,32 @@ struct OwnResults {
     std::vector<IntervalStats> Stats;     // one per row
     std::vector<ValueAccuracy> Accuracy;  // as Values, once Estimated
     bool Estimated = false;
+    // The variables with an exact solution (exact y = ...) and, per row, their exact values and
+    // true errors (ExactNames.size() each), as OwnRow has them.
+    std::vector<std::string> ExactNames;
+    std::vector<Extended> Exact, TrueError;
 
     explicit OwnResults(std::vector<std::string> VariableNames = {}, bool WithEstimates = true)
         : Names(std::move(VariableNames)), Estimated(WithEstimates) {}
+    // For the rows of a run of System: its names and those of its exact solutions.
+    explicit OwnResults(const TypedSystem& System, bool WithEstimates = true);
     std::size_t Count() const { return X.size(); }
     const Extended* Row(std::size_t K) const { return Values.data() + K * Names.size(); }
     const ValueAccuracy* RowAccuracy(std::size_t K) const {
         return Estimated ? Accuracy.data() + K * Names.size() : nullptr;
     }
     static bool IsStart(std::size_t K) { return K == 0; }  // x0's row
-    OwnRow At(std::size_t K) const { return {K, X[K], Row(K), RowAccuracy(K), Stats[K]}; }
+    OwnRow At(std::size_t K) const {
+        const std::size_t M = ExactNames.size();
+        return {K,
+                X[K],
+                Row(K),
+                RowAccuracy(K),
+                Stats[K],
+                M,
+                M ? Exact.data() + K * M : nullptr,
+                M ? TrueError.data() + K * M : nullptr};
+    }
     void Add(const OwnRow& R);
     void Append(const OwnResults& More);  // rows of the same run that follow these
 };

@@ -41,6 +41,14 @@ std::string OwnDigitsHeader(const std::string& Name) {
     return "верных цифр " + Name;
 }
 
+std::string OwnExactHeader(const std::string& Name) {
+    return "точное " + Name;
+}
+
+std::string OwnTrueErrorHeader(const std::string& Name) {
+    return "истинная ошибка " + Name;
+}
+
 std::string OwnErrorTooltip(const ValueAccuracy& Accuracy, bool Estimated) {
     if (!Estimated) return "Погрешность не оценивалась";
     if (!Accuracy.Reliable) return "Оценка погрешности ненадёжна";

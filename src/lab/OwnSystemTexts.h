@@ -83,6 +83,13 @@ inline constexpr const char* OwnClosingStepHeaderTip =
 // "0,00156250000000022", "4,33681E-19" for "4,33680868994202E-19"), with the separator in force;
 // a text that is not a number is shown as it is.
 std::string OwnShortStep(const std::string& Full);
+// "точное y", "истинная ошибка y": the exact solution typed (exact y = ...) and |y - exact|.
+std::string OwnExactHeader(const std::string& Name);
+std::string OwnTrueErrorHeader(const std::string& Name);
+inline constexpr const char* OwnExactHeaderTip =
+    "Точное решение, записанное в тексте строкой exact, в точке x";
+inline constexpr const char* OwnTrueErrorHeaderTip =
+    "Истинная ошибка: модуль разности значения и точного решения";
 inline constexpr const char* OwnPassesHeader = "проходов";
 inline constexpr const char* OwnRejectedHeader = "отвергнуто";
 inline constexpr const char* OwnSmallestStepHeader = "мин. шаг";

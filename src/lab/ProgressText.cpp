@@ -28,7 +28,8 @@ std::string PositionText(Extended X, Extended H) {
 double TimeLeftEstimate::AtPace(double Pace, double X) const {
     // Far beyond a day only the words are shown; a finite figure can still come back down.
     const double Longest = 1000 * TimeLeftTold;
-    const double Left = XEnd_ - X;
+    const double Left = (XEnd_ - X) * Sign_;
+    Pace *= Sign_;
     if (!(Left > 0)) return 0;
     return Pace > 0 && Left / Pace < Longest ? Left / Pace : Longest;
 }

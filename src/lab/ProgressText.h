@@ -31,7 +31,9 @@ public:
     static constexpr double FirstEstimateAfter = 1;
 
     // A run from XStart at time 0 to XEnd.
-    TimeLeftEstimate(double XStart, double XEnd) : XEnd_(XEnd), Seen_{{0, XStart}} {}
+    // XEnd below XStart: a run backwards, x and its pace counted towards smaller x.
+    TimeLeftEstimate(double XStart, double XEnd)
+        : XEnd_(XEnd), Sign_(XEnd < XStart ? -1 : 1), Seen_{{0, XStart}} {}
 
     // The run has reached X at Now seconds; an observation no later than the last is ignored.
     void Observe(double Now, double X);
@@ -45,6 +47,7 @@ private:
     double AtPace(double Pace, double X) const;  // at most a thousand days
 
     double XEnd_;
+    double Sign_;
     std::deque<Sample> Seen_;  // from the last one at or before the window's start
     double Shown_ = -1;        // seconds, as last shown
 };

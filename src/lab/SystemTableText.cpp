@@ -3,42 +3,50 @@
 #include "DecimalSeparator.h"
 #include "RealToText.h"
 
-std::string SystemTableHeader(const std::vector<std::string>& Names, SystemTableColumns Columns) {
+std::string SystemTableHeader(const std::vector<std::string>& Names, SystemTableColumns Columns,
+                              const std::vector<std::string>& ExactNames) {
     std::string Text = "x";
     for (const std::string& N : Names) Text += ";" + N;
     if (Columns.Errors) {
         for (const std::string& N : Names) Text += ";err_" + N;
         for (const std::string& N : Names) Text += ";digits_" + N;
     }
+    for (const std::string& N : ExactNames) Text += ";exact_" + N;
+    for (const std::string& N : ExactNames) Text += ";true_err_" + N;
     if (Columns.Stats) Text += ";passes;rejected;at_hmin;hmin;hmax;hlast";
     return Text + "\n";
 }
 
 namespace {
 
-// x, the values and, with Columns.Errors, their errors and digits.
+// x, the values and, with Columns.Errors, their errors and digits; then the exact cells.
 std::string ValuesText(Extended X, const Extended* Values, std::size_t N,
-                       SystemTableColumns Columns, const ValueAccuracy* Accuracy) {
+                       SystemTableColumns Columns, const ValueAccuracy* Accuracy,
+                       ExactCells Exact) {
     std::string Text = RealToText(X);
     for (std::size_t C = 0; C < N; ++C) Text += ";" + RealToText(Values[C]);
     if (Columns.Errors) {
         for (std::size_t C = 0; C < N; ++C) Text += ";" + ErrorFigureText(Accuracy[C]);
         for (std::size_t C = 0; C < N; ++C) Text += ";" + DigitsText(Accuracy[C]);
     }
+    for (std::size_t I = 0; I < Exact.Count; ++I) Text += ";" + RealToText(Exact.Exact[I]);
+    for (std::size_t I = 0; I < Exact.Count; ++I) Text += ";" + TrueErrorText(Exact.TrueError[I]);
     return Text;
 }
 
 }  // namespace
 
 std::string SystemTableStartRow(Extended X0, const Extended* Values, std::size_t N,
-                                SystemTableColumns Columns, const ValueAccuracy* Accuracy) {
-    return ValuesText(X0, Values, N, Columns, Accuracy) + (Columns.Stats ? ";0;0;0;;;\n" : "\n");
+                                SystemTableColumns Columns, const ValueAccuracy* Accuracy,
+                                ExactCells Exact) {
+    return ValuesText(X0, Values, N, Columns, Accuracy, Exact) +
+           (Columns.Stats ? ";0;0;0;;;\n" : "\n");
 }
 
 std::string SystemTableRow(Extended X, const Extended* Values, std::size_t N,
                            SystemTableColumns Columns, const ValueAccuracy* Accuracy,
-                           const IntervalStats& Stats) {
-    std::string Text = ValuesText(X, Values, N, Columns, Accuracy);
+                           const IntervalStats& Stats, ExactCells Exact) {
+    std::string Text = ValuesText(X, Values, N, Columns, Accuracy, Exact);
     if (Columns.Stats)
         Text += ";" + std::to_string(Stats.Passes) + ";" + std::to_string(Stats.Rejected) + ";" +
                 std::to_string(Stats.AtMinimumStep) + ";" + RealToText(Stats.SmallestStep) + ";" +
@@ -83,6 +91,13 @@ std::string ErrorFigureText(const ValueAccuracy& Accuracy) {
     }
     const std::string T = std::to_string(Three);
     return std::string(1, T[0]) + DecimalSeparator() + T.substr(1) + "E" + std::to_string(N);
+}
+
+std::string TrueErrorText(Extended TrueError) {
+    ValueAccuracy A;
+    A.Reliable = true;
+    A.Error = TrueError;
+    return ErrorFigureText(A);
 }
 
 std::string DigitsText(const ValueAccuracy& Accuracy) {

@@ -20,17 +20,32 @@ struct SystemTableColumns {
     bool Stats = false;
 };
 
-std::string SystemTableHeader(const std::vector<std::string>& Names, SystemTableColumns Columns);
+// The exact solution's cells of a row, for the variables that have an exact line: exact_NAME
+// (its value at x) then true_err_NAME (|value - exact|, in ErrorFigureText's form), after the
+// errors and digits and before the interval's statistics. Count 0: none.
+struct ExactCells {
+    std::size_t Count = 0;
+    const Extended* Exact = nullptr;
+    const Extended* TrueError = nullptr;
+};
+
+// ExactNames: the variables with an exact solution, in their order (none: no such columns).
+std::string SystemTableHeader(const std::vector<std::string>& Names, SystemTableColumns Columns,
+                              const std::vector<std::string>& ExactNames = {});
 
 // Accuracy: one for each value when Columns.Errors, else ignored.
 std::string SystemTableRow(Extended X, const Extended* Values, std::size_t N,
                            SystemTableColumns Columns, const ValueAccuracy* Accuracy,
-                           const IntervalStats& Stats);
+                           const IntervalStats& Stats, ExactCells Exact = {});
 
 // The first row, at x0: the initial values; with Columns.Stats no passes and no steps
 // ("0;0;0;;;"), as no interval led to it.
 std::string SystemTableStartRow(Extended X0, const Extended* Values, std::size_t N,
-                                SystemTableColumns Columns, const ValueAccuracy* Accuracy);
+                                SystemTableColumns Columns, const ValueAccuracy* Accuracy,
+                                ExactCells Exact = {});
+
+// |Value - Exact|, rounded once, in the error's form (3 significant digits).
+std::string TrueErrorText(Extended TrueError);
 
 // An error in 3 significant digits in the scientific form, "1,23E-7" ("0" for none); "?" for
 // an unreliable one.

@@ -196,6 +196,10 @@ private:
         SkipSpaces(T, Q);
         const char Next = Q < T.size() ? T[Q] : '\0';
         if (SettingsOnly_ && Next != '=') return;
+        if (Name == "exact" && Q > P && Q < T.size() && IsAsciiLetter(Next)) {
+            ExactLine(L, Q);
+            return;
+        }
         if (Next == '\'') {
             CheckName(L, Start, Name);
             P = Q + 1;
@@ -234,6 +238,23 @@ private:
             Fail(L.Number, T, Q,
                  "после имени ожидается ' (уравнение), ( (начальное значение) или = (параметр)");
         }
+    }
+
+    static bool IsAsciiLetter(char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z'); }
+
+    // "exact y = EXPR": the exact solution of y, in x, the constants and the functions, read
+    // with the equations' rules once the whole text is known (Finish).
+    void ExactLine(const SourceLine& L, std::size_t P) {
+        const std::string_view T = L.Text;
+        const std::size_t Start = P;
+        RefuseCyrillicLookAlike(T, L.Number, Start);
+        const std::string Name(ReadName(T, P));
+        Expect(L, P, '=');
+        ExactSolution E{Name, {L.Number, ColumnOf(T, Start)}, ReadExpression(T, L.Number, P)};
+        AtEnd(L, P);
+        if (Exact_.count(Name))
+            Fail(L.Number, T, Start, "точное решение для '" + Name + "' задано дважды");
+        Exact_.emplace(Name, std::move(E));
     }
 
     void Setting(const SourceLine& L, std::size_t Start, std::string_view Name, std::size_t P) {
@@ -335,6 +356,7 @@ private:
             Compile(E.Right, P, System_.Names, C);
             System_.EquationPlaces.emplace_back(E.At.Line, E.Right.Column);
         }
+        ReadExactSolutions();
         for (const std::string& Name : ConstantOrder_) {
             const ConstantValue& K = Constants_.at(Name);
             if (K.Used) continue;
@@ -347,6 +369,53 @@ private:
         }
         System_.RightSides = std::move(P);
         return std::move(System_);
+    }
+
+    // The exact lines, each a variable's, compiled in the variables' order into one program of
+    // x alone: every operation rounded once, as in the right-hand sides.
+    void ReadExactSolutions() {
+        for (const auto& [Name, E] : Exact_)
+            if (std::find(System_.Names.begin(), System_.Names.end(), Name) == System_.Names.end())
+                throw ELanguageError(
+                    E.At.Line, E.At.Column,
+                    "точное решение для '" + Name + "', но нет уравнения для '" + Name + "'");
+        std::vector<ExactSolution*> InOrder;
+        for (std::size_t C = 0; C < System_.Names.size(); ++C)
+            if (const auto Found = Exact_.find(System_.Names[C]); Found != Exact_.end()) {
+                InOrder.push_back(&Found->second);
+                System_.ExactOf.push_back(C);
+            }
+        if (InOrder.empty()) return;
+        Program P(InOrder.size());
+        for (std::size_t I = 0; I < InOrder.size(); ++I) {
+            ExpressionTree& Tree = InOrder[I]->Right;
+            for (ExpressionTree::Node& N : Tree.Nodes) {
+                if (N.What != ExpressionTree::Kind::Name) continue;
+                const auto Defined = Constants_.find(N.Name);
+                if (Defined == Constants_.end()) continue;
+                Defined->second.Used = true;
+                N.What = ExpressionTree::Kind::Number;
+                N.Value = Defined->second.Value;
+                N.Name.clear();
+            }
+            for (const NameUse& Use : NamesRead(Tree)) {
+                const int Line = InOrder[I]->At.Line;
+                if (std::find(System_.Names.begin(), System_.Names.end(), Use.Name) !=
+                    System_.Names.end())
+                    throw ELanguageError(Line, Use.Column,
+                                         "точное решение читает только x, постоянные и функции, "
+                                         "а '" +
+                                             Use.Name + "' — переменная");
+                std::vector<std::string> Known = KnownNames();
+                Known.erase(Known.begin(),
+                            Known.begin() + static_cast<std::ptrdiff_t>(System_.Names.size()));
+                throw ELanguageError(
+                    Line, Use.Column,
+                    "неизвестное имя '" + Use.Name + "'" + NearNameHint(Use.Name, Known));
+            }
+            Compile(Tree, P, {}, I);
+        }
+        System_.Exact = std::move(P);
     }
 
     // The names an expression of an equation may read, for a hint at one nearly right.
@@ -363,7 +432,14 @@ private:
         bool Used;
     };
 
+    struct ExactSolution {
+        std::string Name;
+        Place At;  // of the variable's name
+        ExpressionTree Right;
+    };
+
     std::vector<Equation> Equations_;
+    std::map<std::string, ExactSolution> Exact_;
     std::map<std::string, InitialValue> Initial_;
     std::map<std::string, ConstantValue> Constants_;
     std::vector<std::string> ConstantOrder_;    // as defined
@@ -425,11 +501,13 @@ std::vector<Extended> Grid(const RunSettings& S, Setting& About) {
     About = Setting::Every;
     if (!(S.Every > 0)) throw ELanguageError(0, 0, "шаг вывода every должен быть больше нуля");
     About = Setting::To;
-    if (!(S.To > S.X0))
-        throw ELanguageError(0, 0, "конец отрезка to должен быть больше начальной точки x0");
-    // K = (to - x0) / every, a whole number up to the rounding of the decimals typed.
+    if (S.To == S.X0)
+        throw ELanguageError(0, 0, "конец отрезка to совпадает с начальной точкой x0");
+    // Below x0 the run goes backwards, the points x0 - every, x0 - 2 every, ..., to.
+    const bool Backwards = S.To < S.X0;
+    // K = |to - x0| / every, a whole number up to the rounding of the decimals typed.
     About = Setting::Every;
-    const Extended Length = S.To - S.X0;
+    const Extended Length = Backwards ? S.X0 - S.To : S.To - S.X0;
     const Extended Ratio = Length / S.Every;
     if (!(Ratio < Extended(MaxOutputPoints) + Extended(0.5L)))
         throw ELanguageError(
@@ -441,10 +519,13 @@ std::vector<Extended> Grid(const RunSettings& S, Setting& About) {
     const Extended Slack = Length / Extended(1125899906842624.0L);
     if (K == 0 || Off > Slack)
         throw ELanguageError(0, 0,
-                             "длина отрезка to - x0 должна быть целым кратным шага вывода every");
+                             std::string("длина отрезка ") + (Backwards ? "x0 - to" : "to - x0") +
+                                 " должна быть целым кратным шага вывода every");
     std::vector<Extended> Points;
     Points.reserve(static_cast<std::size_t>(K));
-    for (long I = 1; I <= K; ++I) Points.push_back(Extended(I) * S.Every + S.X0);
+    // Backwards x0 - k every: the negation of the forward grid of -x0, bit for bit.
+    for (long I = 1; I <= K; ++I)
+        Points.push_back(Backwards ? S.X0 - Extended(I) * S.Every : Extended(I) * S.Every + S.X0);
     return Points;
 }
 

@@ -9,6 +9,10 @@
 //   method = from-half        or from-start (default from-half)
 //   mu = 2                    a named constant (any other name), read in the equations, the
 //                             initial values and the constants below it; not in a setting
+//   exact y = exp(-x)         the exact solution of y (optional, at most one a variable): in x,
+//                             the constants and the functions, no variable; evaluated as
+//                             written, each operation rounded once
+// With to below x0 the run goes backwards: the points x0 - every, x0 - 2*every, ..., to.
 // A constant is evaluated once, as written, and stands for exactly that value; one defined
 // twice, one no line reads, one read above its line is an error with its place.
 // The values of the settings and the initial values are numbers or expressions without
@@ -65,6 +69,10 @@ struct TypedSystem {
     // The expressions they were evaluated from, in the same order: what an enclosure of the
     // true initial values (the text's exact decimals) is computed from.
     std::vector<ExpressionTree> InitialExpressions;
+    // The exact solutions typed (exact y = ...): the variables they are of (indices into Names,
+    // increasing) and one program of x alone giving them in that order (its state unused).
+    std::vector<std::size_t> ExactOf;
+    Program Exact{1};
     Extended X0 = 0;
     // The settings the text gives; those it leaves out stay empty.
     std::optional<Extended> To, Every, Eps, HMin;

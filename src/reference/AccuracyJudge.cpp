@@ -12,14 +12,21 @@ AccuracyJudge::AccuracyJudge(const RightHandSides& F, Extended X0, const std::ve
                              std::vector<Extended> Points, std::function<void()> Poll,
                              std::size_t StepBudget)
     : Points_(std::move(Points)), Poll_(std::move(Poll)) {
-    if (std::optional<TaylorTape> Tape = TaylorTape::Of(F); Tape && !Tape->HasAbs()) {
+    // Backwards, every reference runs forward on the mirrored system in t = -x.
+    if (RunsBackwards(X0, Points_)) {
+        Mirrored_ = std::make_unique<const MirroredSides>(F);
+        Points_ = Negated(Points_);
+        X0 = -X0;
+    }
+    const RightHandSides& Sides = Mirrored_ ? *Mirrored_ : F;
+    if (std::optional<TaylorTape> Tape = TaylorTape::Of(Sides); Tape && !Tape->HasAbs()) {
         Tape_ = std::make_unique<const TaylorTape>(std::move(*Tape));
         for (const int Digits : {TaylorReferenceDigits, TaylorReferenceDigits - LooseDigitsBelow})
             Taylor_.emplace_back(*Tape_, X0, Y0, Digits, StepBudget);
     }
     for (const int Digits : {CheapReferenceDigits - LooseDigitsBelow, CheapReferenceDigits,
                              DefaultReferenceToleranceDigits}) {
-        Runs_.emplace_back(F, X0, Y0, Digits, StepBudget);
+        Runs_.emplace_back(Sides, X0, Y0, Digits, StepBudget);
         Reached_.push_back(0);
     }
     ClearFaults();

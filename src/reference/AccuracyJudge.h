@@ -10,6 +10,7 @@
 
 #include "Accuracy.h"
 #include "Extended.h"
+#include "MirroredSystem.h"
 #include "Reference.h"
 #include "ReferenceRun.h"
 #include "RightHandSides.h"
@@ -23,7 +24,9 @@ enum class JudgedBy { None, Taylor, Fehlberg };
 
 class AccuracyJudge {
 public:
-    // For a run from (X0, Y0) through Points (increasing, beyond X0). Poll and StepBudget as
+    // For a run from (X0, Y0) through Points (each beyond the one before and X0: above X0, or
+    // below it for a run backwards, judged by references of the mirrored system in t = -x,
+    // MirroredSystem.h; F must outlive the judge). Poll and StepBudget as
     // for SolveReference; the budget holds for each of the reference's runs.
     AccuracyJudge(const RightHandSides& F, Extended X0, const std::vector<Extended>& Y0,
                   std::vector<Extended> Points, std::function<void()> Poll = {},
@@ -54,9 +57,10 @@ private:
     bool CannotJudge(std::size_t Tight, std::size_t K, const Extended* Values) const;
     bool NoPairCanJudge(std::size_t K, const Extended* Values) const;
 
-    std::unique_ptr<const TaylorTape> Tape_;  // none where the Taylor reference cannot serve
-    std::vector<TaylorRun> Taylor_;           // tight, then loose
-    std::size_t TaylorReached_ = 0;           // points both have reached
+    std::unique_ptr<const MirroredSides> Mirrored_;  // backwards only
+    std::unique_ptr<const TaylorTape> Tape_;         // none where the Taylor reference cannot serve
+    std::vector<TaylorRun> Taylor_;                  // tight, then loose
+    std::size_t TaylorReached_ = 0;                  // points both have reached
 
     std::vector<Extended> Points_;
     std::function<void()> Poll_;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "FloatingPointFaults.h"
+#include "MirroredSystem.h"
 #include "ReferenceRun.h"
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
@@ -21,9 +22,14 @@ ReferenceSolution SolveReference(const RightHandSides& F, Extended X0,
                                  const std::function<void()>& Poll, std::size_t StepBudget,
                                  int ToleranceDigits) {
     ReferenceSolution Result;
-    ReferenceRun Tight(F, X0, Y0, ToleranceDigits, StepBudget);
-    ReferenceRun Loose(F, X0, Y0, ToleranceDigits - LooseDigitsBelow, StepBudget);
-    for (const Extended Target : Points) {
+    // Backwards, forward on the mirrored system in t = -x (MirroredSystem.h).
+    const bool Backwards = RunsBackwards(X0, Points);
+    const MirroredSides Mirrored(F);
+    const RightHandSides& Sides = Backwards ? static_cast<const RightHandSides&>(Mirrored) : F;
+    const Extended T0 = Backwards ? -X0 : X0;
+    ReferenceRun Tight(Sides, T0, Y0, ToleranceDigits, StepBudget);
+    ReferenceRun Loose(Sides, T0, Y0, ToleranceDigits - LooseDigitsBelow, StepBudget);
+    for (const Extended Target : Backwards ? Negated(Points) : Points) {
         if (!Tight.Advance(Target, Poll) || !Loose.Advance(Target, Poll)) break;
         Result.Values.push_back(Tight.Values());
         Result.Spread.push_back(ReferenceSpread(Tight, Loose));

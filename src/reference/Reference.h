@@ -46,10 +46,10 @@ inline constexpr int LooseDigitsBelow = 2;
 // estimates, the error it would have if none of them were damped or amplified. The tests hold
 // the spread against the true error of the tight run.
 
-// Integrates from (X0, Y0) through every point of Points (increasing, beyond X0) continuously,
-// twice (tight and looser tolerance), and gives the points both runs reached. A run stops at a
+// Integrates from (X0, Y0) through every point of Points (increasing, beyond X0; or decreasing,
+// below X0, forward in t = -x on the mirrored system of MirroredSystem.h) continuously, twice (tight and looser tolerance), and gives the points both runs reached. A run stops at a
 // stall (the step lost below the spacing of x), at StepBudget trial steps, or when Points is not
-// increasing; a trial step that faults or leaves a non-finite value is only rejected, as the
+// monotonic; a trial step that faults or leaves a non-finite value is only rejected, as the
 // step may have been too long. Poll, when given, is called now and then and may throw (EAbort)
 // to cancel; the exception passes through. Uses and clears the fault flags.
 ReferenceSolution SolveReference(const RightHandSides& F, Extended X0,

@@ -642,6 +642,32 @@ double SlopeOf(const QString& Name) {
     return Name.section(' ', -1).replace(',', '.').toDouble();
 }
 
+// An exact line: its value and true error beside the estimate, in the table on screen and in the
+// table saved; backwards too (to below x0), the x column falling.
+TEST_F(OwnSystem, AnExactSolutionShowsItsTrueErrorBackwardsToo) {
+    Editor()->setPlainText("y' = -y\ny(0) = 1\nexact y = exp(-x)\nto = -2\nevery = 1\n");
+    Solve();
+    ASSERT_EQ(Table()->model()->rowCount(), 3);
+    // x is the rows' header: the value, its digits, then the exact value and its true error.
+    EXPECT_EQ(Header(2), OwnExactHeader("y"));
+    EXPECT_EQ(Header(3), OwnTrueErrorHeader("y"));
+    EXPECT_EQ(Header(4), OwnPassesHeader);
+    const char* Xs[] = {"0", "-1", "-2"};
+    for (int K = 0; K < 3; ++K) {
+        EXPECT_EQ(X(K), Xs[K]);
+        const auto Number = [](std::string T) {
+            if (const std::size_t Comma = T.find(','); Comma != std::string::npos)
+                T.replace(Comma, 1, ".");
+            return std::stod(T);
+        };
+        EXPECT_NEAR(Number(Cell(K, 2)), std::exp(K), 1e-13 * std::exp(K));
+        EXPECT_NEAR(Number(Cell(K, 0)), std::exp(K), 1e-5 * std::exp(K));
+    }
+    EXPECT_EQ(Cell(0, 3), "0");
+    EXPECT_NE(Cell(2, 3), "0");
+    EXPECT_NE(Cell(2, 7), "");  // the smallest step of the last interval
+}
+
 TEST_F(OwnSystem, TheStudyShowsTheOrderOfEachScheme) {
     Editor()->setPlainText("y' = z\nz' = -y\ny(0) = 0\nz(0) = 1\nto = 2\nevery = 1\n");
     QTest::mouseClick(Named<QPushButton>(W, OwnStudyButton), Qt::LeftButton);
@@ -947,7 +973,8 @@ TEST_F(OwnSystem, StepsShowSixDigitsAndTheClosingStepApart) {
 }
 
 // On a screen of 1280 pixels the window's first size holds the whole table of a system of two
-// variables: no column is cut and none scrolls away (run with that screen as its own test).
+// variables: no column is cut and none scrolls away (run with that screen as its own test). The
+// oscillator without its exact lines: their four columns more scroll, x staying in view.
 TEST_F(OwnSystem, TheTableFitsAtTheDefaultSize) {
     const QScreen* Screen = QGuiApplication::primaryScreen();
     if (!Screen || Screen->availableGeometry().width() < 1280)
@@ -955,7 +982,9 @@ TEST_F(OwnSystem, TheTableFitsAtTheDefaultSize) {
     ASSERT_EQ(W->width(), TOwnSystemWindow::DefaultWidth);
     QFile In(QString::fromUtf8(QUORVANE_SYSTEMS_DIR "/harmonic.txt"));
     ASSERT_TRUE(In.open(QIODevice::ReadOnly));
-    Editor()->setPlainText(QString::fromUtf8(In.readAll()));
+    QStringList Lines = QString::fromUtf8(In.readAll()).split(QLatin1Char('\n'));
+    Lines.removeIf([](const QString& L) { return L.startsWith(QLatin1String("exact")); });
+    Editor()->setPlainText(Lines.join(QLatin1Char('\n')));
     W->show();
     Pump();
     Solve();

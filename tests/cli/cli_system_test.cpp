@@ -157,7 +157,7 @@ TEST_F(SystemCommand, ProvenColumnsHoldTheTrueSolutionAndSayWhereProvingStops) {
     Line = W.Out.find('\n', Line) + 1;
     EXPECT_EQ(First.substr(0, 5), "0;10;") << First;
     long double FirstLo, FirstHi;
-    ASSERT_EQ(std::sscanf(First.c_str(), "%*d;%*Lf;%Lf;%Lf", &FirstLo, &FirstHi), 2) << First;
+    ASSERT_EQ(std::sscanf(First.c_str(), "%*d;%*f;%Lf;%Lf", &FirstLo, &FirstHi), 2) << First;
     EXPECT_LT(FirstLo, 10.0L) << First;
     EXPECT_GT(FirstHi, 10.0L) << First;
     for (int X = 1; X <= 3; ++X) {
@@ -244,8 +244,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "3:9: шаг вывода every должен быть больше нуля"},
         SettingCase{"EveryNegativeAfterTabs", "y' = -y\ny(0) = 1\n\tevery =\t-0.5 # back\n",
                     "3:10: шаг вывода every должен быть больше нуля"},
-        SettingCase{"EndBeforeStart", "y' = -y\ny(2) = 1\nto = 1\n",
-                    "3:6: конец отрезка to должен быть больше начальной точки x0"},
+        SettingCase{"EndAtStart", "y' = -y\ny(2) = 1\nto = 2\n",
+                    "3:6: конец отрезка to совпадает с начальной точкой x0"},
+        SettingCase{"NoWholeMultipleBackwards", "y' = -y\ny(2) = 1\nto = 0\nevery = 0.3\n",
+                    "4:9: длина отрезка x0 - to должна быть целым кратным шага вывода every"},
         SettingCase{"NoWholeMultiple", "y' = -y\ny(0) = 1\nto = 2\nevery = 0.3\n",
                     "4:9: длина отрезка to - x0 должна быть целым кратным шага вывода every"},
         SettingCase{"NoWholeMultipleOfTheDefaultStep", "y' = -y\ny(0) = 1\nto = 2.5\n",

@@ -253,6 +253,13 @@ const EndCase EndCases[] = {
     // Points apart (1E20 has a unit in the last place of 8), but a step of 0.1 lost in x.
     {"y' = 1\ny(1e20) = 1\nevery = 100\nto = 1e20 + 1000\n", "0.000001", "0.000001",
      "Шаг 0.1 не сдвигает x = 1E20", 0},
+    // Backwards (to below x0) the same refusals, faults and runaways, told in x.
+    {"y' = 1\ny(1e20) = 1\nevery = 100\nto = 1e20 - 1000\n", "0.000001", "0.000001",
+     "Шаг -0.1 не сдвигает x = 1E20", 0},
+    {"y' = sqrt(1 + x)\ny(0) = 0\nto = -3\n", "0.000001", "0.001",
+     "корень из отрицательного числа при x = -1.05 (уравнение для y)", 1, -1.05, -1.05},
+    {"y' = -y*y\ny(0) = 1\nto = -2\n", "0.000001", "0.000001",
+     "решение, по-видимому, уходит в бесконечность около x = ", 1, -1.01, -0.99},
 };
 
 TEST(SystemSolve, FaultsStallsAndRefusalsEndTheRunWithTheirMessage) {

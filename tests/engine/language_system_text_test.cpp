@@ -150,6 +150,26 @@ TEST(SystemText, NamedConstantsStandForTheirValues) {
     EXPECT_EQ(S.Names, (std::vector<std::string>{"y", "z"}));
 }
 
+// Exact lines: in the variables' order whatever the text's, x and the constants (one read only
+// there is used), each operation rounded once as written.
+TEST(SystemText, ExactSolutionsAreTheirWrittenOperationsOfX) {
+    const TypedSystem S = ReadSystem(
+        "y' = z\nz' = -y\nw' = 1\ny(0) = 0\nz(0) = 1\nw(0) = 0\n"
+        "exact w = x + c/3\nc = 0.1\nexact y = sin(x)*exp(-x^2) - 1/(x - 2)\n");
+    EXPECT_EQ(S.ExactOf, (std::vector<std::size_t>{0, 2}));
+    const Extended C = ReadConstantText("0.1");
+    const Extended NoState[1] = {0};
+    for (const Extended X : {Extended(0), Extended(0.3L), Extended(-1.75L), Extended(2)}) {
+        Extended Out[2];
+        S.Exact.Evaluate(X, NoState, Out);
+        EXPECT_TRUE(SameBits(Out[0], RoundedSin(X) * RoundedExp(-(X * X)) - Extended(1) / (X - 2)));
+        EXPECT_TRUE(SameBits(Out[1], X + C / 3));
+    }
+    EXPECT_TRUE(ReadSystem("y' = -y\ny(0) = 1\n").ExactOf.empty());
+    // "exact" alone stays a name as any other: a constant here.
+    EXPECT_TRUE(ReadSystem("exact = 2\ny' = -exact*y\ny(0) = 1\n").ExactOf.empty());
+}
+
 // A setting's place is in the bytes typed, also after a sign read as another.
 TEST(SystemText, SettingPlacesAreInTheBytesTyped) {
     const std::string Text = "y' = −y\nto = 2 × 3 # six\nevery = 1e−1\ny(0) = 1\n";
@@ -289,6 +309,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "здесь нужно число, а не переменная 'pj' — может быть, pi?"},
         ErrorCase{"NoGuessFarFromEveryName", "y' = foo(y)\ny(0) = 1\n", 1, 6,
                   "неизвестная функция 'foo'"},
+        ErrorCase{"ExactReadingAVariable",
+                  "y' = z\nz' = -y\ny(0) = 0\nz(0) = 1\nexact y = sin(z)\n", 5, 15,
+                  "точное решение читает только x, постоянные и функции, а 'z' — переменная"},
+        ErrorCase{"ExactTwice", "y' = -y\ny(0) = 1\nexact y = exp(-x)\nexact  y = 1\n", 4, 8,
+                  "точное решение для 'y' задано дважды"},
+        ErrorCase{"ExactWithoutAnEquation", "y' = -y\ny(0) = 1\nexact w = 1\n", 3, 7,
+                  "точное решение для 'w', но нет уравнения для 'w'"},
+        ErrorCase{"ExactNearAConstant", "k = 2\ny' = -k*y\ny(0) = 1\nexact y = exp(-kk*x)\n", 4, 16,
+                  "неизвестное имя 'kk' — может быть, k?"},
+        ErrorCase{"ExactWithoutItsExpression", "y' = -y\ny(0) = 1\nexact y\n", 3, 8,
+                  "ожидается '='"},
         ErrorCase{"TenEquations", "a'=1\nb'=1\nc'=1\nd'=1\ne1'=1\nf'=1\ng'=1\nh'=1\ni'=1\nj'=1\n",
                   10, 1, "уравнений больше 9"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
@@ -334,13 +365,23 @@ TEST(OutputPointsGrid, WholeMultiplesOnly) {
         {"to = 1000000\n", 1000000},
         {"to = 1000001\n", 0},
         {"to = 101\nevery = 1\n", 101},
+        {"to = -1\nevery = 0.1\n", 10},  // backwards
+        {"to = -1\nevery = 0.3\n", 0},
+        {"to = -1000001\n", 0},
     };
     for (const GridCase& C : Cases) {
         const TypedSystem S = ReadSystem(std::string("y' = 1\ny(0) = 0\n") + C.Settings);
         if (C.Points == 0) {
             EXPECT_THROW(OutputPoints(SettingsOf(S)), ELanguageError) << C.Settings;
         } else {
-            EXPECT_EQ(OutputPoints(SettingsOf(S)).size(), C.Points) << C.Settings;
+            const std::vector<Extended> Points = OutputPoints(SettingsOf(S));
+            EXPECT_EQ(Points.size(), C.Points) << C.Settings;
+            // Backwards x0 - k every, each below the one before.
+            if (Points.front() < 0) {
+                for (std::size_t K = 0; K < Points.size(); ++K) {
+                    EXPECT_TRUE(SameBits(Points[K], -(Extended(K + 1) * ReadConstantText("0.1"))));
+                }
+            }
         }
     }
 }

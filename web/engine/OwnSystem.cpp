@@ -119,7 +119,7 @@ val SolveOwn(const std::string& Text, val Boxes, val OnHeader, val OnRow, val Cl
         return Result;
     }
     const std::size_t N = Plan.System.Names.size();
-    OnHeader(SystemTableHeader(Plan.System.Names, PageColumns), NamesValue(Plan.System.Names));
+    OnHeader(OwnTableHeader(Plan.System, PageColumns), NamesValue(Plan.System.Names));
 
     const double Start = Clock().as<double>();
     ProgressPacer Pacer;

@@ -91,6 +91,8 @@ val OwnTexts() {
     QUORVANE_TEXT(OwnLargestStepHeaderTip);
     QUORVANE_TEXT(OwnAtMinimumStepHeaderTip);
     QUORVANE_TEXT(OwnClosingStepHeaderTip);
+    QUORVANE_TEXT(OwnExactHeaderTip);
+    QUORVANE_TEXT(OwnTrueErrorHeaderTip);
     QUORVANE_TEXT(OwnSlopeFewPoints);
     QUORVANE_TEXT(OwnSlopeStopped);
     QUORVANE_TEXT(OwnPageHelpButton);
@@ -113,6 +115,8 @@ EMSCRIPTEN_BINDINGS(quorvane_own_texts) {
     emscripten::function("ownTexts", &OwnTexts);
     emscripten::function("ownDigitsHeader", &OwnDigitsHeader);
     emscripten::function("ownShortStep", &OwnShortStep);
+    emscripten::function("ownExactHeader", &OwnExactHeader);
+    emscripten::function("ownTrueErrorHeader", &OwnTrueErrorHeader);
     emscripten::function(
         "ownRunSummary",
         emscripten::optional_override([](double Points, double Passes, double Seconds) {

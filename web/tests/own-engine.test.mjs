@@ -16,6 +16,8 @@ engine.setSeparator(",");
 
 const builtin = fs.readFileSync(path.join(root, "data/systems/builtin.txt"), "utf8");
 const harmonic = fs.readFileSync(path.join(root, "web/tests/systems/harmonic.txt"), "utf8");
+// Backwards in x, with an exact line: the exact_ and true_err_ columns.
+const growthBack = fs.readFileSync(path.join(root, "web/tests/systems/growth-back.txt"), "utf8");
 
 // The run with the boxes the text gives, some of them replaced.
 function solve(text, replaced = {}) {
@@ -35,6 +37,8 @@ test("the table of quorvane --system --errors --stats, digit for digit", async (
     [builtin, "from-start", "system-builtin-start.csv"],
     [harmonic, "from-half", "system-harmonic-half.csv"],
     [harmonic, "from-start", "system-harmonic-start.csv"],
+    [growthBack, "from-half", "system-growth-back-half.csv"],
+    [growthBack, "from-start", "system-growth-back-start.csv"],
   ];
   for (const [text, method, file] of cases) {
     await t.test(file, () => {

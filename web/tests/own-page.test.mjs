@@ -148,6 +148,21 @@ test("a typed system with the text's own settings: the command line's table", ()
       fields.map((f) => [...f.slice(0, 3), ...f.slice(5, 9)]));
   }
 
+  // An exact line: its value and true error beside each row, as the file has them; backwards.
+  await page.getByRole("textbox", { name: "Текст системы" }).fill(
+    fs.readFileSync(path.join(root, "web/tests/systems/growth-back.txt"), "utf8"));
+  await page.waitForFunction(() => document.getElementById("box-to").value === "-2");
+  await solve(page);
+  const csv = await downloadedTable(page);
+  assert.equal(csv, reference("system-growth-back-half.csv"));
+  const { header, rows } = await tableCells(page);
+  assert.deepEqual(header.map((h) => h[2]), ["x", "y", "цифр y", "точное y", "истинная ошибка y",
+    "проходов", "отвергнуто", "мин. шаг", "макс. шаг"]);
+  const fields = csv.trim().split("\n").slice(1).map((r) => r.split(";"));
+  assert.deepEqual(rows.map((r) => [r[0], r[1], r[2], r[3], r[4]]),
+    fields.map((f) => [f[0], f[1], f[3], f[4], f[5]]));
+  assert.deepEqual(rows.map((r) => r[0]), ["0", "-0,5", "-1", "-1,5", "-2"]);
+
   // A box that is not a number is named and marked.
   await page.getByLabel("Точность:").fill("abc");
   await solve(page);

@@ -561,7 +561,7 @@ void TOwnSystemWindow::Solve() {
     Clock_.start();
     const std::size_t Rows = Plan.Points.size() + 1;
     Stride_ = Rows / MostPointsDrawn + 1;
-    *Results_ = OwnResults(Plan.System.Names);
+    *Results_ = OwnResults(Plan.System);
     Passes_.reset();
     ShowResults();
     Summary_->clear();
@@ -575,7 +575,7 @@ void TOwnSystemWindow::Solve() {
             Clock.start();
             ProgressPacer Pacer;
             TimeLeftEstimate Estimate(From, To);
-            auto Batch = std::make_shared<OwnResults>(Plan.System.Names);
+            auto Batch = std::make_shared<OwnResults>(Plan.System);
             qint64 Sent = 0;
             int Done = 0;
             const auto Send = [&](const QString& Progress) {
@@ -583,7 +583,7 @@ void TOwnSystemWindow::Solve() {
                     AddRows(*Rows);
                     if (!Progress.isEmpty()) ShowProgress(Progress, Done);
                 });
-                Batch = std::make_shared<OwnResults>(Plan.System.Names);
+                Batch = std::make_shared<OwnResults>(Plan.System);
                 Sent = Clock.elapsed();
             };
             PassWatch Watch;

@@ -5,6 +5,7 @@
 
 #include "OwnSystemTexts.h"
 #include "RealToText.h"
+#include "SystemTableText.h"
 
 namespace {
 
@@ -65,7 +66,11 @@ int TResultsModel::rowCount(const QModelIndex& Parent) const {
 int TResultsModel::columnCount(const QModelIndex& Parent) const {
     return Parent.isValid() || !Results_
                ? 0
-               : 2 * static_cast<int>(Results_->Names.size()) + StatsColumns;
+               : 2 * static_cast<int>(Results_->Names.size()) + 2 * ExactCount() + StatsColumns;
+}
+
+int TResultsModel::ExactCount() const {
+    return Results_ ? static_cast<int>(Results_->ExactNames.size()) : 0;
 }
 
 QVariant TResultsModel::data(const QModelIndex& Index, int Role) const {
@@ -88,8 +93,17 @@ QVariant TResultsModel::data(const QModelIndex& Index, int Role) const {
                                           : Q(OwnErrorTooltip(Accuracy, Results_->Estimated));
         return Q(DigitsText(Accuracy));
     }
+    // Each exact solution with its true error, as the table's text has them (SystemTableText.h).
+    const int M = ExactCount();
+    if (C < 2 * N + 2 * M) {
+        if (Tip) return {};
+        const std::size_t E =
+            K * static_cast<std::size_t>(M) + static_cast<std::size_t>((C - 2 * N) / 2);
+        return (C - 2 * N) % 2 == 0 ? Q(RealToText(Results_->Exact[E]))
+                                    : Q(TrueErrorText(Results_->TrueError[E]));
+    }
     const IntervalStats& S = Results_->Stats[K];
-    const int Stat = C - 2 * N;
+    const int Stat = C - 2 * N - 2 * M;
     if (Stat < 3) {
         if (Tip) return {};
         const std::uint64_t Counts[] = {S.Passes, S.Rejected, S.AtMinimumStep};
@@ -118,7 +132,15 @@ QVariant TResultsModel::headerData(int Section, Qt::Orientation Orientation, int
         if (Section % 2 == 0) return Tip ? Q(OwnValueHeaderTip) : Q(Name);
         return Tip ? Q(OwnDigitsHeaderTip) : Q(OwnDigitsHeader(Name));
     }
-    const int Stat = Section - 2 * N;
+    const int M = ExactCount();
+    if (Section < 2 * N + 2 * M) {
+        const std::string& Name =
+            Results_->ExactNames[static_cast<std::size_t>((Section - 2 * N) / 2)];
+        if ((Section - 2 * N) % 2 == 0)
+            return Tip ? Q(OwnExactHeaderTip) : Q(OwnExactHeader(Name));
+        return Tip ? Q(OwnTrueErrorHeaderTip) : Q(OwnTrueErrorHeader(Name));
+    }
+    const int Stat = Section - 2 * N - 2 * M;
     if (Stat >= StatsColumns) return {};
     return Q(StatsHeader(Stat, Tip));
 }
