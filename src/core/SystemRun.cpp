@@ -65,12 +65,17 @@ private:
 
 }  // namespace
 
+void RefuseEndlessSystemRun(const SolveSettings& Settings) {
+    if (Settings.Points.empty()) return;
+    RefuseEndlessRun(Settings.Eps, Settings.HMin, Settings.X0, Settings.Points.back());
+    RefuseCoincidingPoints(Settings);
+}
+
 void RunSystem(const CompiledSystem& F, const SolveSettings& Settings,
                const std::vector<Extended>& Initial, PassWatch& Watch, const PointSink& OnPoint,
                const StepSink& OnStep) {
     if (Settings.Points.empty()) return;
-    RefuseEndlessRun(Settings.Eps, Settings.HMin, Settings.X0, Settings.Points.back());
-    RefuseCoincidingPoints(Settings);
+    RefuseEndlessSystemRun(Settings);
     const std::size_t N = F.Size();
     Extended State[MaxComponents];
     std::copy(Initial.begin(), Initial.end(), State);
