@@ -8,6 +8,7 @@
 #include "NameHints.h"
 #include "Program.h"
 #include "SourceText.h"
+#include "SystemFault.h"
 #include "TextToReal.h"
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
@@ -482,9 +483,11 @@ Extended EvaluateConstant(const ExpressionTree& Tree, int LineNumber, Extended X
     const Extended NoState = 0;
     Extended Value = 0;
     try {
-        P.EvaluateRaising(X, &NoState, &Value);
-    } catch (const EMathError& E) {
-        throw ELanguageError(LineNumber, Tree.Column, E.Message());
+        P.EvaluateFindingFault(X, &NoState, &Value);
+    } catch (const ESystemFault& E) {
+        // In words, as a run's faults are, at the operation that made it.
+        throw ELanguageError(LineNumber, E.Column() > 0 ? E.Column() : Tree.Column,
+                             FaultKindText(E.Kind()));
     }
     return Value;
 }

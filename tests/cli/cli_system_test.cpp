@@ -379,7 +379,7 @@ TEST(EvalCommand, ValuesWithTheirBitsAndErrorsWithTheirPlace) {
               "0,333333333333333\t3FFDAAAAAAAAAAAAAAAB\n"
               "-:2:7: ожидается ')'\n"
               "2,25\t40009000000000000000\n"
-              "-:4:1: Floating point division by zero\n"
+              "-:4:2: деление на ноль\n"
               "2,71828182845905\t4000ADF85458A2BB4A9B\n");
     EXPECT_EQ(W.Errors, "");
 }
