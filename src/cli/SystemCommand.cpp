@@ -17,6 +17,7 @@
 #include "ProvenSolve.h"
 #include "ProvenStart.h"
 #include "ProvenText.h"
+#include "RunLimits.h"
 #include "StudyText.h"
 #include "OwnFaultText.h"
 #include "SystemFile.h"
@@ -75,8 +76,20 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
                                  "--proven доказывает границы только в сторону больших x: "
                                  "to меньше x0 с ним не считается");
         }
+        // A run that could never end is refused before any row, at the setting that causes
+        // it; a setting an option replaced has no place in the file. The study's cases have
+        // accuracies and steps of their own: only its points can make them endless.
+        SettingPlaces Places = System.Places;
+        if (Options.EpsText) Places[static_cast<std::size_t>(Setting::Eps)] = {};
+        if (Options.HMinText) Places[static_cast<std::size_t>(Setting::HMin)] = {};
+        RunSettings Checked = Settings;
+        if (Options.Study) Checked.Eps = 1;
+        RefuseEndlessSettings(Checked, Points, Places);
     } catch (const ELanguageError& E) {
         PrintMessage(Errors, E.WithPlace(Options.File));
+        return 1;
+    } catch (const ENeverEnds& E) {
+        PrintMessage(Errors, ShownErrorText(E));
         return 1;
     }
     TerminalProgress Shown(Errors, Out);
@@ -125,7 +138,7 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
             Options.Errors);
         SayWhereProvingStopped();
     } catch (const std::exception& E) {
-        // A fault at run time placed at its equation: «sys.txt:1:6: деление на ноль при x = 0,5
+        // A fault at run time placed at its operation: «sys.txt:1:7: деление на ноль при x = 0,5
         // (уравнение для y)».
         Shown.Wipe();
         SayWhereProvingStopped();

@@ -30,11 +30,12 @@ FaultKind FaultKindOf(const EMathError& Error) {
     return FaultKind::InvalidOperation;
 }
 
-ESystemFault::ESystemFault(FaultKind Kind, Extended X, std::size_t Equation)
+ESystemFault::ESystemFault(FaultKind Kind, Extended X, std::size_t Equation, int Column)
     : Exception(std::string(FaultKindText(Kind)) + " при x = " + RealToText(X)),
       Kind_(Kind),
       X_(X),
-      Equation_(Equation) {}
+      Equation_(Equation),
+      Column_(Column) {}
 
 std::string SystemFaultText(const ESystemFault& Fault, const std::string& EquationName) {
     std::string Text = Fault.what();

@@ -33,17 +33,21 @@ class ESystemFault : public Exception {
 public:
     // what(): «деление на ноль при x = 0,5»; Equation is NoEquation where the fault is not one
     // equation's (a value of the state gone infinite in the integrator's own sums is the
-    // equation's of that component).
-    ESystemFault(FaultKind Kind, Extended X, std::size_t Equation);
+    // equation's of that component). Column: where on the equation's line the operation that
+    // faulted is written (from 1), 0 where no operation of the text is at fault (the
+    // integrator's own sums).
+    ESystemFault(FaultKind Kind, Extended X, std::size_t Equation, int Column = 0);
 
     FaultKind Kind() const { return Kind_; }
     Extended X() const { return X_; }
     std::size_t Equation() const { return Equation_; }
+    int Column() const { return Column_; }
 
 private:
     FaultKind Kind_;
     Extended X_;
     std::size_t Equation_;
+    int Column_;
 };
 
 // «деление на ноль при x = 0,5 (уравнение для y)», for a front end that knows the names; the

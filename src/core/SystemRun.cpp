@@ -139,7 +139,7 @@ void RunBackward(const CompiledSystem& F, const SolveSettings& Settings,
         RunForward(G, InT, Initial, W, Points, Steps);
     } catch (const ESystemFault& Fault) {
         Watch.Passes = W.Passes;
-        throw ESystemFault(Fault.Kind(), Mirror(Fault.X()), Fault.Equation());
+        throw ESystemFault(Fault.Kind(), Mirror(Fault.X()), Fault.Equation(), Fault.Column());
     } catch (const ERunaway& Runaway) {
         Watch.Passes = W.Passes;
         throw ERunaway(Mirror(Runaway.X()));
@@ -157,12 +157,17 @@ void RunBackward(const CompiledSystem& F, const SolveSettings& Settings,
 
 }  // namespace
 
+void RefuseEndlessSystemRun(const SolveSettings& Settings) {
+    if (Settings.Points.empty()) return;
+    RefuseEndlessRun(Settings.Eps, Settings.HMin, Settings.X0, Settings.Points.back());
+    RefuseCoincidingPoints(Settings);
+}
+
 void RunSystem(const CompiledSystem& F, const SolveSettings& Settings,
                const std::vector<Extended>& Initial, PassWatch& Watch, const PointSink& OnPoint,
                const StepSink& OnStep) {
     if (Settings.Points.empty()) return;
-    RefuseEndlessRun(Settings.Eps, Settings.HMin, Settings.X0, Settings.Points.back());
-    RefuseCoincidingPoints(Settings);
+    RefuseEndlessSystemRun(Settings);
     if (RunsBackwards(Settings.X0, Settings.Points))
         RunBackward(F, Settings, Initial, Watch, OnPoint, OnStep);
     else

@@ -28,6 +28,12 @@ inline constexpr double RunawaySpan = 1;
 using PointSink = std::function<void(std::size_t K, Extended X, const Extended* State,
                                      const IntervalStats& Stats)>;
 
+// Raises ENeverEnds (RunLimits.h) where a run with these settings can never end: no pass can be
+// accepted, the step at the minimum cannot move x, or output points coincide in the extended
+// format with x0 or with each other. RunSystem asks it first; a front end may ask it before
+// it prints anything, to place the message at the setting that causes it.
+void RefuseEndlessSystemRun(const SolveSettings& Settings);
+
 // Refuses a run that can never end (ENeverEnds, RunLimits.h: also output points that coincide
 // in the extended format with x0 or with each other), then solves every interval from
 // (Settings.X0, Initial) under Watch, telling OnStep of x0 and of every accepted pass. Every

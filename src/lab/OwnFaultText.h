@@ -1,8 +1,10 @@
 #pragma once
 // The text of the error that ended a run of a typed system, the same on the command line, in
-// the window and on the page: a fault at run time placed at its equation,
-//   "sys.txt:1:6: деление на ноль при x = 0,5 (уравнение для y)"
-// (without "sys.txt:1:6: " when Source is empty), anything else as ShownErrorText gives it.
+// the window and on the page: a fault at run time placed at the operation that made it (for
+// y' = 1/(x - 0.5) its "/"), or at its equation's right-hand side where it arose in the
+// integrator's own sums,
+//   "sys.txt:1:7: деление на ноль при x = 0,5 (уравнение для y)"
+// (without "sys.txt:1:7: " when Source is empty), anything else as ShownErrorText gives it.
 #include <exception>
 #include <string>
 

@@ -8,6 +8,7 @@
 #include "NameHints.h"
 #include "Program.h"
 #include "SourceText.h"
+#include "SystemFault.h"
 #include "TextToReal.h"
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
@@ -352,13 +353,16 @@ public:
             if (N.What == Kind::Power) {
                 P_.Push();
                 Emit(N.Right);
+                P_.PlaceAt(N.Column);
                 P_.PowerOfPopped();
             } else if (IsLeaf(N.Right)) {
                 const auto [Where, Index] = OperandOf(N.Right);
+                P_.PlaceAt(N.Column);
                 P_.Apply(OperationOf(N.What), Where, Index);
             } else {
                 P_.Push();
                 Emit(N.Right);
+                P_.PlaceAt(N.Column);
                 P_.ApplyToPopped(OperationOf(N.What));
             }
         }
@@ -397,7 +401,8 @@ private:
         return {Operand::State, static_cast<std::uint32_t>(Found - Names_.begin())};
     }
 
-    // A node that does not start with its left operand's steps.
+    // A node that does not start with its left operand's steps. Each node's own steps are
+    // placed at its column (PlaceAt) once its operands' steps are emitted.
     void EmitBottom(std::uint32_t I) {
         const ExpressionTree::Node& N = At(I);
         if (IsLeaf(I)) {
@@ -408,15 +413,18 @@ private:
         switch (N.What) {
             case Kind::Negate:
                 Emit(N.Left);
+                P_.PlaceAt(N.Column);
                 P_.Negate();
                 return;
             case Kind::Call:
                 Emit(N.Left);
+                P_.PlaceAt(N.Column);
                 P_.Call(N.Function);
                 return;
             case Kind::IntegerPower: {
                 // ((a * a) * a) ..., n - 1 products; a^0 is 1 and a^-n is 1 / a^n.
                 Emit(N.Left);
+                P_.PlaceAt(N.Column);
                 const long Count = N.Exponent < 0 ? -N.Exponent : N.Exponent;
                 if (Count == 0) {
                     P_.Load(Operand::Value, P_.AddConstant(1));
@@ -434,6 +442,7 @@ private:
                 // A binary node whose left operand is a leaf and whose right is not: the right
                 // first, then the leaf as the reversed operand (a load is no operation).
                 Emit(N.Right);
+                P_.PlaceAt(N.Column);
                 const auto [Where, Index] = OperandOf(N.Left);
                 if (N.What == Kind::Power) {
                     // Rare enough for the plain form: the base onto the stack under it.
@@ -474,9 +483,11 @@ Extended EvaluateConstant(const ExpressionTree& Tree, int LineNumber, Extended X
     const Extended NoState = 0;
     Extended Value = 0;
     try {
-        P.EvaluateRaising(X, &NoState, &Value);
-    } catch (const EMathError& E) {
-        throw ELanguageError(LineNumber, Tree.Column, E.Message());
+        P.EvaluateFindingFault(X, &NoState, &Value);
+    } catch (const ESystemFault& E) {
+        // In words, as a run's faults are, at the operation that made it.
+        throw ELanguageError(LineNumber, E.Column() > 0 ? E.Column() : Tree.Column,
+                             FaultKindText(E.Kind()));
     }
     return Value;
 }

@@ -71,7 +71,8 @@ void Compile(const ExpressionTree& Tree, Program& P, const std::vector<std::stri
              std::size_t Component);
 
 // The value of an expression that reads no variable, evaluated as written with x = X; raises
-// ELanguageError at the expression's place for a variable or a fault (with the fault's name).
+// ELanguageError at the expression's place for a variable, and at the faulty operation's for a
+// fault, named in words as a run's faults are («деление на ноль», SystemFault.h).
 Extended EvaluateConstant(const ExpressionTree& Tree, int LineNumber, Extended X = 0);
 
 // A whole text that is an expression without variables (an option's value, a box's text, a

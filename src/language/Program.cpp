@@ -23,6 +23,11 @@ std::uint32_t Program::AddTemporary() {
 
 void Program::Emit(Step Code, std::uint32_t Index, RealFunction Function) {
     Code_.push_back({Code, Index, Function});
+    Columns_.push_back(Column_);
+}
+
+void Program::PlaceAt(int Column) {
+    Column_ = Column;
 }
 
 void Program::Uses(Operand Kind, std::uint32_t Index) {
@@ -255,7 +260,7 @@ void Program::Fault(std::size_t At, Extended X) const {
     std::size_t Equation = NoEquation;
     for (std::size_t J = At; J < Code_.size() && Equation == NoEquation; ++J)
         if (Code_[J].Code == Step::Out) Equation = Code_[J].Index;
-    throw ESystemFault(Kind, X, Equation);
+    throw ESystemFault(Kind, X, Equation, Columns_[At]);
 }
 
 bool Program::WriteEvaluation(Recipe& Code, Recipe::Value X, const Recipe::Value* State,

@@ -87,6 +87,11 @@ public:
     void Negate();
     void Call(RealFunction Function);
     void SetResult(std::size_t Component);  // f_Component = Top
+    // The column (from 1, on its equation's line) of the operation the steps emitted next do,
+    // 0 for none: where a fault in them is placed (ESystemFault::Column). Kept beside the
+    // steps, read only when a fault is reported, so that the steps and their code are the same
+    // with or without it.
+    void PlaceAt(int Column);
 
     std::size_t Size() const override { return Equations_; }
     void Evaluate(Extended X, const Extended* State, Extended* Out) const override;
@@ -114,6 +119,8 @@ private:
 
     std::size_t Equations_;
     std::vector<Instruction> Code_;
+    std::vector<int> Columns_;  // of each step's operation, as PlaceAt gave it
+    int Column_ = 0;
     std::vector<Extended> Values_;  // the constants (value 0, x, is read from slot 0 below)
     // An evaluation's scratch: slot 0 holds x, the temporaries the slots from 1, the stack the
     // slots after them.

@@ -8,6 +8,8 @@
 #include "NameHints.h"
 #include "SourceText.h"
 #include "Rounding.h"
+#include "RunLimits.h"
+#include "SystemRun.h"
 #include "TextToReal.h"
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
@@ -534,6 +536,32 @@ std::vector<Extended> Grid(const RunSettings& S, Setting& About) {
 std::vector<Extended> OutputPoints(const RunSettings& S) {
     Setting About;
     return Grid(S, About);
+}
+
+void RefuseEndlessSettings(const RunSettings& S, const std::vector<Extended>& Points,
+                           const SettingPlaces& Places) {
+    if (Points.empty()) return;
+    Setting About = Setting::Every, Else = Setting::To;
+    switch (WhyEndless(S.Eps, S.HMin, S.X0, Points.back())) {
+        case EndlessReason::NoAcceptanceAtAll:
+            About = Setting::Eps;
+            Else = Setting::HMin;
+            break;
+        case EndlessReason::StepDoesNotMoveX:
+            About = Setting::HMin;
+            Else = Setting::Eps;
+            break;
+        case EndlessReason::None:
+            break;
+    }
+    try {
+        RefuseEndlessSystemRun({S.X0, Points, S.Eps, S.HMin, S.Method});
+    } catch (const ENeverEnds& E) {
+        SettingPlace At = Places[static_cast<std::size_t>(About)];
+        if (!At.Written()) At = Places[static_cast<std::size_t>(Else)];
+        if (!At.Written()) throw;
+        throw ELanguageError(At.Line, At.Column, E.Message());
+    }
 }
 
 std::vector<Extended> OutputPoints(const RunSettings& S, const SettingPlaces& Places) {

@@ -118,6 +118,15 @@ std::vector<Extended> OutputPoints(const RunSettings& Settings);
 // end point is wrong) where Places says the text writes it.
 std::vector<Extended> OutputPoints(const RunSettings& Settings, const SettingPlaces& Places);
 
+// Raises ELanguageError where a run of the settings over Points can never end
+// (RefuseEndlessSystemRun, SystemRun.h), placed at the value of the setting that makes it so,
+// where Places says the text writes it: eps, else hmin, where no pass can ever be accepted
+// (neither above 0); hmin, else eps, where the step at the minimum cannot move x; every, else
+// to, where output points coincide in 80 bits. A caller leaves out of Places a setting it has
+// replaced (an option); with no place the message comes as the run's own (ENeverEnds).
+void RefuseEndlessSettings(const RunSettings& Settings, const std::vector<Extended>& Points,
+                           const SettingPlaces& Places);
+
 // "from-half", "from-start".
 const char* SchemeName(Scheme S);
 std::optional<Scheme> SchemeNamed(std::string_view Name);

@@ -1,10 +1,13 @@
 #include "Accuracy.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
 
 #include "ExactConversion.h"
+#include "FixedPoint.h"
 #include "PowerOfTen.h"
 #include "RealToText.h"
 
@@ -46,6 +49,38 @@ Extended HalfUnit(int Exponent10) {
 #endif
 }
 
+// Error <= HalfUnit(Exponent10) for a finite Error >= 0. The half unit 5 x 10^e lies inside
+// [2^a, 2^(a + 1)), a = floor(log2(5 x 10^e)) = floor((e + 1) log2 10 - 1), and never within a
+// factor of 1 + 7E-10 of either end but at e = -1 (0.5): the nearest |(e + 1) log2 10 - m| for
+// |e| < 16,000 is above 1E-5, where the double's product is wrong by less than 1E-11. So an
+// error of another binary exponent is decided by the exponents alone, and the exact conversion
+// (HalfUnit beyond the exact powers of ten) is left to an error within a factor 2 of the half
+// unit: of the four comparisons of a value far below 1, at most one. The answer is the exact
+// comparison's in every case.
+bool WithinHalfUnit(Extended Error, int Exponent10) {
+    const bool Exact = (Exponent10 >= 0 && Exponent10 < ExactPowersOfTen) ||
+                       (Exponent10 < 0 && -Exponent10 - 1 <= ExactPowersOfTen);
+    if (!Exact) {
+        const double Log2 = (Exponent10 + 1) * 3.321928094887362 - 1;
+        const double Floor = std::floor(Log2);
+        const double Fraction = Log2 - Floor;
+        std::uint64_t Significand;
+        int Biased;
+        bool Negative;
+        fixed_point::Unpack(Error, Significand, Biased, Negative);
+        // Normal errors and half units only, well inside the range (a denormal half unit is
+        // rounded coarsely).
+        if (Fraction > 1e-9 && Fraction < 1 - 1e-9 && Floor > -16380 && Floor < 16380 &&
+            Biased > 0) {
+            const int E = Biased - 16383;  // Error is in [2^E, 2^(E + 1))
+            const int A = static_cast<int>(Floor);
+            if (E < A) return true;
+            if (E > A) return false;
+        }
+    }
+    return Error <= HalfUnit(Exponent10);
+}
+
 }  // namespace
 
 ValueAccuracy JudgeError(Extended Value, Extended Reference, Extended Spread) {
@@ -66,7 +101,7 @@ int CorrectDigits(Extended Value, Extended Error) {
     int Low = 0, High = ShownDigits;
     while (Low < High) {
         const int K = (Low + High + 1) / 2;
-        if (Error <= HalfUnit(N - K - 1))
+        if (WithinHalfUnit(Error, N - K - 1))
             Low = K;
         else
             High = K - 1;

@@ -224,6 +224,7 @@ void PrintTo(const SettingCase& C, std::ostream* Out) {
 }
 class SystemSettingErrors : public ::testing::TestWithParam<SettingCase> {
 protected:
+    void SetUp() override { SetDecimalSeparator('.'); }
     QTemporaryDir Dir;
 };
 
@@ -253,7 +254,25 @@ INSTANTIATE_TEST_SUITE_P(
         SettingCase{"NoWholeMultipleOfTheDefaultStep", "y' = -y\ny(0) = 1\nto = 2.5\n",
                     "3:6: длина отрезка to - x0 должна быть целым кратным шага вывода every"},
         SettingCase{"TooManyPoints", "y' = -y\ny(0) = 1\nevery = 1e-7\n",
-                    "3:9: точек вывода больше 1000000: увеличьте every"}),
+                    "3:9: точек вывода больше 1000000: увеличьте every"},
+        // Runs that could never end, refused before any row at the setting that causes it.
+        SettingCase{"NoPassCanBeAccepted", "y' = -y\ny(0) = 1\neps = 0\nhmin = 0\n",
+                    "3:7: Расчёт не может закончиться: точность и мин. шаг не больше нуля. "
+                    "Задайте положительную точность или положительный мин. шаг"},
+        SettingCase{"NoPassCanBeAcceptedHMinWrittenFirst",
+                    "y' = -y\ny(0) = 1\nhmin = 0\neps = -1 # never\n",
+                    "4:7: Расчёт не может закончиться: точность и мин. шаг не больше нуля. "
+                    "Задайте положительную точность или положительный мин. шаг"},
+        SettingCase{"MinimumStepLostInX",
+                    "y' = 1\ny(1e20) = 1\nto = 1e20 + 10\neps = 0\nhmin = 1e-30\n",
+                    "5:8: Расчёт не может закончиться: при точности не больше нуля мин. шаг так "
+                    "мал, что шаг не сдвигает x. Задайте больший мин. шаг"},
+        SettingCase{"PointsCoincideIn80Bits", "y' = 1\ny(1e20) = 1\nto = 1e20 + 8\nevery = 1\n",
+                    "4:9: Точка вывода x = 1E20 не больше предыдущей (x = 1E20) в 80-битном "
+                    "формате: при таком x шаг вывода слишком мал"},
+        SettingCase{"FirstStepLostInX", "y' = 1\ny(1e20) = 1\nevery = 100\nto = 1e20 + 1000\n",
+                    "3:9: Шаг 0.1 не сдвигает x = 1E20 в 80-битном формате: при таком x шаг "
+                    "вывода слишком мал"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(SystemCommand, TheStudyEndsWithItsSlopesAsCommentLines) {
@@ -275,6 +294,98 @@ TEST_F(SystemCommand, TheStudyEndsWithItsSlopesAsCommentLines) {
     EXPECT_EQ(W.Out.find("#"), Slopes + 1);  // no comment among the rows
 }
 
+TEST_F(SystemCommand, AnEndlessRunOfTheOptionsIsRefusedWithoutAPlaceInTheFile) {
+    SystemOptions O;
+    O.File = WriteFile(Dir, "decay.txt", "y' = -y\ny(0) = 1\neps = 0.001\nhmin = 0.001\n");
+    O.EpsText = "0";
+    O.HMinText = "0";
+    const Written W =
+        Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
+    EXPECT_EQ(W.Status, 1);
+    EXPECT_EQ(W.Out, "");
+    EXPECT_EQ(W.Errors,
+              "quorvane: Расчёт не может закончиться: точность и мин. шаг не больше нуля. Задайте "
+              "положительную точность или положительный мин. шаг.\n");
+    // The study's cases have accuracies of their own: its points only are checked.
+    O.Study = true;
+    EXPECT_EQ(Capture([&](std::FILE* Out, std::FILE* Err) {
+                  return RunSystemCommand(O, Out, Err);
+              }).Status,
+              0);
+    O.File = WriteFile(Dir, "far.txt", "y' = 1\ny(1e20) = 1\nto = 1e20 + 8\nevery = 1\n");
+    const Written Study =
+        Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
+    EXPECT_EQ(Study.Status, 1);
+    EXPECT_EQ(Study.Out, "");
+    EXPECT_EQ(Study.Errors.rfind("quorvane: " + O.File + ":4:9: Точка вывода x = 1E20", 0), 0u)
+        << Study.Errors;
+}
+
+// How a run of a typed system ends on the command line: a fault at the operation that made
+// it (its line and column), what happened at which x and in which equation; a runaway with
+// its x; the rows computed before it printed, status 1.
+struct FaultCase {
+    const char* Name;
+    const char* Text;
+    const char* Message;  // after "quorvane: FILE:", or after "quorvane: " where not Placed
+    std::size_t Rows;     // printed before it, x0's included
+    bool Placed = true;
+};
+void PrintTo(const FaultCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
+class SystemFaults : public ::testing::TestWithParam<FaultCase> {
+protected:
+    void SetUp() override { SetDecimalSeparator('.'); }
+    QTemporaryDir Dir;
+};
+
+TEST_P(SystemFaults, EndTheRunWithTheirPlaceXAndEquation) {
+    const FaultCase& C = GetParam();
+    SystemOptions O;
+    O.File = WriteFile(Dir, "f.txt", C.Text);
+    const Written W =
+        Capture([&](std::FILE* Out, std::FILE* Err) { return RunSystemCommand(O, Out, Err); });
+    EXPECT_EQ(W.Status, 1);
+    EXPECT_EQ(std::count(W.Out.begin(), W.Out.end(), '\n'), 1 + C.Rows) << W.Out;
+    EXPECT_EQ(W.Errors,
+              "quorvane: " + (C.Placed ? O.File + ":" : std::string()) + C.Message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SystemFaults,
+    ::testing::Values(
+        FaultCase{"DivisionAtItsSlash", "y' = 1/(x - 0.5)\ny(0) = 0\nevery = 0.5\n",
+                  "1:7: деление на ноль при x = 0.5 (уравнение для y)", 1},
+        FaultCase{"DivisionAfterSpaces", "y' =  2 + 1 / (x - 0.5)\ny(0) = 0\nevery = 0.5\n",
+                  "1:13: деление на ноль при x = 0.5 (уравнение для y)", 1},
+        FaultCase{"TheSecondEquationsDivision",
+                  "y' = 1\nz' = y + 3/(x - 1.5)\ny(0) = 0\nz(0) = 0\nevery = 0.5\n",
+                  "2:11: деление на ноль при x = 1.5 (уравнение для z)", 3},
+        FaultCase{"ANegativePowerIsADivisionAtItsCaret",
+                  "y' = 1 + (x - 0.5)^-2\ny(0) = 0\nevery = 0.5\n",
+                  "1:19: деление на ноль при x = 0.5 (уравнение для y)", 1},
+        FaultCase{"LogarithmAtItsName", "y' = 1 + 2*ln(x - 1)\ny(0) = 0\n",
+                  "1:12: логарифм от неположительного числа при x = 0 (уравнение для y)", 1},
+        FaultCase{"RootAtItsName", "y' = sqrt(1 - x)\ny(0) = 0\nto = 3\nhmin = 0.001\n",
+                  "1:6: корень из отрицательного числа при x = 1.05 (уравнение для y)", 2},
+        FaultCase{"GeneralPowerAtItsCaret", "y' = x + (x - 1.25)^0.5\ny(0) = 0\nto = 3\n",
+                  "1:20: степень отрицательного числа с нецелым показателем при x = 0 "
+                  "(уравнение для y)",
+                  1},
+        FaultCase{"OverflowAtTheOuterExp", "y' = 1 + exp(exp(x + 10))\ny(0) = 0\n",
+                  "1:10: переполнение: значение больше 1,19E4932 при x = 0 (уравнение для y)", 1},
+        FaultCase{"ZeroOverZeroAtItsSlash", "y' = 3 - 0/x\ny(0) = 0\n",
+                  "1:11: недопустимая операция (неопределённость вида 0/0, ∞ − ∞ или 0·∞) при "
+                  "x = 0 (уравнение для y)",
+                  1},
+        FaultCase{"PoleSteppedOver", "y' = 1/(x - 0.5)\ny(0) = 0\nevery = 1\n",
+                  "решение, по-видимому, уходит в бесконечность около x = 0.5.", 1, false},
+        FaultCase{"BlowUp", "y' = y^2\ny(0) = 1\nto = 2\n",
+                  "решение, по-видимому, уходит в бесконечность около x = 1.00000152587891.", 2,
+                  false}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
 TEST_F(SystemCommand, AFaultEndsTheTableAfterTheRowsComputed) {
     SystemOptions O;
     O.File = WriteFile(Dir, "pole.txt", "y' = 1/(2 - x)\ny(0) = 0\nto = 3\nhmin = 0.25\n");
@@ -286,7 +397,7 @@ TEST_F(SystemCommand, AFaultEndsTheTableAfterTheRowsComputed) {
     EXPECT_EQ(W.Out.substr(W.Out.find('\n') + 1, 13), "0;0\n1;0,69314") << W.Out;
     // Placed at its equation, with the x where it arose.
     EXPECT_EQ(W.Errors,
-              "quorvane: " + O.File + ":1:6: деление на ноль при x = 2 (уравнение для y)\n");
+              "quorvane: " + O.File + ":1:7: деление на ноль при x = 2 (уравнение для y)\n");
 }
 
 TEST(EvalCommand, ValuesWithTheirBitsAndErrorsWithTheirPlace) {
@@ -307,7 +418,7 @@ TEST(EvalCommand, ValuesWithTheirBitsAndErrorsWithTheirPlace) {
               "0,333333333333333\t3FFDAAAAAAAAAAAAAAAB\n"
               "-:2:7: ожидается ')'\n"
               "2,25\t40009000000000000000\n"
-              "-:4:1: Floating point division by zero\n"
+              "-:4:2: деление на ноль\n"
               "2,71828182845905\t4000ADF85458A2BB4A9B\n");
     EXPECT_EQ(W.Errors, "");
 }

@@ -17,7 +17,7 @@ namespace {
 class OwnBoxesTest : public ::testing::Test {
 protected:
     void SetUp() override { SetDecimalSeparator(','); }
-    void TearDown() override { SetDecimalSeparator(','); }
+    void TearDown() override { SetDecimalSeparator('.'); }
 };
 
 TEST_F(OwnBoxesTest, ShowTheSettingsWrittenWithTheSeparatorInForce) {
@@ -124,6 +124,7 @@ void PrintTo(const SettingsCase& Case, std::ostream* Out) {
 class OwnBoxesOfEveryText : public ::testing::TestWithParam<SettingsCase> {
 protected:
     void SetUp() override { SetDecimalSeparator(','); }
+    void TearDown() override { SetDecimalSeparator('.'); }
 };
 
 TEST_P(OwnBoxesOfEveryText, MakeTheRunTheTextMakes) {

@@ -241,8 +241,14 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"IntegerExponentTooLarge", "y' = y^100001\ny(0) = 1\n", 1, 8,
                   "показатель степени больше 10000 (для дробной степени напишите его как "
                   "число с точкой)"},
-        ErrorCase{"FaultInAnInitialValue", "y' = 1\ny(0) = 1/0\n", 2, 8,
-                  "Floating point division by zero"},
+        // A fault at the operation that makes it, in words.
+        ErrorCase{"FaultInAnInitialValue", "y' = 1\ny(0) = 1/0\n", 2, 9, "деление на ноль"},
+        ErrorCase{"RootOfANegativeInAnInitialValue", "y' = 1\ny(0) = 2 + sqrt(-1)\n", 2, 12,
+                  "корень из отрицательного числа"},
+        ErrorCase{"OverflowInASetting", "y' = 1\ny(0) = 0\nto = 1 + 1e4000*1e4000\n", 3, 16,
+                  "переполнение: значение больше 1,19E4932"},
+        ErrorCase{"ZeroOverZeroInASetting", "y' = 1\ny(0) = 0\nhmin = 0/0\n", 3, 9,
+                  "недопустимая операция (неопределённость вида 0/0, ∞ − ∞ или 0·∞)"},
         // A name that is no setting names a constant, which some line must read.
         ErrorCase{"UnusedConstant", "y' = 1\ny(0) = 1\nfoo = 3\n", 3, 1,
                   "постоянная 'foo' нигде не используется"},
@@ -302,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ConstantReadingX", "k = 2*x\ny' = -k*y\ny(0) = 1\n", 1, 7,
                   "в значении постоянной нет x: оно вычисляется один раз"},
         ErrorCase{"ConstantThatFaults", "k = ln(0)\ny' = -k*y\ny(0) = 1\n", 1, 5,
-                  "Floating point division by zero"},
+                  "логарифм от неположительного числа"},
         ErrorCase{"UnknownVariableNearANamedConstant", "omega = 2\ny' = -omga*y\ny(0) = 1\n", 2, 7,
                   "неизвестная переменная 'omga' — может быть, omega?"},
         ErrorCase{"VariableNearAConstantInAValue", "y' = 1\ny(0) = 2*pj\n", 2, 10,

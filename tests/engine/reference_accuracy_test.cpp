@@ -90,6 +90,30 @@ TEST(JudgeValue, TheHalfUnitIsTheNearestRealAtEveryExponent) {
     }
 }
 
+// The same over the whole normal range, where the half unit is decided by the binary exponents
+// unless the error is within a factor 2 of it: errors at it, a real beside it, and far and near
+// on either side, in the exponent of the half unit and the next.
+TEST(JudgeValue, TheHalfUnitDecidesTheDigitsAcrossTheWholeRange) {
+    // Every exponent near 1, every seventh beyond.
+    for (int E = -4930; E <= 4930; E += (E >= -70 && E < 70) ? 1 : 7) {
+        const Extended Half = Real(("5E" + std::to_string(E)).c_str());
+        const Extended Value = Half * 2;  // "1E<E + 1>"
+        SCOPED_TRACE(E);
+        EXPECT_EQ(JudgeValue(Value, Value - Half, 0).Digits, 1);
+        EXPECT_EQ(JudgeValue(Value, Value + Half / Extended(1.01L), 0).Digits, 1);
+        EXPECT_EQ(JudgeValue(Value, Value - Half / 3, 0).Digits, 1);
+        EXPECT_EQ(JudgeValue(Value, Value - Half * Extended(1.01L), 0).Digits, 0);
+        EXPECT_EQ(JudgeValue(Value, Value + Half * 3, 0).Digits, 0);
+        if (E != -1) {
+            EXPECT_EQ(JudgeValue(Half * 2, NextTowardZero(Half), 0).Digits, 0);
+        }
+        // Two digits: within half a unit of the second.
+        const Extended Second = Real(("5E" + std::to_string(E - 1)).c_str());
+        EXPECT_EQ(JudgeValue(Value, Value - Second * Extended(0.99L), 0).Digits, 2);
+        EXPECT_EQ(JudgeValue(Value, Value - Second * Extended(1.01L), 0).Digits, 1);
+    }
+}
+
 TEST(JudgeValue, ErrorIsTheDistanceToTheReference) {
     EXPECT_EQ(JudgeValue(1.5L, 1, 0).Error, Extended(0.5L));
     EXPECT_EQ(JudgeValue(-1, 1, 0).Error, Extended(2));

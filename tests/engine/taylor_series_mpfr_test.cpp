@@ -95,8 +95,8 @@ namespace {
 // of that size.
 TEST(TaylorSeriesOverMpfr, ExtendedCoefficientsAreTheWideOnesRounded) {
     const char* Systems[] = {
-        "y' = (w - 0.5)*y - z\nz' = (w - 0.5)*z + y\nw' = w - (y^2 + z^2 + w^2)\n"
-        "y(0) = 0.2676\nz(0) = 0.1442\nw(0) = 0.5591",
+        ("y' = (w - 0.5)*y - z\nz' = (w - 0.5)*z + y\nw' = w - (y^2 + z^2 + w^2)\n"
+         "y(0) = 0.2676\nz(0) = 0.1442\nw(0) = 0.5591"),
         "y' = exp(y) - ln(z) / 3\nz' = sin(y) * cos(z) + tan(x)\ny(0) = 0.3\nz(0) = 1.7",
         "y' = atan(y*z) + sinh(z) - cosh(y)\nz' = tanh(x - y) / sqrt(z)\ny(0) = -0.4\nz(0) = 2.1",
         "y' = y^2.5 - z^-3 + abs(y - z)\nz' = -(y / (1 + z^2)) + 7\ny(0) = 1.3\nz(0) = 0.6",

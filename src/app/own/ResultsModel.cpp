@@ -136,8 +136,7 @@ QVariant TResultsModel::headerData(int Section, Qt::Orientation Orientation, int
     if (Section < 2 * N + 2 * M) {
         const std::string& Name =
             Results_->ExactNames[static_cast<std::size_t>((Section - 2 * N) / 2)];
-        if ((Section - 2 * N) % 2 == 0)
-            return Tip ? Q(OwnExactHeaderTip) : Q(OwnExactHeader(Name));
+        if ((Section - 2 * N) % 2 == 0) return Tip ? Q(OwnExactHeaderTip) : Q(OwnExactHeader(Name));
         return Tip ? Q(OwnTrueErrorHeaderTip) : Q(OwnTrueErrorHeader(Name));
     }
     const int Stat = Section - 2 * N - 2 * M;
