@@ -5,6 +5,16 @@
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
+std::optional<std::pair<int, int>> OwnRunErrorPlace(const std::exception& E,
+                                                    const TypedSystem& System) {
+    const auto* Fault = dynamic_cast<const ESystemFault*>(&E);
+    if (!Fault || Fault->Equation() >= System.EquationPlaces.size()) return std::nullopt;
+    // At the operation that faulted where the fault is one of the text's operations, at the
+    // right-hand side's start where it arose in the integrator's sums of its values.
+    const auto [Line, Start] = System.EquationPlaces[Fault->Equation()];
+    return std::make_pair(Line, Fault->Column() > 0 ? Fault->Column() : Start);
+}
+
 std::string OwnRunErrorText(const std::exception& E, const TypedSystem& System,
                             const std::string& Source) {
     const auto* Fault = dynamic_cast<const ESystemFault*>(&E);
@@ -12,13 +22,9 @@ std::string OwnRunErrorText(const std::exception& E, const TypedSystem& System,
     const std::size_t Equation = Fault->Equation();
     std::string Text =
         SystemFaultText(*Fault, Equation < System.Names.size() ? System.Names[Equation] : "");
-    if (!Source.empty() && Equation < System.EquationPlaces.size()) {
-        // At the operation that faulted where the fault is one of the text's operations, at
-        // the right-hand side's start where it arose in the integrator's sums of its values.
-        const auto [Line, Start] = System.EquationPlaces[Equation];
-        const int Column = Fault->Column() > 0 ? Fault->Column() : Start;
-        Text = Source + ":" + std::to_string(Line) + ":" + std::to_string(Column) + ": " + Text;
-    }
+    if (const auto Place = OwnRunErrorPlace(E, System); Place && !Source.empty())
+        Text = Source + ":" + std::to_string(Place->first) + ":" + std::to_string(Place->second) +
+               ": " + Text;
     return Text;
 }
 

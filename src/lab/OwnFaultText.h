@@ -6,7 +6,9 @@
 //   "sys.txt:1:7: деление на ноль при x = 0,5 (уравнение для y)"
 // (without "sys.txt:1:7: " when Source is empty), anything else as ShownErrorText gives it.
 #include <exception>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "SystemText.h"
 
@@ -14,5 +16,10 @@ QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
 std::string OwnRunErrorText(const std::exception& E, const TypedSystem& System,
                             const std::string& Source);
+
+// Where in the text a fault at run time arose: the line and column OwnRunErrorText names, for a
+// front end to mark in its editor; none for any other error.
+std::optional<std::pair<int, int>> OwnRunErrorPlace(const std::exception& E,
+                                                    const TypedSystem& System);
 
 QUORVANE_EXTENDED_NAMESPACE_END

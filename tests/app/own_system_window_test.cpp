@@ -358,6 +358,18 @@ TEST_F(OwnSystem, AnErrorIsMarkedWithItsPlaceThenTheFixedSystemSolves) {
     EXPECT_EQ(Header(2), OwnPassesHeader);
 }
 
+// A fault at run time is named as the command line names it, with the x where it arose and
+// its equation, the rows before it kept, and its operation marked in the text.
+TEST_F(OwnSystem, AFaultAtRunTimeIsNamedAtItsXAndMarkedAtItsOperation) {
+    Editor()->setPlainText("u' = 1\nv' = 1/(x - 0.5)\nu(0) = 0\nv(0) = 0\nto = 1\nevery = 0.25\n");
+    Solve();
+    const std::string Shown = Message()->text().toStdString();
+    EXPECT_NE(Shown.find("деление на ноль при x = 0,5 (уравнение для v)"), std::string::npos)
+        << Shown;
+    EXPECT_EQ(Table()->model()->rowCount(), 2);  // x0 and 0,25; the fault on the way to 0,5
+    EXPECT_EQ(Editor()->MarkedLine(), 2);
+}
+
 TEST_F(OwnSystem, ABoxThatIsNoNumberIsNamedAndFocused) {
     Box(OwnEpsLabel)->setText("abc");
     Solve();

@@ -41,6 +41,7 @@
 #include "Errors.h"
 #include "LanguageError.h"
 #include "LineNumberEditor.h"
+#include "OwnFaultText.h"
 #include "OwnFileTexts.h"
 #include "OwnSystemFile.h"
 #include "OwnPlotTexts.h"
@@ -615,7 +616,12 @@ void TOwnSystemWindow::Solve() {
             } catch (const EAbort&) {
                 Stopped = Q(OwnRunCancelled);
             } catch (const std::exception& E) {
-                Stopped = Q(OwnRunStopped(RealToText(Reached), ShownErrorText(E)));
+                // A fault named as the command line names it, and marked where it arose.
+                Stopped =
+                    Q(OwnRunStopped(RealToText(Reached), OwnRunErrorText(E, Plan.System, "")));
+                if (const auto Place = OwnRunErrorPlace(E, Plan.System))
+                    Work.Post(
+                        [this, Place] { Editor_->MarkError(Place->first, Place->second, false); });
             }
             Send({});
             Work.Post([this, Passes = std::shared_ptr<const PlotPasses>(std::move(Passes))] {
