@@ -14,20 +14,14 @@ QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
 Program::Program(std::size_t Equations) : Equations_(Equations), Values_(1) {
 #if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
-    UnpackedValues_.resize(1);
-    Divisors_.resize(1);
+    UnpackedIndex_.push_back(AddUnpackedConstant(0));
 #endif
 }
 
 std::uint32_t Program::AddConstant(Extended Value) {
     Values_.push_back(Value);
 #if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
-    const SoftUnpacked U = Value;
-    UnpackedValues_.push_back(U);
-    const int E = U.Exponent;
-    const bool Integer =
-        U.In() && U.Sign == 0 && E >= 0 && E <= 30 && (U.Significand << E << 1) == 0;
-    Divisors_.push_back(Integer ? static_cast<int>(U.Significand >> (63 - E)) : 0);
+    UnpackedIndex_.push_back(AddUnpackedConstant(Value));
 #endif
     return static_cast<std::uint32_t>(Values_.size() - 1);
 }
@@ -38,7 +32,69 @@ std::uint32_t Program::AddTemporary() {
 
 void Program::Emit(Step Code, std::uint32_t Index, RealFunction Function) {
     Code_.push_back({Code, Index, Function});
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+    EmitUnpacked(Code_.back());
+#endif
 }
+
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+std::uint32_t Program::AddUnpackedConstant(Extended Value) {
+    const SoftUnpacked U = Value;
+    UnpackedValues_.push_back(U);
+    const int E = U.Exponent;
+    const bool Integer =
+        U.In() && U.Sign == 0 && E >= 0 && E <= 30 && (U.Significand << E << 1) == 0;
+    Divisors_.push_back(Integer ? static_cast<int>(U.Significand >> (63 - E)) : 0);
+    return static_cast<std::uint32_t>(UnpackedValues_.size() - 1);
+}
+
+// A constant's operation on a constant (8/3 in 8/3*c) is its result, loaded.
+void Program::EmitUnpacked(Instruction I) {
+    const auto OnValue = [](Step Code) {
+        return Code <= Step::RDivT &&
+               (static_cast<int>(Code) - static_cast<int>(Step::LoadS)) % 3 ==
+                   static_cast<int>(Operand::Value);
+    };
+    if (OnValue(I.Code)) I.Index = UnpackedIndex_[I.Index];
+    Extended A, B;
+    if (!OnValue(I.Code) || I.Code == Step::LoadV || UnpackedCode_.empty() ||
+        UnpackedCode_.back().Code != Step::LoadV ||
+        !UnpackedValues_[UnpackedCode_.back().Index].Pack(A) || !UnpackedValues_[I.Index].Pack(B)) {
+        UnpackedCode_.push_back(I);
+        return;
+    }
+    const unsigned Flags = SoftFaultFlags;
+    SoftFaultFlags = 0;
+    Extended R = 0;
+    switch (I.Code) {
+        case Step::AddV:
+            R = A + B;
+            break;
+        case Step::SubV:
+            R = A - B;
+            break;
+        case Step::RSubV:
+            R = B - A;
+            break;
+        case Step::MulV:
+            R = A * B;
+            break;
+        case Step::DivV:
+            R = A / B;
+            break;
+        default:  // RDivV
+            R = B / A;
+            break;
+    }
+    const bool Clean = SoftFaultFlags == 0 && SoftUnpacked(R).In();
+    SoftFaultFlags = Flags;
+    if (!Clean) {
+        UnpackedCode_.push_back(I);
+        return;
+    }
+    UnpackedCode_.back().Index = AddUnpackedConstant(R);
+}
+#endif
 
 void Program::Uses(Operand Kind, std::uint32_t Index) {
     if (Kind == Operand::Value && Index == XIndex) ReadsX_ = true;
@@ -319,7 +375,7 @@ bool Program::RunUnpackedOn(SoftUnpacked* T, const SoftUnpacked* S, SoftUnpacked
     SoftUnpacked* Stack = T + 1 + Temporaries_;
     std::size_t Sp = 0;
     SoftUnpacked Top;
-    for (const Instruction& I : Code_) {
+    for (const Instruction& I : UnpackedCode_) {
         const std::uint32_t K = I.Index;
         switch (I.Code) {
             case Step::LoadS:

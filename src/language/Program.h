@@ -129,12 +129,21 @@ private:
     [[noreturn]] void Fault(std::size_t At, Extended X) const;
     void Emit(Step Code, std::uint32_t Index = 0, RealFunction Function = nullptr);
     void Uses(Operand Kind, std::uint32_t Index);
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+    void EmitUnpacked(Instruction I);
+    std::uint32_t AddUnpackedConstant(Extended Value);
+#endif
 
     std::size_t Equations_;
     std::vector<Instruction> Code_;
     std::vector<Extended> Values_;  // the constants (value 0, x, is read from slot 0 below)
 #if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
-    std::vector<SoftUnpacked> UnpackedValues_;  // the same taken apart
+    // The steps the unpacked real runs: Code_'s, an operation on two constants replaced by its
+    // result where that is normal and raised no flag (the same value at every evaluation), and
+    // each constant's index that of UnpackedValues_.
+    std::vector<Instruction> UnpackedCode_;
+    std::vector<std::uint32_t> UnpackedIndex_;  // of each value, its index in UnpackedValues_
+    std::vector<SoftUnpacked> UnpackedValues_;  // the constants taken apart, the folded ones too
     // Of each value, the positive integer below 2^31 it is, or 0: a quotient by it takes the
     // unpacked real's division by an integer, the same bits as the general one.
     std::vector<int> Divisors_;
