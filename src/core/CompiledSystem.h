@@ -60,6 +60,18 @@ public:
         return Pass_[Method == Scheme::FromStart ? 1 : 0].get();
     }
 
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+    // No machine code where the extended real is the software one: the sides' own.
+    void EvaluateUnpacked(SoftUnpacked X, const SoftUnpacked* State,
+                          SoftUnpacked* Out) const override {
+        Sides_->EvaluateUnpacked(X, State, Out);
+    }
+    void EvaluateScaledUnpacked(SoftUnpacked X, const SoftUnpacked* State, SoftUnpacked H,
+                                SoftUnpacked* Out) const override {
+        Sides_->EvaluateScaledUnpacked(X, State, H, Out);
+    }
+#endif
+
 private:
     std::shared_ptr<const RightHandSides> Sides_;
     bool ReadsX_;

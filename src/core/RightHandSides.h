@@ -8,8 +8,19 @@
 
 #include "Extended.h"
 #include "Recipe.h"
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+#include "SoftUnpacked.h"
+#endif
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
+
+class RightHandSides;
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+// The unpacked evaluation by the packed one (the default of RightHandSides, below): H null
+// for Evaluate, else EvaluateScaled with it.
+void EvaluatePacked(const RightHandSides& F, SoftUnpacked X, const SoftUnpacked* State,
+                    const SoftUnpacked* H, SoftUnpacked* Out);
+#endif
 
 class RightHandSides {
 public:
@@ -57,6 +68,23 @@ public:
     // An upper bound of the operations WriteEvaluation writes, so that right-hand sides too long
     // for machine code are known before a recipe of them is written; 0: not known.
     virtual std::size_t WrittenOperationsAtMost() const { return 0; }
+
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+    // Evaluate and EvaluateScaled on the software real taken apart (SoftUnpacked.h), for the
+    // integrator's pass: a result is out where any operand it depends on is out or where the
+    // packed evaluation would give a value the unpacked real does not hold; every result that
+    // is in has the packed evaluation's bits. Fault flags may be raised (by the operations
+    // done on the packed real); the pass that sees an out result restores them and is done
+    // again on the packed real. By default the values are packed, evaluated and taken apart.
+    virtual void EvaluateUnpacked(SoftUnpacked X, const SoftUnpacked* State,
+                                  SoftUnpacked* Out) const {
+        EvaluatePacked(*this, X, State, nullptr, Out);
+    }
+    virtual void EvaluateScaledUnpacked(SoftUnpacked X, const SoftUnpacked* State, SoftUnpacked H,
+                                        SoftUnpacked* Out) const {
+        EvaluatePacked(*this, X, State, &H, Out);
+    }
+#endif
 };
 
 QUORVANE_EXTENDED_NAMESPACE_END

@@ -45,6 +45,31 @@ inline bool FaultOf(Extended) {
     return FaultRaised();
 }
 
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+// The software real taken apart (SoftUnpacked.h), for the pass's arithmetic alone: the
+// decisions are the packed real's (SystemSolve.cpp).
+inline void Evaluate(const RightHandSides& F, SoftUnpacked X, const SoftUnpacked* In,
+                     SoftUnpacked* Out, std::size_t) {
+    F.EvaluateUnpacked(X, In, Out);
+}
+inline void EvaluateScaled(const RightHandSides& F, SoftUnpacked X, const SoftUnpacked* In,
+                           SoftUnpacked H, SoftUnpacked* Out, std::size_t) {
+    F.EvaluateScaledUnpacked(X, In, H, Out);
+}
+// The same bits: of values that are in, the same fields (an out value makes the pass's results
+// out whichever way this falls).
+inline bool SameFirstStage(const SoftUnpacked* A, const SoftUnpacked* B, std::size_t N) {
+    for (std::size_t C = 0; C < N; ++C)
+        if (A[C].Significand != B[C].Significand || A[C].Exponent != B[C].Exponent ||
+            A[C].Sign != B[C].Sign)
+            return false;
+    return true;
+}
+inline SoftUnpacked Magnitude(SoftUnpacked A) {
+    return Abs(A);
+}
+#endif
+
 enum class Outcome { Rejected, Accepted, AcceptedAtMinimumStep, Fault };
 
 // A step after which less than this fraction of it is left of the interval is stretched to the

@@ -111,6 +111,45 @@ Outcome CodedPass(const SystemPassCode& Code, const SystemPass<Extended, N>& Fas
     return Fast.Finish(Out, Out + MaxComponents, x0, h / 2, X1, HMin, Eps, State, X, H, Rejected);
 }
 
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+// The pass's arithmetic on the software real taken apart (SoftUnpacked.h), unpacked once at
+// its start and packed once at its end, as the fixed system's pass does (Unit2.cpp); the
+// decisions on the packed results. A pass with an out value or a marked comparison is done
+// again by the packed pass, the fault flags first put back as they were, so that the results
+// and the flags are always the packed pass's.
+template <std::size_t N>
+bool UnpackedPass(const SystemPass<SoftUnpacked, N>& Taken, const SystemPass<Extended, N>& Fast,
+                  Extended* State, Extended& X, Extended& H, Extended X1, Extended HMin,
+                  Extended Eps, std::uint64_t& Rejected, Outcome& Result) {
+    SoftUnpacked s[MaxComponents], two[MaxComponents], e[MaxComponents];
+    const SoftUnpacked x0 = X, h = H;
+    bool in = x0.In() && h.In();
+    for (std::size_t C = 0; C < N; ++C) {
+        s[C] = State[C];
+        in = s[C].In() && in;
+    }
+    if (!in) return false;
+    const unsigned flags = SoftFaultFlags;
+    SoftUnpackedUndecided = false;
+    Taken.Arithmetic(s, x0, h, two, e);
+    Extended packed[2 * MaxComponents];
+    in = !SoftUnpackedUndecided;
+    for (std::size_t C = 0; C < N; ++C)
+        in = two[C].Pack(packed[C]) && e[C].Pack(packed[MaxComponents + C]) && in;
+    if (!in) {
+        SoftFaultFlags = flags;
+        return false;
+    }
+    Result =
+        Fast.Finish(packed, packed + MaxComponents, X, H / 2, X1, HMin, Eps, State, X, H, Rejected);
+    return true;
+}
+
+// After a pass the unpacked real could not do (a zero or a denormal in the state, say, which
+// may stay), this many are done by the packed pass before it is tried again.
+constexpr int PackedAfterOut = 16;
+#endif
+
 // What to do about a stall: with no minimum step, the tolerance of a short closing pass
 // (the accuracy times its half step) can fall below the rounding noise of the differences.
 const char* StallAdvice(Extended HMin) {
@@ -151,6 +190,25 @@ void Solve(const CompiledSystem& F, const SolveSettings& S, Extended X0, Extende
     // A stretched step (from-half) is at most 2^-20 longer than the step the minimum step let
     // through: it is let through too, so that fixed steps (eps 0) stay fixed to the end.
     const Extended HMin = S.Method == Scheme::FromHalf ? S.HMin + S.HMin / StretchDivisor : S.HMin;
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+    const SystemPass<SoftUnpacked, N> Taken{F, S.Method, ReadsX};
+    int packedPasses = 0;
+    const auto Pass = [&](Extended& x, Extended& h, std::uint64_t& rejected) {
+        Outcome outcome = Outcome::Fault;
+        if (packedPasses > 0) {
+            --packedPasses;
+        } else if (UnpackedPass(Taken, Fast, State, x, h, X1, HMin, Eps, rejected, outcome)) {
+            return outcome;
+        } else {
+            packedPasses = PackedAfterOut;
+        }
+        return Fast(State, x, h, X1, HMin, Eps, rejected);
+    };
+#else
+    const auto Pass = [&](Extended& x, Extended& h, std::uint64_t& rejected) {
+        return Fast(State, x, h, X1, HMin, Eps, rejected);
+    };
+#endif
 
     Stats = {};
     ClearFaults();
@@ -168,7 +226,7 @@ void Solve(const CompiledSystem& F, const SolveSettings& S, Extended X0, Extende
         const Extended xBefore = x, hBefore = h;
         std::uint64_t rejected = 0;
         const Outcome outcome = Code ? CodedPass(*Code, Fast, State, x, h, X1, HMin, Eps, rejected)
-                                     : Fast(State, x, h, X1, HMin, Eps, rejected);
+                                     : Pass(x, h, rejected);
         if (outcome == Outcome::Fault) FindFault(Careful, State, xBefore, hBefore, X1, HMin, Eps);
         ++Stats.Passes;
         Stats.Rejected += rejected;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 #include "Elementary.h"
@@ -10,10 +12,17 @@
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
 
-Program::Program(std::size_t Equations) : Equations_(Equations), Values_(1) {}
+Program::Program(std::size_t Equations) : Equations_(Equations), Values_(1) {
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+    UnpackedIndex_.push_back(AddUnpackedConstant(0));
+#endif
+}
 
 std::uint32_t Program::AddConstant(Extended Value) {
     Values_.push_back(Value);
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+    UnpackedIndex_.push_back(AddUnpackedConstant(Value));
+#endif
     return static_cast<std::uint32_t>(Values_.size() - 1);
 }
 
@@ -24,11 +33,73 @@ std::uint32_t Program::AddTemporary() {
 void Program::Emit(Step Code, std::uint32_t Index, RealFunction Function) {
     Code_.push_back({Code, Index, Function});
     Columns_.push_back(Column_);
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+    EmitUnpacked(Code_.back());
+#endif
 }
 
 void Program::PlaceAt(int Column) {
     Column_ = Column;
 }
+
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+std::uint32_t Program::AddUnpackedConstant(Extended Value) {
+    const SoftUnpacked U = Value;
+    UnpackedValues_.push_back(U);
+    const int E = U.Exponent;
+    const bool Integer =
+        U.In() && U.Sign == 0 && E >= 0 && E <= 30 && (U.Significand << E << 1) == 0;
+    Divisors_.push_back(Integer ? static_cast<int>(U.Significand >> (63 - E)) : 0);
+    return static_cast<std::uint32_t>(UnpackedValues_.size() - 1);
+}
+
+// A constant's operation on a constant (8/3 in 8/3*c) is its result, loaded.
+void Program::EmitUnpacked(Instruction I) {
+    const auto OnValue = [](Step Code) {
+        return Code <= Step::RDivT &&
+               (static_cast<int>(Code) - static_cast<int>(Step::LoadS)) % 3 ==
+                   static_cast<int>(Operand::Value);
+    };
+    if (OnValue(I.Code)) I.Index = UnpackedIndex_[I.Index];
+    Extended A, B;
+    if (!OnValue(I.Code) || I.Code == Step::LoadV || UnpackedCode_.empty() ||
+        UnpackedCode_.back().Code != Step::LoadV ||
+        !UnpackedValues_[UnpackedCode_.back().Index].Pack(A) || !UnpackedValues_[I.Index].Pack(B)) {
+        UnpackedCode_.push_back(I);
+        return;
+    }
+    const unsigned Flags = SoftFaultFlags;
+    SoftFaultFlags = 0;
+    Extended R = 0;
+    switch (I.Code) {
+        case Step::AddV:
+            R = A + B;
+            break;
+        case Step::SubV:
+            R = A - B;
+            break;
+        case Step::RSubV:
+            R = B - A;
+            break;
+        case Step::MulV:
+            R = A * B;
+            break;
+        case Step::DivV:
+            R = A / B;
+            break;
+        default:  // RDivV
+            R = B / A;
+            break;
+    }
+    const bool Clean = SoftFaultFlags == 0 && SoftUnpacked(R).In();
+    SoftFaultFlags = Flags;
+    if (!Clean) {
+        UnpackedCode_.push_back(I);
+        return;
+    }
+    UnpackedCode_.back().Index = AddUnpackedConstant(R);
+}
+#endif
 
 void Program::Uses(Operand Kind, std::uint32_t Index) {
     if (Kind == Operand::Value && Index == XIndex) ReadsX_ = true;
@@ -109,16 +180,30 @@ void Program::SetResult(std::size_t Component) {
     Emit(Step::Out, static_cast<std::uint32_t>(Component));
 }
 
-// An evaluation's scratch on the stack up to this many slots (a few kilobytes).
+// An evaluation's scratch on the stack up to this many slots (a few kilobytes), of which only
+// the slots the program uses are made: a software real's are set to zero when made, and making
+// all of them took longer than a small system's evaluation.
 constexpr std::size_t ScratchOnStack = 256;
+
+template <class Real>
+class OnStack {
+public:
+    explicit OnStack(std::size_t Used) { std::uninitialized_value_construct_n(Slots(), Used); }
+    Real* Slots() { return std::launder(reinterpret_cast<Real*>(Raw_)); }
+    Real& operator[](std::size_t I) { return Slots()[I]; }
+
+private:
+    static_assert(std::is_trivially_destructible_v<Real>);
+    alignas(Real) unsigned char Raw_[ScratchOnStack * sizeof(Real)];
+};
 
 template <Program::Checking Check, bool Scaled>
 void Program::Run(Extended X, const Extended* S, Extended H, Extended* Out) const {
     const std::size_t Slots = 1 + Temporaries_ + StackSize_;
     if (Slots <= ScratchOnStack) {
-        Extended Scratch[ScratchOnStack];
+        OnStack<Extended> Scratch(Slots);
         Scratch[0] = X;
-        RunOn<Check, Scaled>(Scratch, S, H, Out);
+        RunOn<Check, Scaled>(Scratch.Slots(), S, H, Out);
     } else {
         const std::unique_ptr<Extended[]> Scratch(new Extended[Slots]);
         Scratch[0] = X;
@@ -241,6 +326,209 @@ void Program::RunOn(Extended* T, const Extended* S, Extended H, Extended* Out) c
     }
 }
 
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+namespace {
+
+SoftUnpacked Outside() {
+    SoftUnpacked V;
+    V.Exponent = SoftUnpacked::OutExponent;
+    return V;
+}
+
+// The operations the unpacked real does not have, on the packed real: out operands give an out
+// result without the operation, so that no operation is done that the packed steps would not
+// do on the same operands.
+SoftUnpacked Quotient(SoftUnpacked A, SoftUnpacked B) {
+    Extended PA, PB;
+    if (!A.Pack(PA) || !B.Pack(PB)) return Outside();
+    return PA / PB;
+}
+SoftUnpacked Power(SoftUnpacked A, SoftUnpacked B) {
+    Extended PA, PB;
+    if (!A.Pack(PA) || !B.Pack(PB)) return Outside();
+    return GeneralPower(PA, PB);
+}
+SoftUnpacked Called(RealFunction Function, SoftUnpacked A) {
+    Extended PA;
+    if (!A.Pack(PA)) return Outside();
+    return Function(PA);
+}
+
+}  // namespace
+
+template <bool Scaled>
+bool Program::RunUnpacked(SoftUnpacked X, const SoftUnpacked* S, SoftUnpacked H,
+                          SoftUnpacked* Out) const {
+    const std::size_t Slots = 1 + Temporaries_ + StackSize_;
+    if (Slots <= ScratchOnStack) {
+        OnStack<SoftUnpacked> Scratch(Slots);
+        Scratch[0] = X;
+        return RunUnpackedOn<Scaled>(Scratch.Slots(), S, H, Out);
+    }
+    const std::unique_ptr<SoftUnpacked[]> Scratch(new SoftUnpacked[Slots]);
+    Scratch[0] = X;
+    return RunUnpackedOn<Scaled>(Scratch.get(), S, H, Out);
+}
+
+// The steps of RunOn on the unpacked real, the quotients by an integer constant by the
+// unpacked real's own division. The accumulator and the stack pointer stay in registers.
+template <bool Scaled>
+bool Program::RunUnpackedOn(SoftUnpacked* T, const SoftUnpacked* S, SoftUnpacked H,
+                            SoftUnpacked* Out) const {
+    const SoftUnpacked* V = UnpackedValues_.data();
+    const int* Divisor = Divisors_.data();
+    SoftUnpacked* Stack = T + 1 + Temporaries_;
+    std::size_t Sp = 0;
+    SoftUnpacked Top;
+    for (const Instruction& I : UnpackedCode_) {
+        const std::uint32_t K = I.Index;
+        switch (I.Code) {
+            case Step::LoadS:
+                Top = S[K];
+                break;
+            case Step::LoadV:
+                Top = V[K];
+                break;
+            case Step::LoadT:
+                Top = T[K];
+                break;
+            case Step::AddS:
+                Top = Top + S[K];
+                break;
+            case Step::AddV:
+                Top = Top + V[K];
+                break;
+            case Step::AddT:
+                Top = Top + T[K];
+                break;
+            case Step::SubS:
+                Top = Top - S[K];
+                break;
+            case Step::SubV:
+                Top = Top - V[K];
+                break;
+            case Step::SubT:
+                Top = Top - T[K];
+                break;
+            case Step::RSubS:
+                Top = S[K] - Top;
+                break;
+            case Step::RSubV:
+                Top = V[K] - Top;
+                break;
+            case Step::RSubT:
+                Top = T[K] - Top;
+                break;
+            case Step::MulS:
+                Top = Top * S[K];
+                break;
+            case Step::MulV:
+                Top = Top * V[K];
+                break;
+            case Step::MulT:
+                Top = Top * T[K];
+                break;
+            case Step::DivS:
+                Top = Quotient(Top, S[K]);
+                break;
+            case Step::DivV:
+                Top = Divisor[K] != 0 ? Top / Divisor[K] : Quotient(Top, V[K]);
+                break;
+            case Step::DivT:
+                Top = Quotient(Top, T[K]);
+                break;
+            case Step::RDivS:
+                Top = Quotient(S[K], Top);
+                break;
+            case Step::RDivV:
+                Top = Quotient(V[K], Top);
+                break;
+            case Step::RDivT:
+                Top = Quotient(T[K], Top);
+                break;
+            case Step::AddPop:
+                Top = Stack[--Sp] + Top;
+                break;
+            case Step::SubPop:
+                Top = Stack[--Sp] - Top;
+                break;
+            case Step::MulPop:
+                Top = Stack[--Sp] * Top;
+                break;
+            case Step::DivPop:
+                Top = Quotient(Stack[--Sp], Top);
+                break;
+            case Step::PowerPop:
+                Top = Power(Stack[--Sp], Top);
+                break;
+            case Step::Push:
+                Stack[Sp++] = Top;
+                break;
+            case Step::StoreT:
+                T[K] = Top;
+                break;
+            case Step::Negate:
+                Top = -Top;
+                break;
+            case Step::Call:
+                Top = Called(I.Function, Top);
+                break;
+            case Step::Out:
+                if constexpr (Scaled) {
+                    Out[K] = Top * H;
+                } else {
+                    Out[K] = Top;
+                }
+                break;
+        }
+    }
+    // Every value computed went into a result or a temporary (a pushed one was popped into
+    // the accumulator): all of them in, the packed steps would have raised no flag in the
+    // arithmetic done here.
+    bool In = true;
+    for (std::size_t C = 0; C < Equations_; ++C) In = Out[C].In() && In;
+    for (std::size_t J = 1; J <= Temporaries_; ++J) In = T[J].In() && In;
+    return In;
+}
+
+// The packed evaluation done on the unpacked real where every value is in, with the packed
+// steps' bits and fault flags; otherwise (a denormal, a special value, a fault) by the packed
+// steps, with the flags as they were.
+template <bool Scaled>
+bool Program::EvaluatedUnpacked(Extended X, const Extended* State, Extended H,
+                                Extended* Out) const {
+    constexpr std::size_t Most = 16;
+    if (Equations_ > Most) return false;
+    SoftUnpacked UX = X, UH = H, US[Most], UOut[Most];
+    bool In = UX.In() && UH.In();
+    for (std::size_t C = 0; C < Equations_; ++C) {
+        US[C] = State[C];
+        In = US[C].In() && In;
+    }
+    if (!In) return false;
+    const unsigned Flags = SoftFaultFlags;
+    if (RunUnpacked<Scaled>(UX, US, UH, UOut)) {
+        Extended Packed[Most];
+        for (std::size_t C = 0; C < Equations_ && In; ++C) In = UOut[C].Pack(Packed[C]);
+        if (In) {
+            std::copy(Packed, Packed + Equations_, Out);
+            return true;
+        }
+    }
+    SoftFaultFlags = Flags;
+    return false;
+}
+
+void Program::EvaluateUnpacked(SoftUnpacked X, const SoftUnpacked* State, SoftUnpacked* Out) const {
+    RunUnpacked<false>(X, State, 0, Out);
+}
+
+void Program::EvaluateScaledUnpacked(SoftUnpacked X, const SoftUnpacked* State, SoftUnpacked H,
+                                     SoftUnpacked* Out) const {
+    RunUnpacked<true>(X, State, H, Out);
+}
+#endif
+
 void Program::Fault(std::size_t At, Extended X) const {
     FaultKind Kind = FaultKind::InvalidOperation;
     try {
@@ -357,10 +645,16 @@ bool Program::WriteEvaluation(Recipe& Code, Recipe::Value X, const Recipe::Value
 }
 
 void Program::Evaluate(Extended X, const Extended* State, Extended* Out) const {
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+    if (EvaluatedUnpacked<false>(X, State, 0, Out)) return;
+#endif
     Run<Checking::None, false>(X, State, 0, Out);
 }
 
 void Program::EvaluateScaled(Extended X, const Extended* State, Extended H, Extended* Out) const {
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+    if (EvaluatedUnpacked<true>(X, State, H, Out)) return;
+#endif
     Run<Checking::None, true>(X, State, H, Out);
 }
 

@@ -102,6 +102,12 @@ public:
     // equation from the result the step was computing.
     void EvaluateFindingFault(Extended X, const Extended* State, Extended* Out) const override;
     bool ReadsX() const override { return ReadsX_; }
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+    void EvaluateUnpacked(SoftUnpacked X, const SoftUnpacked* State,
+                          SoftUnpacked* Out) const override;
+    void EvaluateScaledUnpacked(SoftUnpacked X, const SoftUnpacked* State, SoftUnpacked H,
+                                SoftUnpacked* Out) const override;
+#endif
     bool WriteEvaluation(Recipe& Code, Recipe::Value X, const Recipe::Value* State,
                          Recipe::Value* Out) const override;
     std::size_t WrittenOperationsAtMost() const override {
@@ -113,15 +119,42 @@ private:
     void Run(Extended X, const Extended* State, Extended H, Extended* Out) const;
     template <Checking Check, bool Scaled>
     void RunOn(Extended* Scratch, const Extended* State, Extended H, Extended* Out) const;
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+    // The steps on the software real taken apart (RightHandSides.h), true when every value
+    // computed is in, so that Evaluate can keep the results.
+    template <bool Scaled>
+    bool RunUnpacked(SoftUnpacked X, const SoftUnpacked* State, SoftUnpacked H,
+                     SoftUnpacked* Out) const;
+    template <bool Scaled>
+    bool RunUnpackedOn(SoftUnpacked* Scratch, const SoftUnpacked* State, SoftUnpacked H,
+                       SoftUnpacked* Out) const;
+    template <bool Scaled>
+    bool EvaluatedUnpacked(Extended X, const Extended* State, Extended H, Extended* Out) const;
+#endif
     [[noreturn]] void Fault(std::size_t At, Extended X) const;
     void Emit(Step Code, std::uint32_t Index = 0, RealFunction Function = nullptr);
     void Uses(Operand Kind, std::uint32_t Index);
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+    void EmitUnpacked(Instruction I);
+    std::uint32_t AddUnpackedConstant(Extended Value);
+#endif
 
     std::size_t Equations_;
     std::vector<Instruction> Code_;
     std::vector<int> Columns_;  // of each step's operation, as PlaceAt gave it
     int Column_ = 0;
     std::vector<Extended> Values_;  // the constants (value 0, x, is read from slot 0 below)
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+    // The steps the unpacked real runs: Code_'s, an operation on two constants replaced by its
+    // result where that is normal and raised no flag (the same value at every evaluation), and
+    // each constant's index that of UnpackedValues_.
+    std::vector<Instruction> UnpackedCode_;
+    std::vector<std::uint32_t> UnpackedIndex_;  // of each value, its index in UnpackedValues_
+    std::vector<SoftUnpacked> UnpackedValues_;  // the constants taken apart, the folded ones too
+    // Of each value, the positive integer below 2^31 it is, or 0: a quotient by it takes the
+    // unpacked real's division by an integer, the same bits as the general one.
+    std::vector<int> Divisors_;
+#endif
     // An evaluation's scratch: slot 0 holds x, the temporaries the slots from 1, the stack the
     // slots after them.
     std::size_t Temporaries_ = 0;

@@ -5,11 +5,14 @@
 
 #include <cfenv>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "Errors.h"
+#include "FloatingPointFaults.h"
 #include "Expression.h"
 #include "CompiledSystem.h"
 #include "X87Code.h"
@@ -187,5 +190,104 @@ TEST(MadeCode, PassesAreTheCppPassesToTheBit) {
         }
     }
 }
+
+#if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
+// The right-hand sides of a program that leave every pass to the packed real: their unpacked
+// evaluation is out whatever comes in.
+class PackedOnly final : public RightHandSides {
+public:
+    explicit PackedOnly(const RightHandSides& Sides) : Sides_(Sides) {}
+    std::size_t Size() const override { return Sides_.Size(); }
+    void Evaluate(Extended X, const Extended* State, Extended* Out) const override {
+        Sides_.Evaluate(X, State, Out);
+    }
+    void EvaluateScaled(Extended X, const Extended* State, Extended H,
+                        Extended* Out) const override {
+        Sides_.EvaluateScaled(X, State, H, Out);
+    }
+    void EvaluateRaising(Extended X, const Extended* State, Extended* Out) const override {
+        Sides_.EvaluateRaising(X, State, Out);
+    }
+    void EvaluateFindingFault(Extended X, const Extended* State, Extended* Out) const override {
+        Sides_.EvaluateFindingFault(X, State, Out);
+    }
+    bool ReadsX() const override { return Sides_.ReadsX(); }
+    void EvaluateUnpacked(SoftUnpacked, const SoftUnpacked*, SoftUnpacked* Out) const override {
+        for (std::size_t C = 0; C < Size(); ++C) Out[C].Exponent = SoftUnpacked::OutExponent;
+    }
+    void EvaluateScaledUnpacked(SoftUnpacked, const SoftUnpacked*, SoftUnpacked,
+                                SoftUnpacked* Out) const override {
+        for (std::size_t C = 0; C < Size(); ++C) Out[C].Exponent = SoftUnpacked::OutExponent;
+    }
+
+private:
+    const RightHandSides& Sides_;
+};
+
+// With the software real, the typed pass computes on it taken apart and hands a pass whose
+// values leave the normal numbers (the subnormal runs, the faults, the zeros of the states) to
+// the packed pass: whole runs the same as the packed pass's alone.
+TEST(UnpackedPass, RunsAreThePackedPassesToTheBit) {
+    for (const RunCase& Case : Runs) {
+        for (const Scheme M : {Scheme::FromStart, Scheme::FromHalf}) {
+            SCOPED_TRACE(std::string(Case.Text) + SchemeName(M) + " eps " + Case.Eps + " hmin " +
+                         Case.HMin);
+            const TypedSystem S = ReadSystem(Case.Text);
+            const Ending Taken = RunOf(Compile(S.RightSides), S, M, Case.Eps, Case.HMin);
+            const CompiledSystem Packed(std::make_shared<PackedOnly>(S.RightSides),
+                                        MachineCode::None);
+            const Ending Whole = RunOf(Packed, S, M, Case.Eps, Case.HMin);
+            EXPECT_EQ(Taken.Error, Whole.Error);
+            ASSERT_EQ(Taken.States.size(), Whole.States.size());
+            for (std::size_t K = 0; K < Taken.States.size(); ++K) {
+                for (std::size_t C = 0; C < S.Names.size(); ++C)
+                    EXPECT_TRUE(SameBits(Taken.States[K][C], Whole.States[K][C]))
+                        << "point " << K << " component " << C;
+                EXPECT_EQ(Taken.Stats[K].Passes, Whole.Stats[K].Passes);
+                EXPECT_EQ(Taken.Stats[K].Rejected, Whole.Stats[K].Rejected);
+                EXPECT_TRUE(SameBits(Taken.Stats[K].SmallestStep, Whole.Stats[K].SmallestStep));
+                EXPECT_TRUE(SameBits(Taken.Stats[K].LargestStep, Whole.Stats[K].LargestStep));
+                EXPECT_TRUE(SameBits(Taken.Stats[K].ClosingStep, Whole.Stats[K].ClosingStep));
+            }
+        }
+    }
+}
+
+// The steps evaluated on the unpacked real where every value stays normal, on the packed real
+// otherwise: the packed steps' bits and flags (EvaluateRaising is the packed steps alone, and
+// raises where a flag would be).
+TEST(UnpackedPass, EvaluationsAreThePackedStepsToTheBit) {
+    const Extended Values[] = {
+        0,        -0.0L,   1,         -2.5L, 3,
+        1e-4940L, 1e4930L, -1e-4935L, 0.5L,  std::numeric_limits<Extended>::infinity()};
+    for (const char* Text : Systems) {
+        SCOPED_TRACE(Text);
+        const TypedSystem S = ReadSystem(Text);
+        const std::size_t N = S.Names.size();
+        for (const Extended X : {Extended(0), Extended(0.75L), Extended(-1e-4940L)}) {
+            for (const Extended V : Values) {
+                std::vector<Extended> State(N), Out(N), Expected(N);
+                for (std::size_t C = 0; C < N; ++C) State[C] = C % 2 == 0 ? V : Extended(1.25L);
+                ClearFaults();
+                S.RightSides.Evaluate(X, State.data(), Out.data());
+                const bool Raised = FaultRaised();
+                ClearFaults();
+                bool Throws = false;
+                try {
+                    S.RightSides.EvaluateRaising(X, State.data(), Expected.data());
+                } catch (const EMathError&) {
+                    Throws = true;
+                }
+                ClearFaults();
+                EXPECT_EQ(Raised, Throws) << "state " << double(V) << " x " << double(X);
+                if (Throws) continue;
+                for (std::size_t C = 0; C < N; ++C)
+                    EXPECT_TRUE(SameBits(Out[C], Expected[C]))
+                        << "f" << C << " at state " << double(V) << " x " << double(X);
+            }
+        }
+    }
+}
+#endif
 
 }  // namespace

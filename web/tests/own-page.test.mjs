@@ -272,8 +272,10 @@ test("the link carries the system and its settings, and the last text is kept", 
 }));
 
 test("a long run shows its progress and Отмена stops it, keeping the rows so far", () => withOwn({}, async (page) => {
+  // Some 20,000 passes a unit of x, long enough to be stopped by the click however fast the
+  // engine is.
   await page.getByLabel("Мин. шаг:").fill("0,0000001");
-  await page.getByLabel("Точность:").fill("0,000000000001");
+  await page.getByLabel("Точность:").fill("0,00000000000001");
   await page.getByRole("button", { name: "Решить" }).click();
   const progress = page.getByRole("dialog", { name: "Расчёт" });
   await progress.waitFor();
