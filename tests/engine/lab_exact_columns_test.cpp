@@ -1,5 +1,7 @@
 // The exact solution's columns of the examples that carry one, against MPFR: each cell the
 // correctly rounded value of the written formula at the point, and |value - exact| beside it.
+// Built where MPFR is (not in the cross builds).
+#if QUORVANE_HAVE_MPFR
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -75,3 +77,5 @@ TEST(ExactColumns, OfTheExamplesAreTheFormulasCorrectlyRounded) {
 }
 
 }  // namespace
+
+#endif  // QUORVANE_HAVE_MPFR
