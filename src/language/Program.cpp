@@ -211,14 +211,18 @@ void Program::Run(Extended X, const Extended* S, Extended H, Extended* Out) cons
     }
 }
 
-template <Program::Checking Check, bool Scaled>
-void Program::RunOn(Extended* T, const Extended* S, Extended H, Extended* Out) const {
-    const Extended* V = Values_.data();
-    Extended* Stack = T + 1 + Temporaries_;
+// The steps on any real with the extended real's operations: the extended real itself, or the
+// software one taken apart (SoftUnpacked), whose Ops do the operations it lacks on the packed
+// real. Ops provides Divide(A, B), DivideByValue(K, A, V) (A / V[K], the value's index K given
+// so that a quotient by an integer constant may take a road of its own), Power(A, B) and
+// Call(Function, A); After(I) runs after each step. The accumulator and the stack pointer stay
+// in registers.
+template <bool Scaled, class Real, class Ops, class AfterStep>
+inline void RunSteps(const std::vector<Instruction>& Code, Real* T, const Real* S, const Real* V,
+                     Real* Stack, Real H, Real* Out, const Ops& O, const AfterStep& After) {
     std::size_t Sp = 0;
-    Extended Top = 0;
-    if constexpr (Check != Checking::None) ClearFaults();
-    for (const Instruction& I : Code_) {
+    Real Top{};
+    for (const Instruction& I : Code) {
         const std::uint32_t K = I.Index;
         switch (I.Code) {
             case Step::LoadS:
@@ -267,22 +271,22 @@ void Program::RunOn(Extended* T, const Extended* S, Extended H, Extended* Out) c
                 Top = Top * T[K];
                 break;
             case Step::DivS:
-                Top = Top / S[K];
+                Top = O.Divide(Top, S[K]);
                 break;
             case Step::DivV:
-                Top = Top / V[K];
+                Top = O.DivideByValue(K, Top, V[K]);
                 break;
             case Step::DivT:
-                Top = Top / T[K];
+                Top = O.Divide(Top, T[K]);
                 break;
             case Step::RDivS:
-                Top = S[K] / Top;
+                Top = O.Divide(S[K], Top);
                 break;
             case Step::RDivV:
-                Top = V[K] / Top;
+                Top = O.Divide(V[K], Top);
                 break;
             case Step::RDivT:
-                Top = T[K] / Top;
+                Top = O.Divide(T[K], Top);
                 break;
             case Step::AddPop:
                 Top = Stack[--Sp] + Top;
@@ -294,10 +298,10 @@ void Program::RunOn(Extended* T, const Extended* S, Extended H, Extended* Out) c
                 Top = Stack[--Sp] * Top;
                 break;
             case Step::DivPop:
-                Top = Stack[--Sp] / Top;
+                Top = O.Divide(Stack[--Sp], Top);
                 break;
             case Step::PowerPop:
-                Top = GeneralPower(Stack[--Sp], Top);
+                Top = O.Power(Stack[--Sp], Top);
                 break;
             case Step::Push:
                 Stack[Sp++] = Top;
@@ -309,7 +313,7 @@ void Program::RunOn(Extended* T, const Extended* S, Extended H, Extended* Out) c
                 Top = -Top;
                 break;
             case Step::Call:
-                Top = I.Function(Top);
+                Top = O.Call(I.Function, Top);
                 break;
             case Step::Out:
                 if constexpr (Scaled) {
@@ -319,11 +323,29 @@ void Program::RunOn(Extended* T, const Extended* S, Extended H, Extended* Out) c
                 }
                 break;
         }
-        if constexpr (Check == Checking::Raising) RaisePendingFault();
-        if constexpr (Check == Checking::Finding) {
-            if (FaultRaised()) Fault(static_cast<std::size_t>(&I - Code_.data()), T[0]);
-        }
+        After(I);
     }
+}
+
+// The extended real's own operations.
+struct ExtendedOps {
+    Extended Divide(Extended A, Extended B) const { return A / B; }
+    Extended DivideByValue(std::uint32_t, Extended A, Extended V) const { return A / V; }
+    Extended Power(Extended A, Extended B) const { return GeneralPower(A, B); }
+    Extended Call(RealFunction F, Extended A) const { return F(A); }
+};
+
+template <Program::Checking Check, bool Scaled>
+void Program::RunOn(Extended* T, const Extended* S, Extended H, Extended* Out) const {
+    if constexpr (Check != Checking::None) ClearFaults();
+    RunSteps<Scaled>(Code_, T, S, Values_.data(), T + 1 + Temporaries_, H, Out, ExtendedOps{},
+                     [&](const Instruction& I) {
+                         if constexpr (Check == Checking::Raising) RaisePendingFault();
+                         if constexpr (Check == Checking::Finding) {
+                             if (FaultRaised())
+                                 Fault(static_cast<std::size_t>(&I - Code_.data()), T[0]);
+                         }
+                     });
 }
 
 #if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
@@ -343,7 +365,7 @@ SoftUnpacked Quotient(SoftUnpacked A, SoftUnpacked B) {
     if (!A.Pack(PA) || !B.Pack(PB)) return Outside();
     return PA / PB;
 }
-SoftUnpacked Power(SoftUnpacked A, SoftUnpacked B) {
+SoftUnpacked PowerOf(SoftUnpacked A, SoftUnpacked B) {
     Extended PA, PB;
     if (!A.Pack(PA) || !B.Pack(PB)) return Outside();
     return GeneralPower(PA, PB);
@@ -370,118 +392,23 @@ bool Program::RunUnpacked(SoftUnpacked X, const SoftUnpacked* S, SoftUnpacked H,
     return RunUnpackedOn<Scaled>(Scratch.get(), S, H, Out);
 }
 
-// The steps of RunOn on the unpacked real, the quotients by an integer constant by the
-// unpacked real's own division. The accumulator and the stack pointer stay in registers.
+// The steps on the unpacked real, the quotients by an integer constant by the unpacked real's
+// own division.
+struct UnpackedOps {
+    const int* Divisor;  // of each value: the integer it is, or 0
+    SoftUnpacked Divide(SoftUnpacked A, SoftUnpacked B) const { return Quotient(A, B); }
+    SoftUnpacked DivideByValue(std::uint32_t K, SoftUnpacked A, SoftUnpacked V) const {
+        return Divisor[K] != 0 ? A / Divisor[K] : Quotient(A, V);
+    }
+    SoftUnpacked Power(SoftUnpacked A, SoftUnpacked B) const { return PowerOf(A, B); }
+    SoftUnpacked Call(RealFunction F, SoftUnpacked A) const { return Called(F, A); }
+};
+
 template <bool Scaled>
 bool Program::RunUnpackedOn(SoftUnpacked* T, const SoftUnpacked* S, SoftUnpacked H,
                             SoftUnpacked* Out) const {
-    const SoftUnpacked* V = UnpackedValues_.data();
-    const int* Divisor = Divisors_.data();
-    SoftUnpacked* Stack = T + 1 + Temporaries_;
-    std::size_t Sp = 0;
-    SoftUnpacked Top;
-    for (const Instruction& I : UnpackedCode_) {
-        const std::uint32_t K = I.Index;
-        switch (I.Code) {
-            case Step::LoadS:
-                Top = S[K];
-                break;
-            case Step::LoadV:
-                Top = V[K];
-                break;
-            case Step::LoadT:
-                Top = T[K];
-                break;
-            case Step::AddS:
-                Top = Top + S[K];
-                break;
-            case Step::AddV:
-                Top = Top + V[K];
-                break;
-            case Step::AddT:
-                Top = Top + T[K];
-                break;
-            case Step::SubS:
-                Top = Top - S[K];
-                break;
-            case Step::SubV:
-                Top = Top - V[K];
-                break;
-            case Step::SubT:
-                Top = Top - T[K];
-                break;
-            case Step::RSubS:
-                Top = S[K] - Top;
-                break;
-            case Step::RSubV:
-                Top = V[K] - Top;
-                break;
-            case Step::RSubT:
-                Top = T[K] - Top;
-                break;
-            case Step::MulS:
-                Top = Top * S[K];
-                break;
-            case Step::MulV:
-                Top = Top * V[K];
-                break;
-            case Step::MulT:
-                Top = Top * T[K];
-                break;
-            case Step::DivS:
-                Top = Quotient(Top, S[K]);
-                break;
-            case Step::DivV:
-                Top = Divisor[K] != 0 ? Top / Divisor[K] : Quotient(Top, V[K]);
-                break;
-            case Step::DivT:
-                Top = Quotient(Top, T[K]);
-                break;
-            case Step::RDivS:
-                Top = Quotient(S[K], Top);
-                break;
-            case Step::RDivV:
-                Top = Quotient(V[K], Top);
-                break;
-            case Step::RDivT:
-                Top = Quotient(T[K], Top);
-                break;
-            case Step::AddPop:
-                Top = Stack[--Sp] + Top;
-                break;
-            case Step::SubPop:
-                Top = Stack[--Sp] - Top;
-                break;
-            case Step::MulPop:
-                Top = Stack[--Sp] * Top;
-                break;
-            case Step::DivPop:
-                Top = Quotient(Stack[--Sp], Top);
-                break;
-            case Step::PowerPop:
-                Top = Power(Stack[--Sp], Top);
-                break;
-            case Step::Push:
-                Stack[Sp++] = Top;
-                break;
-            case Step::StoreT:
-                T[K] = Top;
-                break;
-            case Step::Negate:
-                Top = -Top;
-                break;
-            case Step::Call:
-                Top = Called(I.Function, Top);
-                break;
-            case Step::Out:
-                if constexpr (Scaled) {
-                    Out[K] = Top * H;
-                } else {
-                    Out[K] = Top;
-                }
-                break;
-        }
-    }
+    RunSteps<Scaled>(UnpackedCode_, T, S, UnpackedValues_.data(), T + 1 + Temporaries_, H, Out,
+                     UnpackedOps{Divisors_.data()}, [](const Instruction&) {});
     // Every value computed went into a result or a temporary (a pushed one was popped into
     // the accumulator): all of them in, the packed steps would have raised no flag in the
     // arithmetic done here.
