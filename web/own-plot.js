@@ -9,10 +9,12 @@ const OwnPlot = (() => {
   // the engine hands it over as the page starts, setStyle).
   let lines = [{ colour: "#000000", dash: [], marker: "square" }];
   let minimumStep = lines[0];
+  let margin = 0.03;  // of the data's span, each side (PlotMargin)
   const style = (i) => lines[i % lines.length];
   function setStyle(plotStyle) {
     lines = plotStyle.lines;
     minimumStep = plotStyle.minimumStep;
+    margin = plotStyle.margin;
   }
 
   function marker(g, shape, x, y, size = 1) {
@@ -151,10 +153,10 @@ const OwnPlot = (() => {
     // The axes as tight as the data: its range with a small margin (none along x where the
     // data starts and ends the plot), the ticks at round values inside it.
     const [xa, xb] = range(series.map((s) => s.x));
-    const xMargin = xTight ? 0 : (xb - xa) * (log ? 0.03 : 0.02);
+    const xMargin = xTight ? 0 : (xb - xa) * margin;
     const [ya, yb] = range(series.map((s) => s.y));
-    const margin = (yb - ya) * 0.04;  // the curves clear of the frame
-    const { x0, x1, y0, y1 } = view || { x0: xa - xMargin, x1: xb + xMargin, y0: ya - margin, y1: yb + margin };
+    const yMargin = (yb - ya) * margin;  // the curves clear of the frame
+    const { x0, x1, y0, y1 } = view || { x0: xa - xMargin, x1: xb + xMargin, y0: ya - yMargin, y1: yb + yMargin };
     const tick = (logarithmic) => (low, high, count) => {
       const t = ticks(low, high, count);
       if (!logarithmic || t.step >= 1) return t;

@@ -156,8 +156,8 @@ test("a typed system with the text's own settings: the command line's table", ()
   const csv = await downloadedTable(page);
   assert.equal(csv, reference("system-growth-back-half.csv"));
   const { header, rows } = await tableCells(page);
-  assert.deepEqual(header.map((h) => h[2]), ["x", "y", "цифр y", "точное y", "истинная ошибка y",
-    "проходов", "отвергнуто", "мин. шаг", "макс. шаг"]);
+  assert.deepEqual(header.map((h) => h[2]), ["x", "y", "верных цифр y", "точное y", "истинная ошибка y",
+    "проходов", "отвергнуто", "на мин. шаге", "мин. шаг", "макс. шаг", "последний шаг"]);
   const fields = csv.trim().split("\n").slice(1).map((r) => r.split(";"));
   assert.deepEqual(rows.map((r) => [r[0], r[1], r[2], r[3], r[4]]),
     fields.map((f) => [f[0], f[1], f[3], f[4], f[5]]));
