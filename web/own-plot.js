@@ -5,21 +5,33 @@
 "use strict";
 
 const OwnPlot = (() => {
-  // Up to 9 lines told apart by colour and by dash, so that a colour-blind reader and a greyscale
-  // print can tell them apart too: the Okabe–Ito colours (without their yellow, too pale on
-  // white), each line with a dash of its own.
-  const colours = ["#0072B2", "#D55E00", "#009E73", "#CC79A7", "#E69F00", "#56B4E9", "#000000"];
-  const dashes = [[], [7, 3], [2, 2.5], [9, 3, 2, 3], [14, 4], [3, 5], [9, 3, 2, 3, 2, 3], [5, 2], [14, 3, 4, 3]];
-  // The study's markers, one shape to a line.
-  const markers = ["square", "circle", "triangle", "diamond"];
-  const style = (i) => ({ colour: colours[i % colours.length], dash: dashes[i % dashes.length], marker: markers[i % markers.length] });
+  // Up to 9 lines told apart by colour, dash and marker together (PlotStyle.h, the desktop's:
+  // the engine hands it over as the page starts, setStyle).
+  let lines = [{ colour: "#000000", dash: [], marker: "square" }];
+  let minimumStep = lines[0];
+  let margin = 0.03;  // of the data's span, each side (PlotMargin)
+  const style = (i) => lines[i % lines.length];
+  function setStyle(plotStyle) {
+    lines = plotStyle.lines;
+    minimumStep = plotStyle.minimumStep;
+    margin = plotStyle.margin;
+  }
 
-  function marker(g, shape, x, y) {
-    const r = 3.2;
+  function marker(g, shape, x, y, size = 1) {
+    const r = 3.2 * size;
     g.beginPath();
     if (shape === "circle") g.arc(x, y, r, 0, 2 * Math.PI);
     else if (shape === "triangle") { g.moveTo(x, y - r * 1.2); g.lineTo(x + r * 1.15, y + r * 0.9); g.lineTo(x - r * 1.15, y + r * 0.9); g.closePath(); }
     else if (shape === "diamond") { g.moveTo(x, y - r * 1.3); g.lineTo(x + r * 1.1, y); g.lineTo(x, y + r * 1.3); g.lineTo(x - r * 1.1, y); g.closePath(); }
+    else if (shape === "star" || shape === "pentagon") {
+      const corners = shape === "star" ? 10 : 5;
+      for (let k = 0; k < corners; k++) {
+        const a = -Math.PI / 2 + (2 * Math.PI * k) / corners;
+        const d = shape === "star" && k % 2 ? r * 0.55 : r * 1.3;
+        if (k) g.lineTo(x + d * Math.cos(a), y + d * Math.sin(a)); else g.moveTo(x + d * Math.cos(a), y + d * Math.sin(a));
+      }
+      g.closePath();
+    }
     else g.rect(x - r * 0.85, y - r * 0.85, r * 1.7, r * 1.7);
     g.fill();
   }
@@ -101,10 +113,12 @@ const OwnPlot = (() => {
     canvas.style.touchAction = "none";
   }
 
-  // series: [{ name, x, y }] (arrays of numbers); options: { xLabel, yLabel, separator, log,
-  // markers, xTight } (log: both axes logarithmic, the values positive; markers: each point
-  // marked, a shape to a line; xTight: the x axis exactly the data's range). New data shows the
-  // whole plot.
+  // series: [{ name, x, y, look, line, marks, legend }] (x, y arrays of numbers; look a line's
+  // style, else the series' place in the list's; line false: marks only; marks: each point
+  // marked; legend false: none in the legend; markSize); options: { xLabel, yLabel, separator,
+  // log, logY, markers, xTight } (log: both axes logarithmic, logY: the y axis, the values
+  // positive; markers: every series' points marked; xTight: the x axis exactly the data's
+  // range). New data shows the whole plot.
   function draw(canvas, series, options = {}, again = false) {
     if (!attached.has(canvas)) attach(canvas);
     drawn.set(canvas, [series, options]);
@@ -124,10 +138,14 @@ const OwnPlot = (() => {
   // the part of the plane zoomed to, if any. Returns the frame.
   function paint(g, width, height, series, options, view) {
     const { xLabel = "", yLabel = "", separator = ",", log = false, xTight = false } = options;
-    const marked = options.markers || false;
-    if (log) {
-      series = series.map((s) => ({ ...s, x: Array.from(s.x, Math.log10), y: Array.from(s.y, Math.log10) }));
+    const logY = log || options.logY || false;
+    series = series.map((s, i) => ({ look: style(i), line: true, legend: true, ...s,
+      marks: s.marks || options.markers || false }));
+    if (logY) {
+      const log10 = (v) => (v > 0 ? Math.log10(v) : NaN);
+      series = series.map((s) => ({ ...s, x: log ? Array.from(s.x, log10) : s.x, y: Array.from(s.y, log10) }));
     }
+    const listed = series.filter((s) => s.legend);
     g.fillStyle = "#fff";
     g.fillRect(0, 0, width, height);
     g.font = "12px 'Quorvane Sans', 'Liberation Sans', Arial, sans-serif";
@@ -135,24 +153,24 @@ const OwnPlot = (() => {
     // The axes as tight as the data: its range with a small margin (none along x where the
     // data starts and ends the plot), the ticks at round values inside it.
     const [xa, xb] = range(series.map((s) => s.x));
-    const xMargin = xTight ? 0 : (xb - xa) * (log ? 0.03 : 0.02);
+    const xMargin = xTight ? 0 : (xb - xa) * margin;
     const [ya, yb] = range(series.map((s) => s.y));
-    const margin = (yb - ya) * 0.04;  // the curves clear of the frame
-    const { x0, x1, y0, y1 } = view || { x0: xa - xMargin, x1: xb + xMargin, y0: ya - margin, y1: yb + margin };
-    const tick = (low, high, count) => {
+    const yMargin = (yb - ya) * margin;  // the curves clear of the frame
+    const { x0, x1, y0, y1 } = view || { x0: xa - xMargin, x1: xb + xMargin, y0: ya - yMargin, y1: yb + yMargin };
+    const tick = (logarithmic) => (low, high, count) => {
       const t = ticks(low, high, count);
-      if (!log || t.step >= 1) return t;
+      if (!logarithmic || t.step >= 1) return t;
       return ticks(Math.floor(low), Math.ceil(high), Math.max(1, Math.ceil(high) - Math.floor(low)));
     };
-    const text = (v, step) => (log ? decade(v) : label(v, step, separator));
-    const xt = tick(x0, x1, Math.max(3, Math.floor(width / 90)));
-    const yt = tick(y0, y1, Math.max(3, Math.floor(height / 50)));
-    const yLabels = yt.values.map((v) => text(v, yt.step));
+    const text = (logarithmic) => (v, step) => (logarithmic ? decade(v) : label(v, step, separator));
+    const xt = tick(log)(x0, x1, Math.max(3, Math.floor(width / 90)));
+    const yt = tick(logY)(y0, y1, Math.max(3, Math.floor(height / 50)));
+    const yLabels = yt.values.map((v) => text(logY)(v, yt.step));
     const left = 14 + Math.max(...yLabels.map((t) => g.measureText(t).width)) + 8;
     // The legend's entries in rows above the frame, as many to a row as fit.
-    const entry = Math.max(140, 48 + Math.max(...series.map((s) => g.measureText(s.name).width)));
+    const entry = Math.max(140, 48 + Math.max(...listed.map((s) => g.measureText(s.name).width)));
     const perRow = Math.max(1, Math.floor((width - 24) / entry));
-    const right = 12, top = 12 + 18 * Math.ceil(series.length / perRow), bottom = 44;
+    const right = 12, top = 12 + 18 * Math.ceil(listed.length / perRow), bottom = 44;
     const w = width - left - right, h = height - top - bottom;
     const px = (v) => left + ((v - xt.low) / (xt.high - xt.low)) * w;
     const py = (v) => top + h - ((v - yt.low) / (yt.high - yt.low)) * h;
@@ -166,7 +184,7 @@ const OwnPlot = (() => {
     for (const v of xt.values) {
       const x = Math.round(px(v)) + 0.5;
       g.beginPath(); g.moveTo(x, top); g.lineTo(x, top + h); g.stroke();
-      g.fillText(text(v, xt.step), x, top + h + 5);
+      g.fillText(text(log)(v, xt.step), x, top + h + 5);
     }
     g.textAlign = "right";
     g.textBaseline = "middle";
@@ -192,40 +210,45 @@ const OwnPlot = (() => {
     g.save();
     g.beginPath(); g.rect(left, top, w, h); g.clip();
     g.lineWidth = 2;
-    series.forEach((s, i) => {
-      const look = style(i);
-      g.strokeStyle = look.colour;
-      g.setLineDash(look.dash);
-      g.beginPath();
-      let pen = false;
-      for (let k = 0; k < s.x.length; k++) {
-        const a = s.x[k], b = s.y[k];
-        if (!Number.isFinite(a) || !Number.isFinite(b)) { pen = false; continue; }
-        if (pen) g.lineTo(px(a), py(b)); else { g.moveTo(px(a), py(b)); pen = true; }
+    for (const s of series) {
+      const look = s.look;
+      if (s.line) {
+        g.strokeStyle = look.colour;
+        g.setLineDash(look.dash);
+        g.beginPath();
+        let pen = false;
+        for (let k = 0; k < s.x.length; k++) {
+          const a = s.x[k], b = s.y[k];
+          if (!Number.isFinite(a) || !Number.isFinite(b)) { pen = false; continue; }
+          if (pen) g.lineTo(px(a), py(b)); else { g.moveTo(px(a), py(b)); pen = true; }
+        }
+        g.stroke();
+        g.setLineDash([]);
       }
-      g.stroke();
-      if (marked) {
+      if (s.marks) {
         g.fillStyle = look.colour;
         for (let k = 0; k < s.x.length; k++) {
-          if (Number.isFinite(s.x[k]) && Number.isFinite(s.y[k])) marker(g, look.marker, px(s.x[k]), py(s.y[k]));
+          if (Number.isFinite(s.x[k]) && Number.isFinite(s.y[k])) marker(g, look.marker, px(s.x[k]), py(s.y[k]), s.markSize);
         }
       }
-    });
+    }
     g.setLineDash([]);
     g.restore();
 
     // The legend above the frame: each entry drawn in its line's colour, dash and marker.
     g.textAlign = "left";
     g.textBaseline = "middle";
-    series.forEach((s, i) => {
-      const look = style(i);
+    listed.forEach((s, i) => {
+      const look = s.look;
       const x = Math.min(left, 12) + (i % perRow) * entry, y = 12 + Math.floor(i / perRow) * 18;
-      g.strokeStyle = look.colour;
-      g.lineWidth = 2;
-      g.setLineDash(look.dash);
-      g.beginPath(); g.moveTo(x, y); g.lineTo(x + 34, y); g.stroke();
-      g.setLineDash([]);
-      if (marked) { g.fillStyle = look.colour; marker(g, look.marker, x + 17, y); }
+      if (s.line) {
+        g.strokeStyle = look.colour;
+        g.lineWidth = 2;
+        g.setLineDash(look.dash);
+        g.beginPath(); g.moveTo(x, y); g.lineTo(x + 34, y); g.stroke();
+        g.setLineDash([]);
+      }
+      if (s.marks) { g.fillStyle = look.colour; marker(g, look.marker, x + 17, y, s.markSize); }
       g.fillStyle = "#222";
       g.fillText(s.name, x + 40, y);
     });
@@ -327,5 +350,10 @@ const OwnPlot = (() => {
   }
   const hasPlot = (canvas) => drawn.has(canvas);
 
-  return { draw, svg, clear, hasPlot, colours, dashes };
+  // What the canvas shows, for the tests: each series' name and number of points.
+  const shown = (canvas) => (drawn.has(canvas)
+    ? drawn.get(canvas)[0].map((s) => ({ name: s.name, points: s.x.length, firstX: s.x[0], marks: Boolean(s.marks), line: s.line !== false }))
+    : []);
+
+  return { draw, svg, clear, hasPlot, shown, setStyle, style, minimumStep: () => minimumStep };
 })();

@@ -48,7 +48,12 @@ function solve(engine, m) {
     (text) => { flush(); postMessage({ type: "progress", text }); });
   flush();
   const seconds = (performance.now() - started) / 1000;
-  postMessage({ type: "end", ...endTexts(engine, result, seconds) });
+  // Every accepted pass kept for the plots, and the errors at the output points, moved (not
+  // copied) to the page.
+  const plot = result.plot;
+  const errors = result.errors;
+  postMessage({ type: "end", ...endTexts(engine, result, seconds), plot, errors },
+    plot ? [plot.x.buffer, plot.values.buffer, plot.stepX.buffer, plot.step.buffer, plot.atMinimum.buffer, errors.buffer] : []);
 }
 
 // What the page says when a run ends: the summary, or the error with its place.
@@ -68,6 +73,7 @@ onmessage = async (event) => {
   switch (m.type) {
     case "init":
       postMessage({ type: "ready", separator: engine.setSeparator(m.separator), texts: engine.ownTexts(),
+        plotStyle: engine.plotStyle(),
         help: engine.helpPage(),
         studyCases: engine.studyCaseCount(), studyHeader: engine.studyHeader });
       break;

@@ -119,6 +119,7 @@ function onWorkerMessage(m) {
   switch (m.type) {
     case "ready":
       workerTexts = m;
+      OwnPlot.setStyle(m.plotStyle);
       ready = true;
       $("solve").disabled = false;
       document.body.dataset.ready = "true";
@@ -239,7 +240,7 @@ function clearResults() {
     document.querySelector(part).innerHTML = "";
   }
   $("table-note").hidden = true;
-  for (const id of ["plot-curves", "plot-phase", "plot-study"]) OwnPlot.clear($(id));
+  for (const id of ["plot-curves", "plot-phase", "plot-error", "plot-step", "plot-study"]) OwnPlot.clear($(id));
   $("copy-note").textContent = "";
   markStale();
 }
@@ -343,15 +344,17 @@ function endRun(m) {
   } else {
     setRunStatus(m.stopped || m.summary, Boolean(m.stopped));
   }
-  finishRun(failed);
+  finishRun(failed, m.plot ? { ...m.plot, errors: m.errors } : null);
 }
 
-function finishRun(failed = false) {
+// Passes: every accepted pass the engine kept for the plots and the errors at the rows (none
+// after a cancel, which ends the worker: the plots then join the output points).
+function finishRun(failed = false, passes = null) {
   const run = running;
   running = null;
   if (failed) clearResults();
   else {
-    plotted = { names: run.names, values: run.values };
+    plotted = { names: run.names, values: run.values, passes };
     lastTable = run.header + run.rows.join("");
     resultsText = run.text;
     markStale();
@@ -442,8 +445,10 @@ for (const button of document.querySelectorAll(".save-svg")) {
   });
 }
 
-// ---- The plots: each variable against x; the phase plane of two chosen variables.
-let plotted = null;  // { names, values: [Float64Array [x, v1, ...]] }
+// ---- The plots: each variable against x and the phase plane of two chosen variables, through
+// every accepted pass from x0 with the output points marked; the estimated error at the output
+// points and the accepted step, against x on logarithmic axes.
+let plotted = null;  // { names, values: [Float64Array [x, v1, ...]], passes (finishRun's) }
 function column(values, c) {
   return Float64Array.from(values, (v) => v[c]);
 }
@@ -455,21 +460,58 @@ function setPhaseChoices(names) {
     select.value = names.includes(old) ? old : names[pick];
   }
 }
+// The C-th variable of every kept pass (C = -1: x); the output points' where no passes came.
+function passColumn(c) {
+  const p = plotted.passes;
+  if (!p) return column(plotted.values, c + 1);
+  if (c < 0) return p.x;
+  const n = plotted.names.length, out = new Float64Array(p.x.length);
+  for (let k = 0; k < out.length; k++) out[k] = p.values[k * n + c];
+  return out;
+}
 function drawVisiblePlot() {
   if (!$("panel-study").hidden) drawStudy();
   if (!plotted || !plotted.values.length) return;
   const separator = workerTexts.separator;
+  const t = workerTexts.texts;
+  const outputs = plotted.values.slice(1);  // x0 is no output point
+  const n = plotted.names.length;
   if (!$("panel-curves").hidden) {
-    const x = column(plotted.values, 0);
-    OwnPlot.draw($("plot-curves"), plotted.names.map((name, i) => ({ name, x, y: column(plotted.values, i + 1) })),
-      { xLabel: "x", yLabel: plotted.names.join(", "), separator, xTight: true });
+    const x = passColumn(-1), ox = column(outputs, 0);
+    const series = [];
+    plotted.names.forEach((name, i) => {
+      const look = OwnPlot.style(i);
+      series.push({ name, x, y: passColumn(i), look, marks: false });
+      series.push({ name, x: ox, y: column(outputs, i + 1), look, line: false, marks: true, legend: false });
+    });
+    OwnPlot.draw($("plot-curves"), series, { xLabel: "x", yLabel: plotted.names.join(", "), separator, xTight: true });
   }
   if (!$("panel-phase").hidden) {
     const h = plotted.names.indexOf($("phase-h").value), v = plotted.names.indexOf($("phase-v").value);
     if (h < 0 || v < 0) return;
-    OwnPlot.draw($("plot-phase"), [{ name: `${plotted.names[v]}(${plotted.names[h]})`,
-      x: column(plotted.values, h + 1), y: column(plotted.values, v + 1) }],
+    const look = OwnPlot.style(0);
+    const start = plotted.values[0];
+    OwnPlot.draw($("plot-phase"), [
+      { name: `${plotted.names[v]}(${plotted.names[h]})`, x: passColumn(h), y: passColumn(v), look },
+      { name: t.OwnOutputMarks, x: column(outputs, h + 1), y: column(outputs, v + 1), look, line: false, marks: true },
+      { name: t.OwnStartMark, x: [start[h + 1]], y: [start[v + 1]], look: { colour: "#000000", dash: [], marker: "diamond" },
+        line: false, marks: true, markSize: 1.8 }],
     { xLabel: plotted.names[h], yLabel: plotted.names[v], separator });
+  }
+  if (!$("panel-error").hidden && plotted.passes) {
+    // The errors of the rows that came (all of them, but for a cancel), x0's left out.
+    const errors = plotted.passes.errors, ox = column(outputs, 0);
+    OwnPlot.draw($("plot-error"), plotted.names.map((name, i) => ({ name, x: ox,
+      y: Float64Array.from(ox, (_, k) => errors[(k + 1) * n + i]), marks: true })),
+    { xLabel: "x", yLabel: t.OwnErrorAxis, separator, logY: true });
+  }
+  if (!$("panel-step").hidden && plotted.passes) {
+    const p = plotted.passes;
+    const at = [], ah = [];
+    p.atMinimum.forEach((on, k) => { if (on) { at.push(p.stepX[k]); ah.push(p.step[k]); } });
+    const series = [{ name: t.OwnStepLine, x: p.stepX, y: p.step }];
+    if (at.length) series.push({ name: t.OwnMinimumStepMarks, x: at, y: ah, look: OwnPlot.minimumStep(), line: false, marks: true, markSize: 1.4 });
+    OwnPlot.draw($("plot-step"), series, { xLabel: "x", yLabel: t.OwnStepAxis, separator, logY: true });
   }
 }
 $("phase-h").addEventListener("change", drawVisiblePlot);

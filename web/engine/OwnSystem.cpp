@@ -5,6 +5,8 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cmath>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "OwnRun.h"
 #include "OwnSystemPlan.h"
 #include "OwnSystemTexts.h"
+#include "PlotPasses.h"
 #include "ProgressPacer.h"
 #include "ProgressText.h"
 #include "RealToText.h"
@@ -35,6 +38,41 @@ val LanguageErrorValue(const ELanguageError& E) {
     Error.set("message", OwnErrorMessage(E.Line(), E.Column(), E.Text()));
     Error.set("place", OwnPlaceText(E.Line(), E.Column()));
     return Error;
+}
+
+template <typename T>
+val TypedArray(const char* Type, const std::vector<T>& Data) {
+    // A copy made by the array's constructor: the vector's memory is gone once the run returns.
+    return val::global(Type).new_(emscripten::typed_memory_view(Data.size(), Data.data()));
+}
+
+// The passes kept for the plots, as the desktop window draws them: { x, values (the
+// variables of each pass in turn), stepX, step, atMinimum (1 for a pass accepted only at the
+// minimum step), shortLeftOut }, every pass from x0 (thinned above the cap, keeping peaks).
+val PassesValue(const PlotPasses& Kept) {
+    const std::vector<Trajectory::Point> Points = Kept.Values().Points();
+    const std::vector<Extended> States = Kept.Values().States();
+    std::vector<double> X, Values, StepX, Step;
+    std::vector<std::uint8_t> AtMinimum;
+    X.reserve(Points.size());
+    for (const Trajectory::Point& P : Points) X.push_back(double(P.X));
+    Values.reserve(States.size());
+    for (const Extended& V : States) Values.push_back(double(V));
+    for (const Trajectory::Point& P : Kept.Steps().Points()) {
+        const double H = double(P.Step);
+        if (!(H > 0) || !std::isfinite(H)) continue;  // x0
+        StepX.push_back(double(P.X));
+        Step.push_back(H);
+        AtMinimum.push_back(P.AtMinimumStep ? 1 : 0);
+    }
+    val Result = val::object();
+    Result.set("x", TypedArray("Float64Array", X));
+    Result.set("values", TypedArray("Float64Array", Values));
+    Result.set("stepX", TypedArray("Float64Array", StepX));
+    Result.set("step", TypedArray("Float64Array", Step));
+    Result.set("atMinimum", TypedArray("Uint8Array", AtMinimum));
+    Result.set("shortLeftOut", static_cast<double>(Kept.ShortLeftOut()));
+    return Result;
 }
 
 val NamesValue(const std::vector<std::string>& Names) {
@@ -98,7 +136,8 @@ std::string TextWithBoxesValue(const std::string& Text, val Boxes) {
 // The run. OnHeader(CsvHeader, Names) once planned; OnRow(K, CsvRow, Values, Tooltips) after
 // each row (K = 0: x0, OwnRun.h), Values being x and the state as numbers for the plots, Tooltips the digits
 // cells'; OnProgress(Text) with the progress window's text at the desktop's pace. Returns
-// { error, passes, points }: error null when the run ended well, else { line, column,
+// { error, passes, points, plot, errors }: plot the passes kept (PassesValue), errors the
+// estimated error of each variable at each row, a row after another; error null when the run ended well, else { line, column,
 // message, place } for the text, { box, message } for a box, { message, reached } for the run
 // ("" for a cancel).
 val SolveOwn(const std::string& Text, val Boxes, val OnHeader, val OnRow, val Clock,
@@ -138,31 +177,45 @@ val SolveOwn(const std::string& Text, val Boxes, val OnHeader, val OnRow, val Cl
     Extended Reached = Plan.Settings.X0;
     long Rows = 0;
     std::vector<double> Values(N + 1);
+    // Every accepted pass for the plots, and the estimated error of each variable at each row
+    // (NaN where the error plot leaves it out: x0, an unreliable or a zero estimate).
+    PlotPasses Kept(N, Plan.Settings.HMin);
+    std::vector<double> Errors;
     try {
-        RunOwnPlan(Plan, Watch, [&](const OwnRow& Row) {
-            if (!Row.IsStart()) Done = static_cast<long>(Row.K);
-            Reached = Row.X;
-            Rows = static_cast<long>(Row.K) + 1;
-            Values[0] = double(Row.X);
-            val Tooltips = val::array();
-            for (std::size_t C = 0; C < N; ++C) {
-                Values[C + 1] = double(Row.Values[C]);
-                Tooltips.call<void>("push", Row.IsStart() ? std::string(OwnStartValueTooltip)
-                                            : Row.Accuracy
-                                                ? OwnErrorTooltip(Row.Accuracy[C], true)
-                                                : OwnErrorTooltip(ValueAccuracy{}, false));
-            }
-            OnRow(static_cast<double>(Row.K), OwnRowText(Row, N, PageColumns),
-                  val::global("Float64Array")
-                      .new_(emscripten::typed_memory_view(Values.size(), Values.data())),
-                  Tooltips);
-        });
+        RunOwnPlan(
+            Plan, Watch,
+            [&](const OwnRow& Row) {
+                if (!Row.IsStart()) Done = static_cast<long>(Row.K);
+                Reached = Row.X;
+                Rows = static_cast<long>(Row.K) + 1;
+                Values[0] = double(Row.X);
+                val Tooltips = val::array();
+                for (std::size_t C = 0; C < N; ++C) {
+                    Values[C + 1] = double(Row.Values[C]);
+                    const double E = Row.Accuracy ? double(Row.Accuracy[C].Error) : NAN;
+                    Errors.push_back(!Row.IsStart() && Row.Accuracy && Row.Accuracy[C].Reliable &&
+                                             E > 0 && std::isfinite(E)
+                                         ? E
+                                         : NAN);
+                    Tooltips.call<void>("push", Row.IsStart() ? std::string(OwnStartValueTooltip)
+                                                : Row.Accuracy
+                                                    ? OwnErrorTooltip(Row.Accuracy[C], true)
+                                                    : OwnErrorTooltip(ValueAccuracy{}, false));
+                }
+                OnRow(static_cast<double>(Row.K), OwnRowText(Row, N, PageColumns),
+                      val::global("Float64Array")
+                          .new_(emscripten::typed_memory_view(Values.size(), Values.data())),
+                      Tooltips);
+            },
+            true, Kept.Sink());
     } catch (const std::exception& E) {
         val Error = val::object();
         Error.set("message", OwnRunErrorText(E, Plan.System, ""));
         Error.set("reached", RealToText(Reached));
         Result.set("error", Error);
     }
+    Result.set("plot", PassesValue(Kept));
+    Result.set("errors", TypedArray("Float64Array", Errors));
     Result.set("passes", static_cast<double>(Watch.Passes));
     Result.set("points", static_cast<double>(Rows > 0 ? Rows - 1 : 0));  // x0 is none
     return Result;

@@ -1,6 +1,6 @@
 // The own-system page's texts, the window's own (OwnSystemTexts.h) and the page's
 // (OwnPageTexts.h): the constants for the build that writes them into the page, the texts
-// made from values for its script.
+// made from values for its script; and the plots' styles (PlotStyle.h), the desktop's.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -8,7 +8,9 @@
 
 #include "HelpText.h"
 #include "OwnPageTexts.h"
+#include "OwnPlotTexts.h"
 #include "OwnSystemTexts.h"
+#include "PlotStyle.h"
 #include "ProgressText.h"
 #include "ShownTexts.h"
 
@@ -102,6 +104,19 @@ val OwnTexts() {
     QUORVANE_TEXT(OwnPageTableCopied);
     QUORVANE_TEXT(OwnPageStatsSwitch);
     QUORVANE_TEXT(OwnPageSaveSvgButton);
+    QUORVANE_TEXT(OwnCurvesHint);
+    QUORVANE_TEXT(OwnStartMark);
+    QUORVANE_TEXT(OwnOutputMarks);
+    QUORVANE_TEXT(OwnErrorTab);
+    QUORVANE_TEXT(OwnErrorName);
+    QUORVANE_TEXT(OwnErrorAxis);
+    QUORVANE_TEXT(OwnErrorHint);
+    QUORVANE_TEXT(OwnStepTab);
+    QUORVANE_TEXT(OwnStepName);
+    QUORVANE_TEXT(OwnStepAxis);
+    QUORVANE_TEXT(OwnStepLine);
+    QUORVANE_TEXT(OwnMinimumStepMarks);
+    QUORVANE_TEXT(OwnStepHint);
     QUORVANE_TEXT(HelpCaption);
     QUORVANE_TEXT(HelpOwnSystemSection);
 #undef QUORVANE_TEXT
@@ -109,10 +124,52 @@ val OwnTexts() {
     return T;
 }
 
+const char* MarkerName(PlotMarker M) {
+    switch (M) {
+        case PlotMarker::Square:
+            return "square";
+        case PlotMarker::Circle:
+            return "circle";
+        case PlotMarker::Triangle:
+            return "triangle";
+        case PlotMarker::Diamond:
+            return "diamond";
+        case PlotMarker::Star:
+            return "star";
+        case PlotMarker::Pentagon:
+            return "pentagon";
+    }
+    return "square";
+}
+
+val LineStyleValue(const PlotLineStyle& Style) {
+    val Line = val::object();
+    Line.set("colour", Style.Colour.Hex());
+    val Dash = val::array();
+    for (double D : Style.Dash) Dash.call<void>("push", D);
+    Line.set("dash", Dash);
+    Line.set("marker", std::string(MarkerName(Style.Marker)));
+    return Line;
+}
+
+// The plots' styles, the desktop's: { lines (the first DistinctPlotLines lines' styles, then
+// they repeat), minimumStep (the step plot's marks), margin }.
+val PlotStyleValue() {
+    val Style = val::object();
+    val Lines = val::array();
+    for (std::size_t I = 0; I < DistinctPlotLines; ++I)
+        Lines.call<void>("push", LineStyleValue(PlotLine(I)));
+    Style.set("lines", Lines);
+    Style.set("minimumStep", LineStyleValue(MinimumStepMark()));
+    Style.set("margin", PlotMargin);
+    return Style;
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(quorvane_own_texts) {
     emscripten::function("ownTexts", &OwnTexts);
+    emscripten::function("plotStyle", &PlotStyleValue);
     emscripten::function("ownDigitsHeader", &OwnDigitsHeader);
     emscripten::function("ownShortStep", &OwnShortStep);
     emscripten::function("ownExactHeader", &OwnExactHeader);

@@ -50,7 +50,7 @@ test("every state, phone and laptop, light and dark: axe clean, nothing wider th
     ["first visit", async () => {}],
     ["after Решить", async (page) => { await solve(page); }],
     ["each tab after Решить", async (page) => {
-      for (const tab of ["Графики от x", "Фазовая плоскость", "Сходимость", "Таблица"]) {
+      for (const tab of ["Графики от x", "Фазовая плоскость", "Погрешность", "Шаг", "Сходимость", "Таблица"]) {
         await page.getByRole("tab", { name: tab }).click();
         await page.waitForTimeout(50);
       }
@@ -303,6 +303,91 @@ test("the plots: 9 lines each with its own colour-and-dash in the plot and the l
     const [png] = await Promise.all([page.waitForEvent("download"),
       page.getByRole("tabpanel", { name: "Графики от x" }).getByRole("button", { name: "Сохранить график…" }).click()]);
     assert.deepEqual([...fs.readFileSync(await png.path()).subarray(1, 4)], [0x50, 0x4e, 0x47]);
+  }));
+
+// What a plot shows: each series' name, points, first x, and whether it is a line or marks.
+/* global OwnPlot, lastTable, plotted */
+const shown = (page, canvas) => page.evaluate((id) => OwnPlot.shown(document.getElementById(id)), canvas);
+// The saved SVG read by the browser's parser: its paths, or the parser's complaint.
+const parsedSvg = (page, svg) => page.evaluate((text) => {
+  const doc = new DOMParser().parseFromString(text, "image/svg+xml");
+  const fault = doc.querySelector("parsererror");
+  return fault ? fault.textContent : { root: doc.documentElement.localName, paths: doc.querySelectorAll("path").length };
+}, svg);
+// The accepted passes of the run shown: the table's passes less its rejected ones.
+const acceptedPasses = (page) => page.evaluate(() => {
+  const [head, ...rows] = lastTable.trim().split("\n").map((l) => l.split(";"));
+  const [p, r] = [head.indexOf("passes"), head.indexOf("rejected")];
+  return rows.reduce((sum, c) => sum + (Number(c[p]) || 0) - (Number(c[r]) || 0), 0);
+});
+
+test("the plots go through every accepted pass from x0, the output points marked; the error and step plots from the keyboard, saved as SVG", () =>
+  withOwn({}, async (page) => {
+    await solve(page);  // the built-in system, 101 output points
+    const accepted = await acceptedPasses(page);
+    assert.ok(accepted > 1000, String(accepted));
+    await page.getByRole("tab", { name: "Графики от x" }).click();
+    const curves = await shown(page, "plot-curves");
+    assert.deepEqual(curves.map((s) => [s.name, s.line, s.marks]),
+      ["y", "z", "w"].flatMap((n) => [[n, true, false], [n, false, true]]));
+    for (const s of curves.filter((c) => c.line)) assert.deepEqual([s.points, s.firstX], [accepted + 1, 0], s.name);
+    for (const s of curves.filter((c) => c.marks)) assert.deepEqual([s.points, s.firstX], [101, 1], s.name);
+
+    await page.keyboard.press("ArrowRight");
+    const phase = await shown(page, "plot-phase");
+    assert.deepEqual(phase.map((s) => [s.name, s.points]), [["z(y)", accepted + 1], ["точки вывода", 101], ["начало (x0)", 1]]);
+
+    // Error and step: tabs beside the phase plane's, each with a hint and both savings.
+    await page.keyboard.press("ArrowRight");
+    assert.equal(await page.getByRole("tab", { name: "Погрешность" }).getAttribute("aria-selected"), "true");
+    await page.getByRole("img", { name: /^Оценка погрешности от x\./ }).waitFor();
+    const errors = await shown(page, "plot-error");
+    assert.deepEqual(errors.map((s) => [s.name, s.points]), [["y", 101], ["z", 101], ["w", 101]]);
+    const errorSvg = await savedSvg(page, "Погрешность");
+    const parsedError = await parsedSvg(page, errorSvg);
+    assert.equal(parsedError.root, "svg", String(parsedError));
+    assert.ok(parsedError.paths > 3 * 101, String(parsedError.paths));  // a mark at each point
+    assert.match(errorSvg, />1E−\d+</);  // decades on the y axis
+    assert.match(errorSvg, />оценка погрешности</);
+
+    await page.getByRole("tab", { name: "Погрешность" }).focus();
+    await page.keyboard.press("ArrowRight");
+    assert.equal(await page.getByRole("tab", { name: "Шаг" }).getAttribute("aria-selected"), "true");
+    const steps = await shown(page, "plot-step");
+    assert.deepEqual(steps.map((s) => [s.name, s.points]), [["принятый шаг", accepted]]);  // no pass at hmin
+    const parsedStep = await parsedSvg(page, await savedSvg(page, "Шаг"));
+    assert.equal(parsedStep.root, "svg", String(parsedStep));
+    const [png] = await Promise.all([page.waitForEvent("download"),
+      page.getByRole("tabpanel", { name: "Шаг" }).getByRole("button", { name: "Сохранить график…" }).click()]);
+    assert.equal(png.suggestedFilename(), "step.png");
+    assert.deepEqual([...fs.readFileSync(await png.path()).subarray(1, 4)], [0x50, 0x4e, 0x47]);
+  }));
+
+test("the step plot marks the passes accepted only at the minimum step and leaves out closing passes shorter than it", () =>
+  withOwn({}, async (page) => {
+    // hmin 0,05 on the built-in system: every pass at the minimum step (the command line's
+    // at_hmin); from-start closes intervals with a pass a few units in the last place long.
+    const builtIn = fs.readFileSync(path.join(root, "data/systems/builtin.txt"), "utf8");
+    for (const [method, every] of [["from-half", "1"], ["from-start", "0.25"]]) {
+      await typeText(page, builtIn.replace("hmin = 0.001", "hmin = 0.05").replace("method = from-half", `method = ${method}`)
+        .replace("every = 1 ", `every = ${every} `).replace("to = 101", "to = 20"));
+      await solve(page);
+      const atMinimum = await page.evaluate(() => {
+        const [head, ...rows] = lastTable.trim().split("\n").map((l) => l.split(";"));
+        return rows.reduce((sum, c) => sum + (Number(c[head.indexOf("at_hmin")]) || 0), 0);
+      });
+      await page.getByRole("tab", { name: "Шаг" }).click();
+      const [line, marks] = await shown(page, "plot-step");
+      assert.equal(marks.name, "принят только на минимальном шаге", method);
+      // The table's at_hmin counts the short closing passes too; the plot leaves them out.
+      const [short, smallest] = await page.evaluate(() => [plotted.passes.shortLeftOut, Math.min(...plotted.passes.step)]);
+      assert.ok(marks.points > 0, method);
+      assert.equal(marks.points + short, atMinimum, method);
+      assert.equal(line.points + short, await acceptedPasses(page), method);
+      assert.ok(method === "from-start" ? short > 0 : short === 0, `${method}: ${short}`);
+      assert.ok(smallest >= 0.05 * (1 - 1e-12), `${method}: ${smallest}`);
+      await page.getByRole("tab", { name: "Таблица" }).click();
+    }
   }));
 
 test("the study's four lines distinct in the legend, and a slope that cannot be fitted says why", () =>

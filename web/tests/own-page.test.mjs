@@ -305,7 +305,7 @@ test("the page fits phones without sideways panning, and axe finds nothing on an
       await page.getByRole("textbox", { name: "Текст системы" }).fill("y' = -y\ny(0) = 1\nto = 3\n");
       await page.waitForFunction(() => document.getElementById("editor-place").textContent === "");
       await solve(page);
-      for (const tab of ["Таблица", "Графики от x", "Фазовая плоскость", "Сходимость"]) {
+      for (const tab of ["Таблица", "Графики от x", "Фазовая плоскость", "Погрешность", "Шаг", "Сходимость"]) {
         await page.getByRole("tab", { name: tab }).click();
         assert.ok(await page.evaluate(() => document.documentElement.scrollWidth) <= width, tab);
         assert.deepEqual(await axeViolations(page), [], tab);

@@ -1,13 +1,15 @@
 // Pictures of the own-system page after Решить, in headless Chromium. Build first
 // (scripts/web.sh --build), then:
-//   cd web && node tools/own-screenshot.mjs OUT_PREFIX [WIDTHxHEIGHT ...] [--dark]
-// writes OUT_PREFIX-WIDTHxHEIGHT-table.png, -curves.png, -phase.png and -help.png for each size
-// (default 390x844 and 1280x800; a width under 500 is shown as a phone; --dark: the dark theme).
+//   cd web && node tools/own-screenshot.mjs OUT_PREFIX [WIDTHxHEIGHT ...] [--dark] [--example=FILE]
+// writes OUT_PREFIX-WIDTHxHEIGHT-table.png, -curves.png, -phase.png, -error.png, -step.png and
+// -help.png for each size (default 390x844 and 1280x800; a width under 500 is shown as a phone;
+// --dark: the dark theme; --example=lorenz.txt: that example solved, else the first text).
 import { serveSite, launch } from "../tests/harness.mjs";
 
 const args = process.argv.slice(2);
 const dark = args.includes("--dark");
-const [prefix = "/tmp/own", ...sizes] = args.filter((a) => a !== "--dark");
+const example = (args.find((a) => a.startsWith("--example=")) || "").slice("--example=".length);
+const [prefix = "/tmp/own", ...sizes] = args.filter((a) => !a.startsWith("--"));
 const server = await serveSite();
 const browser = await launch();
 try {
@@ -20,11 +22,17 @@ try {
     page.on("pageerror", (e) => console.error(String(e)));
     await page.goto(server.url + "own.html");
     await page.waitForSelector("body[data-ready='true']");
+    if (example) {
+      await page.selectOption("#examples", `systems/${example}`);
+      await page.waitForFunction((name) => document.getElementById("editor").value.includes("'") &&
+        document.body.dataset.textRead === "true", example);
+    }
     await page.getByRole("button", { name: "Решить" }).click();
     await page.waitForSelector("body[data-state='idle']");
     await page.evaluate(() => document.fonts.ready);
     await page.screenshot({ path: `${prefix}-${size}-table.png`, fullPage: true });
-    for (const [tab, name] of [["Графики от x", "curves"], ["Фазовая плоскость", "phase"]]) {
+    for (const [tab, name] of [["Графики от x", "curves"], ["Фазовая плоскость", "phase"],
+      ["Погрешность", "error"], ["Шаг", "step"]]) {
       await page.getByRole("tab", { name: tab }).click();
       await page.getByRole("tab", { name: tab }).scrollIntoViewIfNeeded();
       await page.screenshot({ path: `${prefix}-${size}-${name}.png`, fullPage: true });
