@@ -45,6 +45,10 @@ std::string OwnProvenHeader(const std::string& Name) {
     return "доказано цифр " + Name;
 }
 
+std::string OwnProvenBoundLine(const std::string& Name) {
+    return "доказанная граница " + Name;
+}
+
 std::string OwnProvenBoxTooltip(const std::string& Lo, const std::string& Hi) {
     return "Точное решение лежит в [" + Lo + "; " + Hi + "]";
 }

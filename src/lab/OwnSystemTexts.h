@@ -63,6 +63,8 @@ std::string OwnProvenHeader(const std::string& Name);
 inline constexpr const char* OwnProvenHeaderTip =
     "Число значащих цифр из 15 выведенных, которые доказаны: точное решение системы, как она "
     "записана, лежит в рамке из подсказки ячейки; «?» — здесь ничего не доказано";
+// The error plot's line of the bound the box proves on y's error: "доказанная граница y".
+std::string OwnProvenBoundLine(const std::string& Name);
 // The proven cell's tooltip: the box [Lo; Hi] (OutwardText's).
 std::string OwnProvenBoxTooltip(const std::string& Lo, const std::string& Hi);
 inline constexpr const char* OwnNothingProvenTooltip = "Здесь ничего не доказано";

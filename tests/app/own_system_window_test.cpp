@@ -707,6 +707,19 @@ TEST_F(OwnSystem, ProvenDigitsWithTheBoxHoldingTheExactSolutionOnlyWhenAsked) {
         // At least as many proven digits as the run has correct ones: the box is far tighter.
         EXPECT_GE(std::stoi(Cell(K, 2)), std::stoi(Cell(K, 1))) << "x = " << K;
     }
+    // The error plot: the estimate, and beside it the bound proven, above the true error.
+    const std::vector<QXYSeries*> ErrorLines = Lines(Named<TPlotView>(W, OwnErrorName));
+    ASSERT_EQ(ErrorLines.size(), 2u);
+    EXPECT_EQ(ErrorLines[1]->name().toStdString(), OwnProvenBoundLine("y"));
+    ASSERT_EQ(ErrorLines[1]->count(), 3);
+    for (int K = 1; K < 4; ++K) {
+        const QPointF P = ErrorLines[1]->at(K - 1);
+        EXPECT_EQ(P.x(), K);
+        const long double TrueError =
+            std::fabs(NumberIn(Cell(K, 0)) - std::exp(-static_cast<long double>(K)));
+        EXPECT_GE(P.y(), double(TrueError) * (1 - 1e-6)) << "x = " << K;
+        EXPECT_LT(P.y(), 1e-3) << "x = " << K;
+    }
     // x0's row: the initial value's enclosure, every printed digit proven.
     EXPECT_EQ(Cell(0, 2), "15");
     EXPECT_EQ(Message()->text(), Q(OwnTextReads));
