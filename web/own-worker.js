@@ -12,14 +12,16 @@ function solve(engine, m) {
   let values = [];
   let tips = [];
   let steps = [];
+  let proven = [];
   let sent = started;
   const flush = () => {
     if (!rows.length) return;
-    postMessage({ type: "rows", rows, values, tips, steps });
+    postMessage({ type: "rows", rows, values, tips, steps, proven });
     rows = [];
     values = [];
     tips = [];
     steps = [];
+    proven = [];
     sent = performance.now();
   };
   // The variables with an exact solution: the header's exact_NAME fields after x, the values,
@@ -30,15 +32,19 @@ function solve(engine, m) {
     for (let c = 1 + 3 * n; c < f.length && f[c].startsWith("exact_"); c++) out.push(f[c].slice(6));
     return out;
   };
-  const result = engine.solveOwn(m.text, m.boxes,
-    (header, names) => postMessage({ type: "header", header, names,
+  // With the proof asked for, the proven cells come apart from the row's text (whose last
+  // fields are the steps): on screen beside the digits, in the file at the line's end.
+  const result = engine.solveOwn(m.text, m.boxes, Boolean(m.prove),
+    (header, names, provenCells) => postMessage({ type: "header", header, names, provenCells,
       digitsHeaders: names.map((n) => engine.ownDigitsHeader(n)),
+      provenHeaders: provenCells ? names.map((n) => engine.ownProvenHeader(n)) : [],
       exactHeaders: exactNames(header, names.length).map((n) =>
         [engine.ownExactHeader(n), engine.ownTrueErrorHeader(n)]) }),
-    (k, row, v, t) => {
+    (k, row, v, t, p) => {
       rows.push(row);
       values.push(v);
       tips.push(t);
+      proven.push(p);
       // The smallest, largest and closing step as the table shows them (6 significant digits).
       const f = row.trimEnd().split(";");
       steps.push(f.slice(-3).map((step) => engine.ownShortStep(step)));
@@ -60,11 +66,13 @@ function solve(engine, m) {
 function endTexts(engine, result, seconds) {
   const e = result.error;
   const summary = engine.ownRunSummary(result.points, result.passes, seconds);
-  if (!e) return { summary };
+  // From which x nothing is proven, where the proof was asked for and stopped.
+  const notProven = result.notProven;
+  if (!e) return { summary, notProven };
   if (e.box) return { boxError: e.message, box: e.box };
   if (e.line !== undefined) return { textError: e };
   if (e.message === "") return { cancelled: true, summary };
-  return { stopped: engine.ownRunStopped(e.reached, e.message), summary };
+  return { stopped: engine.ownRunStopped(e.reached, e.message), summary, notProven };
 }
 
 onmessage = async (event) => {

@@ -150,10 +150,10 @@ function onWorkerMessage(m) {
       }
       break;
     case "header":
-      startTable(m.names, m.digitsHeaders, m.header, m.exactHeaders);
+      startTable(m.names, m.digitsHeaders, m.header, m.exactHeaders, m.provenHeaders, m.provenCells);
       break;
     case "rows":
-      addRows(m.rows, m.values, m.tips, m.steps);
+      addRows(m.rows, m.values, m.tips, m.steps, m.proven);
       break;
     case "progress":
       showProgress(m.text);
@@ -252,7 +252,8 @@ let refocusSolve = false;
 function solve() {
   if (!ready || running) return;
   refocusSolve = document.activeElement === $("solve") || document.activeElement === document.body;
-  running = { started: performance.now(), text: editor.value, names: [], header: "", rows: [], values: [], steps: [], shown: 0 };
+  running = { started: performance.now(), text: editor.value, names: [], header: "", rows: [], values: [], steps: [], shown: 0,
+    proven: false, provenTexts: [] };
   document.body.dataset.state = "running";
   $("solve").disabled = true;
   $("download").disabled = true;
@@ -260,20 +261,25 @@ function solve() {
   setRunStatus("");
   $("copy-note").textContent = "";
   for (const box of Object.values(boxes)) box.removeAttribute("aria-invalid");
-  worker.postMessage({ type: "solve", text: editor.value, boxes: boxTexts() });
+  worker.postMessage({ type: "solve", text: editor.value, boxes: boxTexts(), prove: $("prove").checked });
 }
 $("solve").addEventListener("click", solve);
 
-function startTable(names, digitsHeaders, header, exactHeaders) {
+function startTable(names, digitsHeaders, header, exactHeaders, provenHeaders, provenCells) {
   running.names = names;
-  running.header = header;
+  running.proven = provenHeaders.length > 0;
+  // The file's header with the --proven cells at its end, as the command line prints it.
+  running.header = running.proven ? header.trimEnd() + provenCells + "\n" : header;
   running.exact = exactHeaders.length;
   const t = workerTexts.texts;
   // Each header says what its column holds in its tooltip and to a screen reader.
   const th = (text, tip, cls = "") =>
     `<th scope="col"${cls ? ` class="${cls}"` : ""} title="${escapeHtml(tip)}" aria-description="${escapeHtml(tip)}">${escapeHtml(text)}</th>`;
   const head = [th(t.OwnXHeader, t.OwnXHeaderTip)];
-  names.forEach((n, i) => head.push(th(n, t.OwnValueHeaderTip), th(digitsHeaders[i], t.OwnDigitsHeaderTip, "digits")));
+  names.forEach((n, i) => {
+    head.push(th(n, t.OwnValueHeaderTip), th(digitsHeaders[i], t.OwnDigitsHeaderTip, "digits"));
+    if (running.proven) head.push(th(provenHeaders[i], t.OwnProvenHeaderTip, "digits proven"));
+  });
   for (const [exact, trueError] of exactHeaders) {
     head.push(th(exact, t.OwnExactHeaderTip), th(trueError, t.OwnTrueErrorHeaderTip));
   }
@@ -291,9 +297,12 @@ function startTable(names, digitsHeaders, header, exactHeaders) {
 // A row of the file: x; the values; their errors; their digits; the exact solutions and their
 // true errors (where the text has exact lines); passes;rejected;at_hmin;hmin;hmax;hlast. On
 // screen each value has its digits beside it and its error in the digits cell's tooltip, then
-// each exact value with its true error.
-function addRows(rows, values, tips, steps) {
-  running.rows.push(...rows);
+// each exact value with its true error. With the proof asked for, the digits proven beside the
+// correct ones, the box in their tooltip; the file's line gets the --proven cells at its end.
+function addRows(rows, values, tips, steps, proven) {
+  running.rows.push(...(running.proven
+    ? rows.map((row, i) => row.trimEnd() + proven[i].text + "\n")
+    : rows));
   running.values.push(...values);
   const n = running.names.length;
   let html = "";
@@ -304,6 +313,10 @@ function addRows(rows, values, tips, steps) {
     let cells = `<th scope="row">${escapeHtml(f[0])}</th>`;
     for (let c = 1; c <= n; c++) {
       cells += `<td>${escapeHtml(f[c])}</td><td class="digits" title="${escapeHtml(tips[i][c - 1])}">${escapeHtml(f[2 * n + c])}</td>`;
+      if (running.proven) {
+        const [digits, box] = proven[i].cells[c - 1];
+        cells += `<td class="digits proven" title="${escapeHtml(box)}">${escapeHtml(digits)}</td>`;
+      }
     }
     const m = running.exact;
     for (let e = 0; e < m; e++) {
@@ -342,7 +355,8 @@ function endRun(m) {
     boxes[m.box].setAttribute("aria-invalid", "true");
     failed = true;
   } else {
-    setRunStatus(m.stopped || m.summary, Boolean(m.stopped));
+    // Where proving stopped, from which x nothing is proven, after the run's own word.
+    setRunStatus([m.stopped || m.summary, m.notProven].filter(Boolean).join(" "), Boolean(m.stopped));
   }
   finishRun(failed, m.plot ? { ...m.plot, errors: m.errors } : null);
 }

@@ -13,9 +13,6 @@
 #include "LanguageError.h"
 #include "OwnRun.h"
 #include "ProgramMessages.h"
-#include "MirroredSystem.h"
-#include "ProvenSolve.h"
-#include "ProvenStart.h"
 #include "ProvenText.h"
 #include "RunLimits.h"
 #include "StudyText.h"
@@ -23,7 +20,6 @@
 #include "SystemFile.h"
 #include "SystemTableText.h"
 #include "SystemText.h"
-#include "TaylorTape.h"
 #include "TerminalProgress.h"
 
 namespace {
@@ -70,12 +66,7 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
         Settings = SettingsFor(System, Options);
         Points = OutputPoints(Settings, System.Places);
         // The proven boxes are made forward only: refused rather than computed wrongly.
-        if (Options.Proven && RunsBackwards(Settings.X0, Points)) {
-            const SettingPlace& To = System.Places[static_cast<std::size_t>(Setting::To)];
-            throw ELanguageError(To.Line, To.Column,
-                                 "--proven доказывает границы только в сторону больших x: "
-                                 "to меньше x0 с ним не считается");
-        }
+        if (Options.Proven) RefuseProvingBackwards(System, Settings.X0, Points);
         // A run that could never end is refused before any row, at the setting that causes
         // it; a setting an option replaced has no place in the file. The study's cases have
         // accuracies and steps of their own: only its points can make them endless.
@@ -93,11 +84,9 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
         return 1;
     }
     TerminalProgress Shown(Errors, Out);
-    std::optional<ProvenSolution> Proven;
-    const ProvenSettings ProvenRule;
+    std::optional<OwnProven> Proven;
     const auto SayWhereProvingStopped = [&] {
-        if (Proven && Proven->Stop != ProvenStop::None)
-            PrintMessage(Errors, ProvenStopText(*Proven, ProvenRule));
+        if (Proven && Proven->Stopped()) PrintMessage(Errors, Proven->StopText());
     };
     const OwnPlan Plan{std::move(System), Settings, std::move(Points)};
     try {
@@ -113,17 +102,10 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
         const std::size_t N = Plan.System.Names.size();
         // --proven: the boxes at every point first (a run of their own), their cells at the
         // end of each row; x0's row shows the enclosure of the initial values.
-        std::vector<Interval> Start;
-        if (Options.Proven) {
-            Proven = SolveProvenSystem(Plan.System, Plan.Points, ProvenRule);
-            Start = EncloseInitialValues(Plan.System);
-        }
+        if (Options.Proven) Proven = ProveOwnPlan(Plan);
         const auto WithProven = [&](std::string Row, const OwnRow& R) {
             if (!Proven) return Row;
-            const Interval* Box = R.IsStart()                      ? Start.data()
-                                  : R.K - 1 < Proven->Boxes.size() ? Proven->Boxes[R.K - 1].data()
-                                                                   : nullptr;
-            Row.insert(Row.size() - 1, ProvenRowCells(R.Values, Box, N));
+            Row.insert(Row.size() - 1, ProvenRowCells(R.Values, R.Boxes, N));
             return Row;
         };
         std::string Header = OwnTableHeader(Plan.System, Columns);
@@ -135,7 +117,7 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
         RunOwnPlan(
             Plan, Watch,
             [&](const OwnRow& Row) { Write(WithProven(OwnRowText(Row, N, Columns), Row)); },
-            Options.Errors);
+            Options.Errors, {}, Proven ? &*Proven : nullptr);
         SayWhereProvingStopped();
     } catch (const std::exception& E) {
         // A fault at run time placed at its operation: «sys.txt:1:7: деление на ноль при x = 0,5

@@ -4,12 +4,37 @@
 
 #include "AccuracyJudge.h"
 #include "FloatingPointFaults.h"
+#include "LanguageError.h"
+#include "MirroredSystem.h"
+#include "OwnSystemTexts.h"
 #include "Program.h"
+#include "ProvenStart.h"
+#include "ProvenText.h"
 #include "SystemRun.h"
 #include "SystemTableText.h"
 
+std::string OwnProven::StopText() const {
+    return ProvenStopText(Solution, Rule);
+}
+
+void RefuseProvingBackwards(const TypedSystem& System, Extended X0,
+                            const std::vector<Extended>& Points) {
+    if (!RunsBackwards(X0, Points)) return;
+    const SettingPlace& To = System.Places[static_cast<std::size_t>(Setting::To)];
+    throw ELanguageError(To.Line, To.Column, OwnProvenBackwards);
+}
+
+OwnProven ProveOwnPlan(const OwnPlan& Plan) {
+    // The boxes are made forward only: refused rather than computed wrongly.
+    RefuseProvingBackwards(Plan.System, Plan.Settings.X0, Plan.Points);
+    OwnProven P;
+    P.Solution = SolveProvenSystem(Plan.System, Plan.Points, P.Rule);
+    P.Start = EncloseInitialValues(Plan.System);
+    return P;
+}
+
 void RunOwnPlan(const OwnPlan& Plan, PassWatch& Watch, const OwnRowSink& OnRow, bool Estimate,
-                const StepSink& OnStep) {
+                const StepSink& OnStep, const OwnProven* Proven) {
     const std::vector<Extended>& Y0 = Plan.System.Initial;
     // Compiled once for the run and its reference.
     const CompiledSystem F = Compile(Plan.System.RightSides);
@@ -22,7 +47,8 @@ void RunOwnPlan(const OwnPlan& Plan, PassWatch& Watch, const OwnRowSink& OnRow, 
     const auto Row = [&](std::size_t K, Extended X, const Extended* Values,
                          const ValueAccuracy* Judged, const IntervalStats& Stats) {
         if (M) EvaluateExact(Plan.System, X, Values, Exact.data(), TrueError.data());
-        OnRow({K, X, Values, Judged, Stats, M, Exact.data(), TrueError.data()});
+        OnRow({K, X, Values, Judged, Stats, M, Exact.data(), TrueError.data(),
+               Proven ? Proven->BoxesAt(K) : nullptr});
     };
     if (OnRow) Row(0, Plan.Settings.X0, Y0.data(), Estimate ? Accuracy.data() : nullptr, {});
     // The reference goes along with the run, judging each point as it is reached; meanwhile
@@ -71,8 +97,8 @@ std::string OwnRowText(const OwnRow& Row, std::size_t N, SystemTableColumns Colu
     return SystemTableRow(Row.X, Row.Values, N, Columns, Accuracy, Row.Stats, Exact);
 }
 
-OwnResults::OwnResults(const TypedSystem& System, bool WithEstimates)
-    : Names(System.Names), Estimated(WithEstimates) {
+OwnResults::OwnResults(const TypedSystem& System, bool WithEstimates, bool WithProven)
+    : Names(System.Names), Estimated(WithEstimates), Proven(WithProven) {
     for (const std::size_t C : System.ExactOf) ExactNames.push_back(System.Names[C]);
 }
 
@@ -84,6 +110,13 @@ void OwnResults::Add(const OwnRow& R) {
     if (!ExactNames.empty()) {
         Exact.insert(Exact.end(), R.Exact, R.Exact + ExactNames.size());
         TrueError.insert(TrueError.end(), R.TrueError, R.TrueError + ExactNames.size());
+    }
+    if (Proven) {
+        HasBoxes.push_back(R.Boxes != nullptr);
+        if (R.Boxes)
+            Boxes.insert(Boxes.end(), R.Boxes, R.Boxes + N);
+        else
+            Boxes.insert(Boxes.end(), N, Interval::Nothing());
     }
     if (Estimated) {
         if (R.Accuracy)
@@ -100,13 +133,22 @@ void OwnResults::Append(const OwnResults& More) {
     Accuracy.insert(Accuracy.end(), More.Accuracy.begin(), More.Accuracy.end());
     Exact.insert(Exact.end(), More.Exact.begin(), More.Exact.end());
     TrueError.insert(TrueError.end(), More.TrueError.begin(), More.TrueError.end());
+    Boxes.insert(Boxes.end(), More.Boxes.begin(), More.Boxes.end());
+    HasBoxes.insert(HasBoxes.end(), More.HasBoxes.begin(), More.HasBoxes.end());
 }
 
 std::string OwnTableText(const OwnResults& Results) {
     const std::size_t N = Results.Names.size();
     std::string Text =
         SystemTableHeader(Results.Names, SystemTableColumns{true, true}, Results.ExactNames);
-    for (std::size_t K = 0; K < Results.Count(); ++K) Text += OwnRowText(Results.At(K), N);
+    // With a proven run, its cells at the end of each line, as --proven prints them.
+    if (Results.Proven) Text.insert(Text.size() - 1, ProvenHeaderCells(Results.Names));
+    for (std::size_t K = 0; K < Results.Count(); ++K) {
+        const OwnRow Row = Results.At(K);
+        std::string Line = OwnRowText(Row, N);
+        if (Results.Proven) Line.insert(Line.size() - 1, ProvenRowCells(Row.Values, Row.Boxes, N));
+        Text += Line;
+    }
     return Text;
 }
 

@@ -14,7 +14,9 @@
 
 #include "Accuracy.h"
 #include "CompiledSystem.h"
+#include "Interval.h"
 #include "OwnSystemPlan.h"
+#include "ProvenSolve.h"
 #include "Reference.h"
 #include "Study.h"
 #include "SystemSolve.h"
@@ -36,8 +38,34 @@ struct OwnRow {
     std::size_t ExactCount = 0;
     const Extended* Exact = nullptr;
     const Extended* TrueError = nullptr;
+    // With a proven run (OwnProven): the box of each variable at X (x0's row: the initial
+    // values' enclosure); nullptr where nothing is proven there, or without one.
+    const Interval* Boxes = nullptr;
     bool IsStart() const { return K == 0; }
 };
+
+// The validated run of a plan (src/proven), made before the plan's own run and shown beside
+// it: the boxes proven to hold the true solution at x0 and at every output point up to where
+// proving stopped. Forward only.
+struct OwnProven {
+    ProvenSettings Rule;
+    std::vector<Interval> Start;  // the initial values' enclosure, x0's row
+    ProvenSolution Solution;
+    // The boxes of row K (OwnRow::K), or nullptr where nothing is proven.
+    const Interval* BoxesAt(std::size_t K) const {
+        if (K == 0) return Start.data();
+        return K - 1 < Solution.Boxes.size() ? Solution.Boxes[K - 1].data() : nullptr;
+    }
+    bool Stopped() const { return Solution.Stop != ProvenStop::None; }
+    // From which x nothing is proven and why (ProvenStopText); empty where every point is.
+    std::string StopText() const;
+};
+
+// Plan's proven run; it refuses a plan that runs backwards (ELanguageError at its setting to,
+// with OwnProvenBackwards, as the command line refuses --proven).
+OwnProven ProveOwnPlan(const OwnPlan& Plan);
+void RefuseProvingBackwards(const TypedSystem& System, Extended X0,
+                            const std::vector<Extended>& Points);
 
 // Called after each row, on the thread that runs; the row's pointers hold for the call only.
 using OwnRowSink = std::function<void(const OwnRow&)>;
@@ -47,8 +75,10 @@ using OwnRowSink = std::function<void(const OwnRow&)>;
 // (polled through Watch as at the last point reached), as the command line's --errors judges
 // it. The rows reached are given before an error ends the run; it is raised after.
 // OnStep, when given, hears every accepted pass (SystemSolve.h), for the plots.
+// With Proven (of the same plan), each row carries its boxes.
 void RunOwnPlan(const OwnPlan& Plan, PassWatch& Watch, const OwnRowSink& OnRow,
-                bool Estimate = true, const StepSink& OnStep = {});
+                bool Estimate = true, const StepSink& OnStep = {},
+                const OwnProven* Proven = nullptr);
 
 // The header as the command line prints it, with the exact solution's columns where the text
 // has exact lines.
@@ -75,11 +105,16 @@ struct OwnResults {
     // true errors (ExactNames.size() each), as OwnRow has them.
     std::vector<std::string> ExactNames;
     std::vector<Extended> Exact, TrueError;
+    // With a proven run: per row Names.size() boxes, and whether the row has them.
+    bool Proven = false;
+    std::vector<Interval> Boxes;
+    std::vector<char> HasBoxes;
 
     explicit OwnResults(std::vector<std::string> VariableNames = {}, bool WithEstimates = true)
         : Names(std::move(VariableNames)), Estimated(WithEstimates) {}
     // For the rows of a run of System: its names and those of its exact solutions.
-    explicit OwnResults(const TypedSystem& System, bool WithEstimates = true);
+    explicit OwnResults(const TypedSystem& System, bool WithEstimates = true,
+                        bool WithProven = false);
     std::size_t Count() const { return X.size(); }
     const Extended* Row(std::size_t K) const { return Values.data() + K * Names.size(); }
     const ValueAccuracy* RowAccuracy(std::size_t K) const {
@@ -95,13 +130,20 @@ struct OwnResults {
                 Stats[K],
                 M,
                 M ? Exact.data() + K * M : nullptr,
-                M ? TrueError.data() + K * M : nullptr};
+                M ? TrueError.data() + K * M : nullptr,
+                BoxesOf(K)};
+    }
+    // Row K's boxes, or nullptr where nothing is proven there (or no proven run).
+    const Interval* BoxesOf(std::size_t K) const {
+        if (!Proven) return nullptr;
+        return HasBoxes[K] ? Boxes.data() + K * Names.size() : nullptr;
     }
     void Add(const OwnRow& R);
     void Append(const OwnResults& More);  // rows of the same run that follow these
 };
 
-// The whole table as the command line prints it with --errors --stats.
+// The whole table as the command line prints it with --errors --stats (and --proven where
+// the results have a proven run).
 std::string OwnTableText(const OwnResults& Results);
 
 // The study's reference at the plan's points, computed once for all its cases. Poll as

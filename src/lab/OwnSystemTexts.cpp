@@ -41,6 +41,18 @@ std::string OwnDigitsHeader(const std::string& Name) {
     return "верных цифр " + Name;
 }
 
+std::string OwnProvenHeader(const std::string& Name) {
+    return "доказано цифр " + Name;
+}
+
+std::string OwnProvenBoundLine(const std::string& Name) {
+    return "доказанная граница " + Name;
+}
+
+std::string OwnProvenBoxTooltip(const std::string& Lo, const std::string& Hi) {
+    return "Точное решение лежит в [" + Lo + "; " + Hi + "]";
+}
+
 std::string OwnExactHeader(const std::string& Name) {
     return "точное " + Name;
 }

@@ -57,6 +57,25 @@ inline constexpr const char* OwnTableName = "Таблица результато
 inline constexpr const char* OwnXHeader = "x";
 // "верных цифр y": the header of the correct digits of y (not of the digits printed).
 std::string OwnDigitsHeader(const std::string& Name);
+// "доказано цифр y": the header of the digits of y that its proven box proves (with the
+// proof asked for); its cell's tooltip is the box, printed outwards as the command line prints it.
+std::string OwnProvenHeader(const std::string& Name);
+inline constexpr const char* OwnProvenHeaderTip =
+    "Число значащих цифр из 15 выведенных, которые доказаны: точное решение системы, как она "
+    "записана, лежит в рамке из подсказки ячейки; «?» — здесь ничего не доказано";
+// The error plot's line of the bound the box proves on y's error: "доказанная граница y".
+std::string OwnProvenBoundLine(const std::string& Name);
+// The proven cell's tooltip: the box [Lo; Hi] (OutwardText's).
+std::string OwnProvenBoxTooltip(const std::string& Lo, const std::string& Hi);
+inline constexpr const char* OwnNothingProvenTooltip = "Здесь ничего не доказано";
+// The box that asks for the proof, off by default: it costs a run of its own.
+inline constexpr const char* OwnProveLabel = "Доказать цифры";
+inline constexpr const char* OwnProveTip =
+    "Рядом с верными цифрами показать доказанные: отдельный расчёт интервальным методом рядов "
+    "Тейлора, рамки которого заведомо содержат точное решение (дороже обычного расчёта)";
+// A run backwards in x cannot be proven (the command line's --proven says the same).
+inline constexpr const char* OwnProvenBackwards =
+    "--proven доказывает границы только в сторону больших x: to меньше x0 с ним не считается";
 // The headers' tooltips: what each column holds.
 inline constexpr const char* OwnXHeaderTip = "Точка вывода x";
 inline constexpr const char* OwnValueHeaderTip = "Значение переменной в точке x";

@@ -11,6 +11,8 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -173,6 +175,7 @@ protected:
         Box(OwnEpsLabel)->setText("0,000001");
         Box(OwnHMinLabel)->setText("0,001");
         Scheme()->setCurrentIndex(0);
+        Prove()->setChecked(false);
         Pump();
     }
     void TearDown() override {
@@ -187,6 +190,7 @@ protected:
     QLineEdit* Box(const char* Label) const { return Named<QLineEdit>(W, Label); }
     QComboBox* Scheme() const { return Named<QComboBox>(W, OwnSchemeLabel); }
     QLabel* Message() const { return Named<QLabel>(W, OwnMessageName); }
+    QCheckBox* Prove() const { return Named<QCheckBox>(W, OwnProveLabel); }
     QTableView* Table() const { return Named<QTableView>(W, OwnTableName); }
     // Решить, then the run's end awaited (the window's own loop runs meanwhile).
     void Solve() const {
@@ -678,6 +682,86 @@ TEST_F(OwnSystem, AnExactSolutionShowsItsTrueErrorBackwardsToo) {
     EXPECT_EQ(Cell(0, 3), "0");
     EXPECT_NE(Cell(2, 3), "0");
     EXPECT_NE(Cell(2, 7), "");  // the smallest step of the last interval
+}
+
+// The number in a cell's text, with the decimal comma.
+long double NumberIn(std::string T) {
+    for (char& C : T)
+        if (C == ',') C = '.';
+    return std::strtold(T.c_str(), nullptr);
+}
+
+TEST_F(OwnSystem, ProvenDigitsWithTheBoxHoldingTheExactSolutionOnlyWhenAsked) {
+    Editor()->setPlainText("y' = -y\ny(0) = 1\nexact y = exp(-x)\nto = 3\nevery = 1\n");
+    Solve();
+    ASSERT_EQ(Table()->model()->rowCount(), 4);
+    EXPECT_EQ(Header(2), OwnExactHeader("y"));  // no proven column unless asked
+    Prove()->setChecked(true);
+    Solve();
+    ASSERT_EQ(Table()->model()->rowCount(), 4);
+    EXPECT_EQ(Header(1), OwnDigitsHeader("y"));
+    EXPECT_EQ(Header(2), OwnProvenHeader("y"));
+    EXPECT_EQ(Header(3), OwnExactHeader("y"));
+    EXPECT_EQ(Table()->model()->headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              Q(OwnProvenHeaderTip));
+    for (int K = 0; K < 4; ++K) {
+        const std::string Tip = S(Table()->model()->index(K, 2).data(Qt::ToolTipRole).toString());
+        const std::size_t Open = Tip.find('['), Semi = Tip.find(';'), Close = Tip.find(']');
+        ASSERT_TRUE(Open != std::string::npos && Semi != std::string::npos &&
+                    Close != std::string::npos)
+            << Tip;
+        const long double Lo = NumberIn(Tip.substr(Open + 1, Semi - Open - 1));
+        const long double Hi = NumberIn(Tip.substr(Semi + 1, Close - Semi - 1));
+        const long double Exact = std::exp(-static_cast<long double>(K));
+        EXPECT_LE(Lo, Exact) << "x = " << K;
+        EXPECT_GE(Hi, Exact) << "x = " << K;
+        EXPECT_LT(Hi - Lo, 1e-12L * Exact) << "x = " << K;
+        // At least as many proven digits as the run has correct ones: the box is far tighter.
+        EXPECT_GE(std::stoi(Cell(K, 2)), std::stoi(Cell(K, 1))) << "x = " << K;
+    }
+    // The error plot: the estimate, and beside it the bound proven, above the true error.
+    const std::vector<QXYSeries*> ErrorLines = Lines(Named<TPlotView>(W, OwnErrorName));
+    ASSERT_EQ(ErrorLines.size(), 2u);
+    EXPECT_EQ(ErrorLines[1]->name().toStdString(), OwnProvenBoundLine("y"));
+    ASSERT_EQ(ErrorLines[1]->count(), 3);
+    for (int K = 1; K < 4; ++K) {
+        const QPointF P = ErrorLines[1]->at(K - 1);
+        EXPECT_EQ(P.x(), K);
+        const long double TrueError =
+            std::fabs(NumberIn(Cell(K, 0)) - std::exp(-static_cast<long double>(K)));
+        EXPECT_GE(P.y(), double(TrueError) * (1 - 1e-6)) << "x = " << K;
+        EXPECT_LT(P.y(), 1e-3) << "x = " << K;
+    }
+    // x0's row: the initial value's enclosure, every printed digit proven.
+    EXPECT_EQ(Cell(0, 2), "15");
+    EXPECT_EQ(Message()->text(), Q(OwnTextReads));
+    // The copied table is the command line's with --proven too.
+    QTest::mouseClick(Named<QPushButton>(W, OwnCopyButton), Qt::LeftButton);
+    const std::string Copied = S(QApplication::clipboard()->text());
+    EXPECT_NE(Copied.find(";lo_y;hi_y;proven_y\n"), std::string::npos) << Copied;
+}
+
+TEST_F(OwnSystem, WhereProvingStopsTheCellsSayQuestionMarkAndTheMessageFromWhere) {
+    Prove()->setChecked(true);
+    Editor()->setPlainText("y' = y^2\ny(0) = 1\nto = 2\nevery = 0,25\n");
+    Solve();
+    ASSERT_GE(Table()->model()->rowCount(), 4);
+    EXPECT_NE(Cell(1, 2), "?");  // y = 4/3 at x = 0,25 is proven
+    const int Last = Table()->model()->rowCount() - 1;
+    EXPECT_EQ(Cell(Last, 2), "?");
+    EXPECT_EQ(Table()->model()->index(Last, 2).data(Qt::ToolTipRole).toString(),
+              Q(OwnNothingProvenTooltip));
+    EXPECT_NE(S(Message()->text()).find("ничего не доказано"), std::string::npos)
+        << S(Message()->text());
+}
+
+TEST_F(OwnSystem, ProvingBackwardsIsRefusedWithTheCommandLinesMessage) {
+    Prove()->setChecked(true);
+    Editor()->setPlainText("y' = -y\ny(0) = 1\nto = -2\nevery = 1\n");
+    Solve();
+    EXPECT_EQ(Table()->model()->rowCount(), 0);
+    EXPECT_NE(S(Message()->text()).find(OwnProvenBackwards), std::string::npos)
+        << S(Message()->text());
 }
 
 TEST_F(OwnSystem, TheStudyShowsTheOrderOfEachScheme) {

@@ -21,7 +21,7 @@ const times = [];
 let passes = 0;
 for (let i = 0; i <= runs; ++i) {
   const start = performance.now();
-  const result = engine.solveOwn(text, boxes, () => {}, () => {}, () => 0, () => {});
+  const result = engine.solveOwn(text, boxes, false, () => {}, () => {}, () => 0, () => {});
   if (result.error) throw new Error(`the run stopped: ${JSON.stringify(result.error)}`);
   if (i > 0) times.push(performance.now() - start);  // the first warms the engine up
   passes = result.passes;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "PlotPasses.h"
 #include "ProgressPacer.h"
 #include "ProgressText.h"
+#include "ProvenText.h"
 #include "RealToText.h"
 #include "RunLimits.h"
 #include "SystemTableText.h"
@@ -133,20 +135,45 @@ std::string TextWithBoxesValue(const std::string& Text, val Boxes) {
     return TextWithBoxes(Text, BoxesOf(Boxes));
 }
 
-// The run. OnHeader(CsvHeader, Names) once planned; OnRow(K, CsvRow, Values, Tooltips) after
-// each row (K = 0: x0, OwnRun.h), Values being x and the state as numbers for the plots, Tooltips the digits
-// cells'; OnProgress(Text) with the progress window's text at the desktop's pace. Returns
-// { error, passes, points, plot, errors }: plot the passes kept (PassesValue), errors the
-// estimated error of each variable at each row, a row after another; error null when the run ended well, else { line, column,
-// message, place } for the text, { box, message } for a box, { message, reached } for the run
-// ("" for a cancel).
-val SolveOwn(const std::string& Text, val Boxes, val OnHeader, val OnRow, val Clock,
+// The proven cells of a row: for each variable [digits proven, tooltip] (the box printed
+// outwards, or "?" where nothing is proven), and the --proven cells of the row's text.
+val ProvenCellsValue(const OwnRow& Row, std::size_t N) {
+    val Cells = val::array();
+    for (std::size_t C = 0; C < N; ++C) {
+        val Cell = val::array();
+        if (!Row.Boxes || IsNothing(Row.Boxes[C])) {
+            Cell.call<void>("push", std::string("?"));
+            Cell.call<void>("push", std::string(OwnNothingProvenTooltip));
+        } else {
+            Cell.call<void>("push", std::to_string(ProvenDigits(Row.Values[C], Row.Boxes[C])));
+            Cell.call<void>("push", OwnProvenBoxTooltip(OutwardText(Row.Boxes[C].Lo, false),
+                                                        OutwardText(Row.Boxes[C].Hi, true)));
+        }
+        Cells.call<void>("push", Cell);
+    }
+    val Result = val::object();
+    Result.set("cells", Cells);
+    Result.set("text", ProvenRowCells(Row.Values, Row.Boxes, N));
+    return Result;
+}
+
+// The run. OnHeader(CsvHeader, Names, ProvenHeaderCells) once planned; OnRow(K, CsvRow,
+// Values, Tooltips, Proven) after each row (K = 0: x0, OwnRun.h), Values being x and the state
+// as numbers for the plots, Tooltips the digits cells', Proven null or ProvenCellsValue's;
+// OnProgress(Text) with the progress window's text at the desktop's pace. With Prove the
+// proven run comes first (a run backwards is refused as a text error at to). Returns
+// { error, passes, points, notProven }: error null when the run ended well, else { line,
+// column, message, place } for the text, { box, message } for a box, { message, reached } for
+// the run ("" for a cancel); notProven from which x nothing is proven ("" where all is).
+val SolveOwn(const std::string& Text, val Boxes, bool Prove, val OnHeader, val OnRow, val Clock,
              val OnProgress) {
     val Result = val::object();
     Result.set("error", val::null());
+    Result.set("notProven", std::string());
     OwnPlan Plan;
     try {
         Plan = PlanOwnRun(Text, BoxesOf(Boxes));
+        if (Prove) RefuseProvingBackwards(Plan.System, Plan.Settings.X0, Plan.Points);
     } catch (const ELanguageError& E) {
         Result.set("error", LanguageErrorValue(E));
         return Result;
@@ -158,7 +185,8 @@ val SolveOwn(const std::string& Text, val Boxes, val OnHeader, val OnRow, val Cl
         return Result;
     }
     const std::size_t N = Plan.System.Names.size();
-    OnHeader(OwnTableHeader(Plan.System, PageColumns), NamesValue(Plan.System.Names));
+    OnHeader(OwnTableHeader(Plan.System, PageColumns), NamesValue(Plan.System.Names),
+             Prove ? ProvenHeaderCells(Plan.System.Names) : std::string());
 
     const double Start = Clock().as<double>();
     ProgressPacer Pacer;
@@ -181,7 +209,12 @@ val SolveOwn(const std::string& Text, val Boxes, val OnHeader, val OnRow, val Cl
     // (NaN where the error plot leaves it out: x0, an unreliable or a zero estimate).
     PlotPasses Kept(N, Plan.Settings.HMin);
     std::vector<double> Errors;
+    std::optional<OwnProven> Proven;
     try {
+        if (Prove) {
+            Proven = ProveOwnPlan(Plan);
+            Result.set("notProven", Proven->StopText());
+        }
         RunOwnPlan(
             Plan, Watch,
             [&](const OwnRow& Row) {
@@ -205,9 +238,9 @@ val SolveOwn(const std::string& Text, val Boxes, val OnHeader, val OnRow, val Cl
                 OnRow(static_cast<double>(Row.K), OwnRowText(Row, N, PageColumns),
                       val::global("Float64Array")
                           .new_(emscripten::typed_memory_view(Values.size(), Values.data())),
-                      Tooltips);
+                      Tooltips, Proven ? ProvenCellsValue(Row, N) : val::null());
             },
-            true, Kept.Sink());
+            true, Kept.Sink(), Proven ? &*Proven : nullptr);
     } catch (const std::exception& E) {
         val Error = val::object();
         Error.set("message", OwnRunErrorText(E, Plan.System, ""));

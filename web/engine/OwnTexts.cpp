@@ -87,6 +87,10 @@ val OwnTexts() {
     QUORVANE_TEXT(OwnXHeaderTip);
     QUORVANE_TEXT(OwnValueHeaderTip);
     QUORVANE_TEXT(OwnDigitsHeaderTip);
+    QUORVANE_TEXT(OwnProvenHeaderTip);
+    QUORVANE_TEXT(OwnProveTip);
+    QUORVANE_TEXT(OwnProveLabel);
+    QUORVANE_TEXT(OwnProvenBackwards);
     QUORVANE_TEXT(OwnPassesHeaderTip);
     QUORVANE_TEXT(OwnRejectedHeaderTip);
     QUORVANE_TEXT(OwnSmallestStepHeaderTip);
@@ -171,6 +175,7 @@ EMSCRIPTEN_BINDINGS(quorvane_own_texts) {
     emscripten::function("ownTexts", &OwnTexts);
     emscripten::function("plotStyle", &PlotStyleValue);
     emscripten::function("ownDigitsHeader", &OwnDigitsHeader);
+    emscripten::function("ownProvenHeader", &OwnProvenHeader);
     emscripten::function("ownShortStep", &OwnShortStep);
     emscripten::function("ownExactHeader", &OwnExactHeader);
     emscripten::function("ownTrueErrorHeader", &OwnTrueErrorHeader);

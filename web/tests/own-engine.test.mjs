@@ -25,7 +25,7 @@ function solve(text, replaced = {}) {
   let table = "";
   const values = [];
   const tips = [];
-  const result = engine.solveOwn(text, boxes, (header) => { table += header; },
+  const result = engine.solveOwn(text, boxes, false, (header) => { table += header; },
     (k, row, v, t) => { table += row; values.push(Array.from(v)); tips.push(t); }, () => 0, () => {});
   return { table, values, tips, ...result };
 }

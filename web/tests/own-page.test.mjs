@@ -170,6 +170,56 @@ test("a typed system with the text's own settings: the command line's table", ()
   assert.equal(await page.getByLabel("Точность:").getAttribute("aria-invalid"), "true");
 }));
 
+test("the digits proven when asked: the box holds exp(-x), the file is --proven's, and where proving stops", () =>
+  withOwn({}, async (page) => {
+    const prove = page.getByRole("checkbox", { name: ownTexts.OwnProveLabel });
+    assert.equal(await prove.isChecked(), false);
+    await page.getByRole("textbox", { name: "Текст системы" }).fill(
+      fs.readFileSync(path.join(root, "web/tests/systems/decay-exact.txt"), "utf8"));
+    await page.waitForFunction(() => document.getElementById("box-to").value === "3");
+    await solve(page);
+    assert.ok(!(await tableCells(page)).header.some((h) => h[2].startsWith("доказано")));
+    await prove.check();
+    await solve(page);
+    assert.equal(await downloadedTable(page), reference("system-decay-exact-proven.csv"));
+    const { header, rows } = await tableCells(page);
+    assert.deepEqual(header.slice(0, 5).map((h) => h[2]), ["x", "y", "верных цифр y", "доказано цифр y", "точное y"]);
+    const boxes = await page.$$eval("#table td.proven", (cells) => cells.map((c) => c.title));
+    assert.equal(boxes.length, 4);
+    const number = (text) => Number(text.replace(",", "."));
+    for (const [k, box] of boxes.entries()) {
+      const [, lo, hi] = /\[([^;]+); ([^\]]+)\]/.exec(box);
+      const exact = Math.exp(-k);
+      const [low, high] = [number(lo), number(hi)];
+      assert.ok(low <= exact && exact <= high, `x = ${k}: ${box}`);
+      assert.ok(high - low < 1e-12 * exact, `x = ${k}: ${box}`);
+      // The box is far tighter than the run's error: at least its correct digits are proven.
+      assert.ok(Number(rows[k][3]) >= Number(rows[k][2]), `x = ${k}: ${rows[k][3]} proven, ${rows[k][2]} correct`);
+    }
+    assert.deepEqual(await axeViolations(page), [], "the proven table");
+
+    // Where any box widens past a thousandth of its value (y = 1 is unstable here), nothing
+    // is proven from there on: «?» and the command line's message in the status line. (The
+    // window's test has the blow-up of y' = y^2, whose error estimate costs seconds natively.)
+    await page.getByRole("textbox", { name: "Текст системы" }).fill(
+      fs.readFileSync(path.join(root, "web/tests/systems/unstable.txt"), "utf8"));
+    await page.waitForFunction(() => document.getElementById("box-to").value === "2");
+    await solve(page);
+    assert.equal(await downloadedTable(page), reference("system-unstable-proven.csv"));
+    const unstable = await tableCells(page);
+    assert.notEqual(unstable.rows[1][3], "?");
+    assert.equal(unstable.rows.at(-1)[3], "?");
+    const stopped = reference("system-unstable-proven.err").trim().replace(/^quorvane: /, "");
+    assert.ok(stopped.includes("ничего не доказано"), stopped);
+    assert.ok((await page.textContent("#run-status")).includes(stopped), stopped);
+
+    // Backwards, the proof is refused as the command line refuses it.
+    await page.getByRole("textbox", { name: "Текст системы" }).fill("y' = -y\ny(0) = 1\nto = -2\n");
+    await page.waitForFunction(() => document.getElementById("box-to").value === "-2");
+    await solve(page);
+    assert.ok((await page.textContent("#run-status")).includes(ownTexts.OwnProvenBackwards));
+  }));
+
 // The pixels of a canvas that are not white nor grey: the curves'.
 const colouredPixels = (page, id) => page.$eval(id, (canvas) => {
   const { data } = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height);

@@ -298,6 +298,23 @@ void DrawErrors(TPlotView* View, const OwnResults& Rows) {
         }
         Attach(Chart, Series, X, Y);
     }
+    // With a proven run, the bound it proves on each error beside the estimate: the box's
+    // farther end from the value, rounded upwards, where the point is proven.
+    if (Rows.Proven)
+        for (std::size_t V = 0; V < Rows.Names.size(); ++V) {
+            const PlotLineStyle Style = PlotLine(Rows.Names.size() + V);
+            QLineSeries* Series = Line(Q(OwnProvenBoundLine(Rows.Names[V])), Style);
+            ShowMarkers(Series, Style);
+            for (std::size_t K = 1; K < Rows.Count(); ++K) {
+                const Interval* Boxes = Rows.BoxesOf(K);
+                if (!Boxes || IsNothing(Boxes[V])) continue;
+                const Extended Value = Rows.Row(K)[V];
+                const double Bound =
+                    double(Max(SubUp(Value, Boxes[V].Lo), SubUp(Boxes[V].Hi, Value)));
+                if (Bound > 0 && std::isfinite(Bound)) Series->append(double(Rows.X[K]), Bound);
+            }
+            Attach(Chart, Series, X, Y);
+        }
     View->ShowAll();
 }
 

@@ -1,6 +1,7 @@
 #include "OwnSystemWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -32,8 +33,10 @@
 #include <QPainter>
 #include <QStyleOptionHeader>
 #include <QVBoxLayout>
+
 #include <chrono>
 #include <exception>
+#include <optional>
 
 #include "ErrorText.h"
 #include "Help.h"
@@ -153,7 +156,8 @@ TOwnSystemWindow::TOwnSystemWindow(QWidget* Parent)
     setTabOrder(HMin_, To_);
     setTabOrder(To_, Every_);
     setTabOrder(Every_, Scheme_);
-    setTabOrder(Scheme_, Solve_);
+    setTabOrder(Scheme_, Prove_);
+    setTabOrder(Prove_, Solve_);
     setTabOrder(Solve_, Tabs_);
 }
 
@@ -194,6 +198,11 @@ QWidget* TOwnSystemWindow::MakeEditorSide() {
     Form->addRow(Q(OwnEveryLabel), Every_);
     Form->addRow(Q(OwnSchemeLabel), Scheme_);
     Layout->addLayout(Form);
+    // Not a setting of the text: the proof is a run of its own, asked for at Решить.
+    Prove_ = new QCheckBox(Q(OwnProveLabel));
+    Prove_->setToolTip(Q(OwnProveTip));
+    Prove_->setAccessibleName(Q(OwnProveLabel));
+    Layout->addWidget(Prove_);
     Solve_ = Button(OwnSolveButton);
     Solve_->setDefault(true);
     Solve_->setToolTip(QStringLiteral("Ctrl+Enter"));
@@ -558,11 +567,25 @@ void TOwnSystemWindow::Solve() {
         Stale_->hide();
         return;
     }
+    const bool Prove = Prove_->isChecked();
+    if (Prove) {
+        // Forward only, refused as the command line refuses it, at the setting to.
+        try {
+            RefuseProvingBackwards(Plan.System, Plan.Settings.X0, Plan.Points);
+        } catch (const ELanguageError& E) {
+            *Results_ = OwnResults();
+            ShowResults();
+            Summary_->clear();
+            Stale_->hide();
+            ShowMessage(Q(OwnErrorMessage(E.Line(), E.Column(), E.Text())), true);
+            return;
+        }
+    }
     Stale_->hide();
     Clock_.start();
     const std::size_t Rows = Plan.Points.size() + 1;
     Stride_ = Rows / MostPointsDrawn + 1;
-    *Results_ = OwnResults(Plan.System);
+    *Results_ = OwnResults(Plan.System, true, Prove);
     Passes_.reset();
     ShowResults();
     Summary_->clear();
@@ -570,13 +593,13 @@ void TOwnSystemWindow::Solve() {
     const double From = double(Plan.Settings.X0), To = double(Plan.Points.back());
     const int Intervals = static_cast<int>(Plan.Points.size());
     Work_->Start(
-        [this, Plan = std::move(Plan), From, To, Intervals](TOwnWork& Work) {
+        [this, Plan = std::move(Plan), From, To, Intervals, Prove](TOwnWork& Work) {
             // On the work's thread: nothing of the window is touched here but through Post.
             QElapsedTimer Clock;
             Clock.start();
             ProgressPacer Pacer;
             TimeLeftEstimate Estimate(From, To);
-            auto Batch = std::make_shared<OwnResults>(Plan.System);
+            auto Batch = std::make_shared<OwnResults>(Plan.System, true, Prove);
             qint64 Sent = 0;
             int Done = 0;
             const auto Send = [&](const QString& Progress) {
@@ -584,7 +607,7 @@ void TOwnSystemWindow::Solve() {
                     AddRows(*Rows);
                     if (!Progress.isEmpty()) ShowProgress(Progress, Done);
                 });
-                Batch = std::make_shared<OwnResults>(Plan.System);
+                Batch = std::make_shared<OwnResults>(Plan.System, true, Prove);
                 Sent = Clock.elapsed();
             };
             PassWatch Watch;
@@ -596,13 +619,21 @@ void TOwnSystemWindow::Solve() {
                 Estimate.Observe(Seconds, double(X));
                 Send(Q(ProgressText(Done, Intervals, X, H, Seconds, Estimate.SecondsLeft())));
             };
-            QString Stopped;
+            QString Stopped, NotProven;
             Extended Reached = Plan.Settings.X0;
+            std::optional<OwnProven> Proven;
             // Every accepted pass, kept here and handed to the window once the run is over
             // (the window's thread never reads it while it grows).
             auto Passes =
                 std::make_shared<PlotPasses>(Plan.System.Names.size(), Plan.Settings.HMin);
             try {
+                // The boxes first, a run of their own (it is not cancelled midway; the run
+                // after it is).
+                if (Prove) {
+                    Proven = ProveOwnPlan(Plan);
+                    if (Work.Cancelled()) throw EAbort();
+                    NotProven = Q(Proven->StopText());
+                }
                 RunOwnPlan(
                     Plan, Watch,
                     [&](const OwnRow& Row) {
@@ -612,7 +643,7 @@ void TOwnSystemWindow::Solve() {
                         // The table grows at the progress window's pace at least.
                         if (Clock.elapsed() - Sent >= qint64(ProgressRefreshEveryMs)) Send({});
                     },
-                    true, Passes->Sink());
+                    true, Passes->Sink(), Proven ? &*Proven : nullptr);
             } catch (const EAbort&) {
                 Stopped = Q(OwnRunCancelled);
             } catch (const std::exception& E) {
@@ -627,7 +658,9 @@ void TOwnSystemWindow::Solve() {
             Work.Post([this, Passes = std::shared_ptr<const PlotPasses>(std::move(Passes))] {
                 ShowPasses(Passes);
             });
-            Work.Post([this, Stopped, Passes = Watch.Passes] { RunEnded(Stopped, Passes); });
+            Work.Post([this, Stopped, NotProven, Passes = Watch.Passes] {
+                RunEnded(Stopped, NotProven, Passes);
+            });
         },
         [this] { EndWork(); });
 }
@@ -700,7 +733,8 @@ void TOwnSystemWindow::ShowPasses(std::shared_ptr<const PlotPasses> Passes) {
     DrawSteps(StepPlot_, &Passes_->Steps());
 }
 
-void TOwnSystemWindow::RunEnded(const QString& Stopped, std::uint64_t Passes) {
+void TOwnSystemWindow::RunEnded(const QString& Stopped, const QString& NotProven,
+                                std::uint64_t Passes) {
     FitColumns();
     // Measured once the table and the plots have been painted.
     Table_->viewport()->repaint();
@@ -708,7 +742,11 @@ void TOwnSystemWindow::RunEnded(const QString& Stopped, std::uint64_t Passes) {
     LastSolveMs_ = double(Clock_.nsecsElapsed()) / 1e6;
     const long Points = Results_->Count() > 0 ? static_cast<long>(Results_->Count()) - 1 : 0;
     Summary_->setText(Q(OwnRunSummary(Points, Passes, LastSolveMs_ / 1000)));
-    if (!Stopped.isEmpty()) ShowMessage(Stopped, true);
+    // Both where the run failed past the point where proving stopped (a blow-up).
+    if (!Stopped.isEmpty())
+        ShowMessage(NotProven.isEmpty() ? Stopped : Stopped + u'\n' + NotProven, true);
+    else if (!NotProven.isEmpty())
+        ShowMessage(NotProven, false);
 }
 
 void TOwnSystemWindow::ShowResults() {

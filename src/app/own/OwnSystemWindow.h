@@ -21,6 +21,7 @@
 #include "PlotPasses.h"
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -112,7 +113,9 @@ private:
     void EndWork();
     // What the run's thread sends: more rows, then the end (Stopped: why, if it stopped early).
     void AddRows(const OwnResults& More);
-    void RunEnded(const QString& Stopped, std::uint64_t Passes);
+    // Stopped: why the run ended early (empty if it did not); NotProven: from which x nothing
+    // is proven, where the proof was asked for and stopped.
+    void RunEnded(const QString& Stopped, const QString& NotProven, std::uint64_t Passes);
     // The run's accepted passes, once it is over: the plots drawn through them.
     void ShowPasses(std::shared_ptr<const PlotPasses> Passes);
     void DrawStudy(const std::vector<StudyResult>& Results);
@@ -137,6 +140,7 @@ private:
     QLineEdit* To_;
     QLineEdit* Every_;
     QComboBox* Scheme_;
+    QCheckBox* Prove_;  // the proven digits beside the correct ones, off by default
     QPushButton* Solve_;
     QTabWidget* Tabs_;
     QTableView* Table_;

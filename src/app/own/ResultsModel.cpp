@@ -4,6 +4,7 @@
 #include <QPalette>
 
 #include "OwnSystemTexts.h"
+#include "ProvenText.h"
 #include "RealToText.h"
 #include "SystemTableText.h"
 
@@ -66,7 +67,12 @@ int TResultsModel::rowCount(const QModelIndex& Parent) const {
 int TResultsModel::columnCount(const QModelIndex& Parent) const {
     return Parent.isValid() || !Results_
                ? 0
-               : 2 * static_cast<int>(Results_->Names.size()) + 2 * ExactCount() + StatsColumns;
+               : PerVariable() * static_cast<int>(Results_->Names.size()) + 2 * ExactCount() +
+                     StatsColumns;
+}
+
+int TResultsModel::PerVariable() const {
+    return Results_ && Results_->Proven ? 3 : 2;
 }
 
 int TResultsModel::ExactCount() const {
@@ -83,9 +89,20 @@ QVariant TResultsModel::data(const QModelIndex& Index, int Role) const {
     const int N = static_cast<int>(Results_->Names.size());
     const int C = Index.column();
     const bool Tip = Role == Qt::ToolTipRole;
-    if (C < 2 * N) {
-        const std::size_t V = static_cast<std::size_t>(C / 2);
-        if (C % 2 == 0) return Tip ? QVariant() : Q(RealToText(Results_->Row(K)[V]));
+    const int P = PerVariable();
+    if (C < P * N) {
+        const std::size_t V = static_cast<std::size_t>(C / P);
+        if (C % P == 0) return Tip ? QVariant() : Q(RealToText(Results_->Row(K)[V]));
+        if (C % P == 2) {
+            // The digits the box proves, the box itself printed outwards in the tooltip.
+            const Interval* Boxes = Results_->BoxesOf(K);
+            if (!Boxes || IsNothing(Boxes[V]))
+                return Tip ? Q(OwnNothingProvenTooltip) : QStringLiteral("?");
+            if (Tip)
+                return Q(OwnProvenBoxTooltip(OutwardText(Boxes[V].Lo, false),
+                                             OutwardText(Boxes[V].Hi, true)));
+            return QString::number(ProvenDigits(Results_->Row(K)[V], Boxes[V]));
+        }
         const ValueAccuracy Accuracy =
             Results_->Estimated ? Results_->Accuracy[K * N + V] : ValueAccuracy{};
         if (Tip)
@@ -95,15 +112,15 @@ QVariant TResultsModel::data(const QModelIndex& Index, int Role) const {
     }
     // Each exact solution with its true error, as the table's text has them (SystemTableText.h).
     const int M = ExactCount();
-    if (C < 2 * N + 2 * M) {
+    if (C < P * N + 2 * M) {
         if (Tip) return {};
         const std::size_t E =
-            K * static_cast<std::size_t>(M) + static_cast<std::size_t>((C - 2 * N) / 2);
-        return (C - 2 * N) % 2 == 0 ? Q(RealToText(Results_->Exact[E]))
+            K * static_cast<std::size_t>(M) + static_cast<std::size_t>((C - P * N) / 2);
+        return (C - P * N) % 2 == 0 ? Q(RealToText(Results_->Exact[E]))
                                     : Q(TrueErrorText(Results_->TrueError[E]));
     }
     const IntervalStats& S = Results_->Stats[K];
-    const int Stat = C - 2 * N - 2 * M;
+    const int Stat = C - P * N - 2 * M;
     if (Stat < 3) {
         if (Tip) return {};
         const std::uint64_t Counts[] = {S.Passes, S.Rejected, S.AtMinimumStep};
@@ -127,19 +144,21 @@ QVariant TResultsModel::headerData(int Section, Qt::Orientation Orientation, int
     if (Role != Qt::DisplayRole && Role != Qt::ToolTipRole) return {};
     const bool Tip = Role == Qt::ToolTipRole;
     const int N = static_cast<int>(Results_->Names.size());
-    if (Section < 2 * N) {
-        const std::string& Name = Results_->Names[static_cast<std::size_t>(Section / 2)];
-        if (Section % 2 == 0) return Tip ? Q(OwnValueHeaderTip) : Q(Name);
+    const int P = PerVariable();
+    if (Section < P * N) {
+        const std::string& Name = Results_->Names[static_cast<std::size_t>(Section / P)];
+        if (Section % P == 0) return Tip ? Q(OwnValueHeaderTip) : Q(Name);
+        if (Section % P == 2) return Tip ? Q(OwnProvenHeaderTip) : Q(OwnProvenHeader(Name));
         return Tip ? Q(OwnDigitsHeaderTip) : Q(OwnDigitsHeader(Name));
     }
     const int M = ExactCount();
-    if (Section < 2 * N + 2 * M) {
+    if (Section < P * N + 2 * M) {
         const std::string& Name =
-            Results_->ExactNames[static_cast<std::size_t>((Section - 2 * N) / 2)];
-        if ((Section - 2 * N) % 2 == 0) return Tip ? Q(OwnExactHeaderTip) : Q(OwnExactHeader(Name));
+            Results_->ExactNames[static_cast<std::size_t>((Section - P * N) / 2)];
+        if ((Section - P * N) % 2 == 0) return Tip ? Q(OwnExactHeaderTip) : Q(OwnExactHeader(Name));
         return Tip ? Q(OwnTrueErrorHeaderTip) : Q(OwnTrueErrorHeader(Name));
     }
-    const int Stat = Section - 2 * N - 2 * M;
+    const int Stat = Section - P * N - 2 * M;
     if (Stat >= StatsColumns) return {};
     return Q(StatsHeader(Stat, Tip));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The results table on screen, read from a run's results as it is drawn: x as the rows' header
 // (so it stays in view while the table scrolls sideways), each variable with its correct
-// digits beside it (the estimated error as the digits cell's tooltip), each exact solution
+// digits beside it (the estimated error as the digits cell's tooltip) and, when the proof was
+// asked for, the digits proven (the box in their tooltip), each exact solution
 // typed with its true error (exact y = ...), then the passes,
 // rejected passes, passes at the minimum step, smallest and largest step and the closing step
 // of each interval, steps in 6 significant digits (all 15 in the tooltip); the first row is
@@ -33,7 +34,10 @@ public:
     QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
 
 private:
-    int ExactCount() const;  // the variables with an exact solution, each with two columns
+    int ExactCount() const;
+    // The columns of each variable: its value and correct digits, and with a proven run the
+    // digits proven (the box in the tooltip).
+    int PerVariable() const;  // the variables with an exact solution, each with two columns
     OwnResults* Results_ = nullptr;
     bool Stale_ = false;
 };
