@@ -191,6 +191,10 @@ private:
     [[gnu::always_inline]] static constexpr SoftExtended RoundWide(bool Sign, int Exponent,
                                                                    U128 Wide, bool Sticky);
     static constexpr SoftExtended RoundPack(bool Sign, int Exponent, U128 Wide, bool Sticky);
+    // What every rounding of a wide value shares: its leading bit to the top and the biased
+    // exponent (a denormal's shifted to 0), and one unit added to the kept bits.
+    static constexpr int ToRoundingPlace(int Exponent, U128& Wide, bool& Sticky);
+    static constexpr void AddUnit(std::uint64_t& Keep, int& B);
     static constexpr void Normalise(SoftExtended A, int& Exp, std::uint64_t& Sig);
     static constexpr int ExpOf(SoftExtended A);
 

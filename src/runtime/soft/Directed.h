@@ -17,31 +17,11 @@ constexpr SoftExtended SoftExtended::RoundPackDirected(bool Sign, int Exponent, 
         if (Sticky && Away) return FromBits(Sign ? 0x8000u : 0, 1);
         return FromBits(Sign ? 0x8000u : 0, 0);
     }
-    const int Lead = soft_extended_detail::Clz128(Wide);
-    Wide <<= Lead;
-    Exponent -= Lead;
-    int B = Exponent + Bias;
-    if (B <= 0) {
-        const int Shift = 1 - B;
-        if (Shift >= 128) {
-            Sticky = true;
-            Wide = 0;
-        } else {
-            Sticky = Sticky || (Wide << (128 - Shift)) != 0;
-            Wide >>= Shift;
-        }
-        B = 0;
-    }
+    int B = ToRoundingPlace(Exponent, Wide, Sticky);
     std::uint64_t Keep = static_cast<std::uint64_t>(Wide >> 64);
     const bool Inexact = static_cast<std::uint64_t>(Wide) != 0 || Sticky;
     if (Inexact && Away) {
-        ++Keep;
-        if (Keep == 0) {
-            Keep = IntegerBit;
-            ++B;
-        } else if (B == 0 && (Keep & IntegerBit)) {
-            B = 1;
-        }
+        AddUnit(Keep, B);
     }
     if (B >= 0x7FFF) {
         Raise(SoftOverflow);

@@ -22,10 +22,9 @@ constexpr SoftExtended SoftExtended::RoundWide(bool Sign, int Exponent, U128 Wid
                     Keep);
 }
 
-// value = (-1)^Sign x Wide x 2^(Exponent - 127) (+ a nonzero rest below when Sticky),
-// rounded to nearest even; overflow gives an infinity, tiny results denormals.
-constexpr SoftExtended SoftExtended::RoundPack(bool Sign, int Exponent, U128 Wide, bool Sticky) {
-    if (Wide == 0) return FromBits(Sign ? 0x8000u : 0, 0);  // only a vanishing rest
+// Wide (nonzero) with its leading bit at the top, Exponent moved to match; the biased exponent
+// of the result, where a denormal's bits are shifted to exponent 0 (Sticky taking what leaves).
+constexpr int SoftExtended::ToRoundingPlace(int Exponent, U128& Wide, bool& Sticky) {
     const int Lead = soft_extended_detail::Clz128(Wide);
     Wide <<= Lead;
     Exponent -= Lead;
@@ -41,18 +40,32 @@ constexpr SoftExtended SoftExtended::RoundPack(bool Sign, int Exponent, U128 Wid
         }
         B = 0;
     }
+    return B;
+}
+
+// One unit added to the kept significand: a carry out renormalises, a denormal that reaches the
+// integer bit becomes normal.
+constexpr void SoftExtended::AddUnit(std::uint64_t& Keep, int& B) {
+    ++Keep;
+    if (Keep == 0) {
+        Keep = IntegerBit;
+        ++B;
+    } else if (B == 0 && (Keep & IntegerBit)) {
+        B = 1;
+    }
+}
+
+// value = (-1)^Sign x Wide x 2^(Exponent - 127) (+ a nonzero rest below when Sticky),
+// rounded to nearest even; overflow gives an infinity, tiny results denormals.
+constexpr SoftExtended SoftExtended::RoundPack(bool Sign, int Exponent, U128 Wide, bool Sticky) {
+    if (Wide == 0) return FromBits(Sign ? 0x8000u : 0, 0);  // only a vanishing rest
+    int B = ToRoundingPlace(Exponent, Wide, Sticky);
     std::uint64_t Keep = static_cast<std::uint64_t>(Wide >> 64);
     const std::uint64_t Rest = static_cast<std::uint64_t>(Wide);
     const bool Half = (Rest >> 63) != 0;
     const bool Below = (Rest << 1) != 0 || Sticky;
     if (Half && (Below || (Keep & 1))) {
-        ++Keep;
-        if (Keep == 0) {
-            Keep = IntegerBit;
-            ++B;
-        } else if (B == 0 && (Keep & IntegerBit)) {
-            B = 1;
-        }
+        AddUnit(Keep, B);
     }
     if (B >= 0x7FFF) {
         Raise(SoftOverflow);
