@@ -18,7 +18,9 @@
 //                                           // the order-0 terms: the language's functions of T
 //     static T AbsSlope(const T& A);        // d|a|/da at A: -1 or +1 (what it is where A holds
 //                                           // 0 is T's business: NaN for the extended real)
-// and, if T wishes, static void Arithmetic(F Work): calls Work(), the orders above 0, where
+// and, if T wishes, static T SumOfProducts(const T* P, const T* Q, size_t From, size_t Last,
+// size_t K): sum_{j=From..Last} P_j Q_(K-j) with the bits of the loop of T's operations below
+// (Product), only faster; and static void Arithmetic(F Work): calls Work(), the orders above 0, where
 // only the operations and Times and Over run (no function of the language), so that an
 // interval type can hold its rounding once for all of them.
 // The recurrences (a, b the operands' series, c the node's, k >= 1, sums over j ascending):
@@ -267,6 +269,8 @@ private:
     // sum_{j=From..Last} P_j Q_(K - j), j ascending; Weighted: of (j P_j) Q_(K - j). The range
     // is never empty.
     static T Product(const T* P, const T* Q, std::size_t From, std::size_t Last, std::size_t K) {
+        if constexpr (requires { Ops::SumOfProducts(P, Q, From, Last, K); })
+            return Ops::SumOfProducts(P, Q, From, Last, K);
         T S = P[From] * Q[K - From];
         for (std::size_t J = From + 1; J <= Last; ++J) S = S + P[J] * Q[K - J];
         return S;
@@ -276,8 +280,7 @@ private:
     static T Square(const T* P, std::size_t From, std::size_t K) {
         const std::size_t Middle = K % 2 == 0 ? K / 2 : K + 1;
         if (2 * From + 1 > K) return P[Middle] * P[Middle];  // the middle term alone
-        T S = P[From] * P[K - From];
-        for (std::size_t J = From + 1; 2 * J < K; ++J) S = S + P[J] * P[K - J];
+        T S = Product(P, P, From, (K - 1) / 2, K);           // j < K - j
         S = Ops::Times(S, 2);
         if (K % 2 == 0) S = S + P[Middle] * P[Middle];
         return S;
