@@ -85,6 +85,22 @@ inline bool AllFinite(const Interval& A, const Interval& B) {
 }
 }  // namespace sum_detail
 
+// A times or over a positive integer N (the recurrences' weights j and divisors k + 1): for a
+// finite A the operators' sign cases all come to [down(lo op N), up(hi op N)], taken so under
+// the held rounding; otherwise the operators themselves.
+inline Interval TimesPositive(const Interval& A, int N) {
+    using namespace directed_detail;
+    const Interval B = Extended(N);
+    if (!Held || !sum_detail::AllFinite(A, B)) return A * B;
+    return {-HeldMul(-A.Lo, B.Lo), HeldMul(A.Hi, B.Lo)};
+}
+inline Interval OverPositive(const Interval& A, int N) {
+    using namespace directed_detail;
+    const Interval B = Extended(N);
+    if (!Held || !sum_detail::AllFinite(A, B)) return A / B;
+    return {-HeldDiv(-A.Lo, B.Lo), HeldDiv(A.Hi, B.Lo)};
+}
+
 inline Interval SumOfIntervalProducts(const Interval* P, const Interval* Q, std::size_t From,
                                       std::size_t Last, std::size_t K) {
     using namespace directed_detail;
@@ -116,6 +132,12 @@ inline Interval SumOfIntervalProducts(const Interval* P, const Interval* Q, std:
 #else
 
 // The software real: the operators, which have nothing to hold.
+inline Interval TimesPositive(const Interval& A, int N) {
+    return A * Interval(Extended(N));
+}
+inline Interval OverPositive(const Interval& A, int N) {
+    return A / Interval(Extended(N));
+}
 inline Interval SumOfIntervalProducts(const Interval* P, const Interval* Q, std::size_t From,
                                       std::size_t Last, std::size_t K) {
     return SumOfProductsByOperators(P, Q, From, Last, K);

@@ -30,8 +30,8 @@ struct TaylorArithmetic<Interval> {
                                   std::size_t Last, std::size_t K) {
         return SumOfIntervalProducts(P, Q, From, Last, K);
     }
-    static Interval Times(const Interval& A, int N) { return A * Interval(Extended(N)); }
-    static Interval Over(const Interval& A, int N) { return A / Interval(Extended(N)); }
+    static Interval Times(const Interval& A, int N) { return TimesPositive(A, N); }
+    static Interval Over(const Interval& A, int N) { return OverPositive(A, N); }
     static Interval Exp(const Interval& A) { return IntervalExp(A); }
     static Interval Ln(const Interval& A) { return IntervalLn(A); }
     static Interval Sin(const Interval& A) { return IntervalSin(A); }
