@@ -88,13 +88,13 @@ inline bool AllFinite(const Interval& A, const Interval& B) {
 // A times or over a positive integer N (the recurrences' weights j and divisors k + 1): for a
 // finite A the operators' sign cases all come to [down(lo op N), up(hi op N)], taken so under
 // the held rounding; otherwise the operators themselves.
-inline Interval TimesPositive(const Interval& A, int N) {
+[[gnu::always_inline]] inline Interval TimesPositive(const Interval& A, int N) {
     using namespace directed_detail;
     const Interval B = Extended(N);
     if (!Held || !sum_detail::AllFinite(A, B)) return A * B;
     return {-HeldMul(-A.Lo, B.Lo), HeldMul(A.Hi, B.Lo)};
 }
-inline Interval OverPositive(const Interval& A, int N) {
+[[gnu::always_inline]] inline Interval OverPositive(const Interval& A, int N) {
     using namespace directed_detail;
     const Interval B = Extended(N);
     if (!Held || !sum_detail::AllFinite(A, B)) return A / B;

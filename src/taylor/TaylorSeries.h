@@ -20,9 +20,10 @@
 //                                           // 0 is T's business: NaN for the extended real)
 // and, if T wishes, static T SumOfProducts(const T* P, const T* Q, size_t From, size_t Last,
 // size_t K): sum_{j=From..Last} P_j Q_(K-j) with the bits of the loop of T's operations below
-// (Product), only faster; and static void Arithmetic(F Work): calls Work(), the orders above 0, where
-// only the operations and Times and Over run (no function of the language), so that an
-// interval type can hold its rounding once for all of them.
+// (Product), only faster; and static void Arithmetic(F Work): calls Work(), the orders above 0
+// (and order 0 too where the tape has no function), where only the operations and Times and
+// Over run (no function of the language), so that an interval type can hold its rounding once
+// for all of them.
 // The recurrences (a, b the operands' series, c the node's, k >= 1, sums over j ascending):
 //   a + b, a - b, -a  termwise
 //   a * b             c_k = sum_{j=0..k} a_j b_(k-j)            (a_0 b_k or a_k b_0 if one is fixed)
@@ -74,6 +75,7 @@ public:
             const Step S{N.Op,      N.Index,   Nodes[N.A].Fixed, Nodes[N.B].Fixed,  N.A == N.B,
                          Slot(N.A), Slot(N.B), Slot(I),          Slot(Companion[I])};
             First_.push_back(S);
+            OnlyArithmetic_ = OnlyArithmetic_ && Arithmetic(N.Op);
             if (!N.Fixed || N.Op == TaylorOp::Store) Later_.push_back(S);
         }
     }
@@ -92,8 +94,11 @@ public:
         const std::size_t W = static_cast<std::size_t>(Order) + 1;
         for (std::size_t C = 0; C < Tape_->Equations(); ++C) Out[C * W] = Y0[C];
         if (Order < 1) return;
-        Next(X, 0, W, Out);
+        // Order 0 calls the language's functions, which Arithmetic does not admit; where the
+        // tape has none, it runs there too.
+        if (!OnlyArithmetic_) Next(X, 0, W, Out);
         const auto Later = [&] {
+            if (OnlyArithmetic_) Next(X, 0, W, Out);
             for (int K = 1; K < Order; ++K) Next(X, K, W, Out);
         };
         if constexpr (requires { Ops::Arithmetic(Later); })
@@ -292,8 +297,27 @@ private:
         return S;
     }
 
+    // The operations whose order 0 is T's arithmetic alone (no function of the language).
+    static bool Arithmetic(TaylorOp Op) {
+        switch (Op) {
+            case TaylorOp::State:
+            case TaylorOp::X:
+            case TaylorOp::Constant:
+            case TaylorOp::Add:
+            case TaylorOp::Subtract:
+            case TaylorOp::Multiply:
+            case TaylorOp::Divide:
+            case TaylorOp::Negate:
+            case TaylorOp::Store:
+                return true;
+            default:
+                return false;
+        }
+    }
+
     const TaylorTape* Tape_;
     std::size_t Width_;
+    bool OnlyArithmetic_ = true;
     std::vector<T> Store_;             // [slot][order]: each node's series, then the companions'
     std::vector<Step> First_, Later_;  // every node; those that are not fixed
     std::vector<T> Constants_;
