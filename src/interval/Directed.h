@@ -113,8 +113,8 @@ QUORVANE_X87_OUTWARD(DivPair, "fldt %[A]\n\tfchs\n\tfldt %[B]", "fdivrp %%st, %%
 }  // namespace directed_detail
 
 // Held (the control word upward already): the same bounds, the lower one by negation.
-inline void AddOutward(Extended A, Extended B, Extended C, Extended D, Extended& Down,
-                       Extended& Up) {
+[[gnu::always_inline]] inline void AddOutward(Extended A, Extended B, Extended C, Extended D,
+                                              Extended& Down, Extended& Up) {
     using namespace directed_detail;
     if (Held) {
         Down = -HeldAdd(-A, -B);
@@ -123,8 +123,8 @@ inline void AddOutward(Extended A, Extended B, Extended C, Extended D, Extended&
         AddPair(A, B, C, D, Down, Up);
     }
 }
-inline void MulOutward(Extended A, Extended B, Extended C, Extended D, Extended& Down,
-                       Extended& Up) {
+[[gnu::always_inline]] inline void MulOutward(Extended A, Extended B, Extended C, Extended D,
+                                              Extended& Down, Extended& Up) {
     using namespace directed_detail;
     if (Held) {
         Down = -HeldMul(-A, B);
@@ -133,8 +133,8 @@ inline void MulOutward(Extended A, Extended B, Extended C, Extended D, Extended&
         MulPair(A, B, C, D, Down, Up);
     }
 }
-inline void DivOutward(Extended A, Extended B, Extended C, Extended D, Extended& Down,
-                       Extended& Up) {
+[[gnu::always_inline]] inline void DivOutward(Extended A, Extended B, Extended C, Extended D,
+                                              Extended& Down, Extended& Up) {
     using namespace directed_detail;
     if (Held) {
         Down = -HeldDiv(-A, B);

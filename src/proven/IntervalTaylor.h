@@ -4,10 +4,12 @@
 // given intervals, and over intervals with their gradient with respect to the initial state,
 // which gives the Jacobian of the Taylor map (the variational equations, differentiated
 // alongside) for the validated integrator's propagation.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
 #include "IntervalFunctions.h"
+#include "SumOfProducts.h"
 #include "SystemSolve.h"
 #include "TaylorSeries.h"
 
@@ -26,8 +28,12 @@ struct TaylorArithmetic<Interval> {
     static void Arithmetic(F&& Work) {
         UnderUpwardRounding(Work);
     }
-    static Interval Times(const Interval& A, int N) { return A * Interval(Extended(N)); }
-    static Interval Over(const Interval& A, int N) { return A / Interval(Extended(N)); }
+    static Interval SumOfProducts(const Interval* P, const Interval* Q, std::size_t From,
+                                  std::size_t Last, std::size_t K) {
+        return SumOfIntervalProducts(P, Q, From, Last, K);
+    }
+    static Interval Times(const Interval& A, int N) { return TimesPositive(A, N); }
+    static Interval Over(const Interval& A, int N) { return OverPositive(A, N); }
     static Interval Exp(const Interval& A) { return IntervalExp(A); }
     static Interval Ln(const Interval& A) { return IntervalLn(A); }
     static Interval Sin(const Interval& A) { return IntervalSin(A); }
@@ -89,9 +95,47 @@ inline IntervalGradient operator/(const IntervalGradient& A, const IntervalGradi
     return R;
 }
 
+// sum_{j=From..Last} P_j Q_(K-j) with the bits of the operators' loop (S = P_From Q_(K-From);
+// S = S + P_j Q_(K-j)), the sum kept in place rather than through a whole gradient of
+// temporaries a term. Where the terms differ in how many slopes they carry (never within one
+// node's series, whose orders all depend on the same initial values), the operators' loop.
+inline IntervalGradient SumOfGradientProducts(const IntervalGradient* P, const IntervalGradient* Q,
+                                              std::size_t From, std::size_t Last, std::size_t K) {
+    const auto Slopes = [&](std::size_t J) { return std::max(P[J].N, Q[K - J].N); };
+    const std::size_t N = Slopes(From);
+    bool Same = true;
+    for (std::size_t J = From + 1; J <= Last; ++J) Same = Same && Slopes(J) == N;
+    IntervalGradient S;
+    if (!Same) {
+        S = P[From] * Q[K - From];
+        for (std::size_t J = From + 1; J <= Last; ++J) S = S + P[J] * Q[K - J];
+        return S;
+    }
+    S.N = N;
+    {
+        const IntervalGradient& A = P[From];
+        const IntervalGradient& B = Q[K - From];
+        S.Value = A.Value * B.Value;
+        for (std::size_t I = 0; I < N; ++I)
+            S.Slope[I] = A.Slope[I] * B.Value + A.Value * B.Slope[I];
+    }
+    for (std::size_t J = From + 1; J <= Last; ++J) {
+        const IntervalGradient& A = P[J];
+        const IntervalGradient& B = Q[K - J];
+        S.Value = S.Value + A.Value * B.Value;
+        for (std::size_t I = 0; I < N; ++I)
+            S.Slope[I] = S.Slope[I] + (A.Slope[I] * B.Value + A.Value * B.Slope[I]);
+    }
+    return S;
+}
+
 template <>
 struct TaylorArithmetic<IntervalGradient> {
     using I = TaylorArithmetic<Interval>;
+    static IntervalGradient SumOfProducts(const IntervalGradient* P, const IntervalGradient* Q,
+                                          std::size_t From, std::size_t Last, std::size_t K) {
+        return SumOfGradientProducts(P, Q, From, Last, K);
+    }
     static IntervalGradient FromReal(Extended V) { return {I::FromReal(V), {}, 0}; }
     static IntervalGradient FromBounds(Extended Lo, Extended Hi) {
         return {I::FromBounds(Lo, Hi), {}, 0};

@@ -156,7 +156,10 @@ public:
     // Unless Insist, a step whose remainder is wider than the truncation aimed at is refused
     // too (the coefficient over the a-priori box can be far larger than at the centre), so
     // that a shorter one is tried.
-    bool Step(Extended X0, Extended X1, ProvenStop& Why, bool Insist) {
+    // The boxes at the points Inside (increasing, strictly between X0 and X1) come from the
+    // same series (Within, below) into Boxes.
+    bool Step(Extended X0, Extended X1, ProvenStop& Why, bool Insist,
+              const std::vector<Extended>& Inside, std::vector<Box>& Boxes) {
         Shrink_ = Extended(0.5L);
         const Interval H{SubDown(X1, X0), SubUp(X1, X0)};
         const Interval Span{X0, X1};
@@ -249,6 +252,14 @@ public:
             }
         });
         if (!AllProven(Direct)) return false;
+        Boxes.assign(Inside.size(), Box(N_));
+        for (std::size_t K = 0; K < Inside.size(); ++K) {
+            const Interval T{SubDown(Inside[K], X0), SubUp(Inside[K], X0)};
+            if (!Within(T, Tr, Centred, Tg, Boxes[K])) {
+                Why = ProvenStop::NoEnclosure;
+                return false;
+            }
+        }
         PointMatrix M(N_ * N_);
         for (std::size_t I = 0; I < N_ * N_; ++I) M[I] = Cm[I].Mid();
 
@@ -307,6 +318,44 @@ public:
     }
 
 private:
+    // The box at X0 + T, T within the step [0, h] (the a-priori box and the remainder's
+    // coefficient hold for every point of it): the step's Taylor polynomial, remainder and
+    // Jacobian at T in place of h, and the offset's image taken directly, S + C r, as at the
+    // step's end. The series are the step's own, so an output point inside a step costs no
+    // step of its own.
+    bool Within(const Interval& T, const Box& Tr, const Box& Centred,
+                const std::vector<IntervalGradient>& Tg, Box& Out) const {
+        const std::size_t W = static_cast<std::size_t>(P_) + 1;
+        const std::size_t WQ = static_cast<std::size_t>(Q_) + 1;
+        const Interval TP = IntervalPower(T, P_ + 1), TQ = IntervalPower(T, Q_ + 1);
+        UnderUpwardRounding([&] {
+            IntervalMatrix J(N_ * N_), Cm(N_ * N_);
+            for (std::size_t I = 0; I < N_; ++I)
+                for (std::size_t C = 0; C < N_; ++C) {
+                    Interval Z = Tg[I * WQ + WQ - 1].Slope[C];
+                    for (std::size_t K = WQ - 1; K-- > 0;) Z = Z * T + Tg[I * WQ + K].Slope[C];
+                    J[I * N_ + C] = Z;
+                }
+            for (std::size_t I = 0; I < N_; ++I)
+                for (std::size_t C = 0; C < N_; ++C) {
+                    Interval Z = 0;
+                    for (std::size_t K = 0; K < N_; ++K)
+                        Z += J[I * N_ + K] * Interval(Basis_[K * N_ + C]);
+                    Cm[I * N_ + C] = Z;
+                }
+            for (std::size_t I = 0; I < N_; ++I) {
+                Interval Tail = 0;
+                for (std::size_t K = W; K-- > WQ;) Tail = Tail * T + Coefficients_[I * W + K];
+                Interval Z = Centred[I * WQ + WQ - 1];
+                for (std::size_t K = WQ - 1; K-- > 0;) Z = Z * T + Centred[I * WQ + K];
+                Z = Z + Tail * TQ + Tr[I * (W + 1) + W] * TP;
+                for (std::size_t C = 0; C < N_; ++C) Z += Cm[I * N_ + C] * Offset_[C];
+                Out[I] = Z;
+            }
+        });
+        return AllProven(Out);
+    }
+
     // The a-priori enclosure B of the solution over Span: Y + [0, h] f(Span, B) within B.
     bool Enclose(const Interval& Span, const Interval& H0, Box& B, ProvenStop& Why) {
         Box F(N_), N(N_);
@@ -380,41 +429,56 @@ ProvenSolution SolveProven(const TaylorTape& Tape, Extended X0, const std::vecto
     // is the suggested one times the fraction that served the step before (a little more, so
     // that it can grow back), which spares most of the refused tries.
     Extended Fraction = 1;
-    for (const Extended Target : Points) {
-        while (X < Target) {
-            if (Out.Steps == MaxSteps) return StopAt(ProvenStop::NoEnclosure);
-            const Extended Suggested = S.SuggestedStep(X);
-            Extended H = Suggested * Fraction;
-            const Extended Left = Target - X;
-            const Extended Smallest = Left * Extended(0x1p-40L);
-            ProvenStop Why = ProvenStop::NoEnclosure;
-            bool Done = false;
-            for (int Halving = 0; Halving <= Settings.Halvings && !Done; ++Halving) {
-                if (!(H > Smallest) && Halving > 0) break;
-                const Extended X1 = H >= Left ? Target : X + H;
-                if (!(X1 > X)) break;
-                // The last step tried takes its remainder as it is.
-                const bool Last = Halving == Settings.Halvings || !(H / 2 > Smallest);
-                Done = S.Step(X, X1, Why, Last);
-                if (Done) {
-                    // A step cut short by the output point says nothing of the fraction, nor
-                    // does one where the series suggested no length (its last coefficients
-                    // zero, as about a point box on a rest state): a fraction of 0 would make
-                    // every later try infinity times 0.
-                    if (H < Left && IsFinite(Suggested))
-                        Fraction = std::min(Extended(1), H / Suggested * Extended(1.05L));
-                    X = X1;
-                } else {
-                    if (Why != ProvenStop::NoEnclosure) return StopAt(Why);
-                    H = std::min(H, Left) * S.Shrink();
-                }
+    // Steps run through the output points, each point inside a step boxed from that step's
+    // series (Stepper::Within); only the last point ends a step where it lies.
+    std::size_t Next = 0;  // the first point not yet boxed
+    std::vector<Extended> Inside;
+    std::vector<Box> InsideBoxes;
+    while (Next < Points.size()) {
+        const Extended Target = Points.back();
+        if (Out.Steps == MaxSteps) return StopAt(ProvenStop::NoEnclosure);
+        const Extended Suggested = S.SuggestedStep(X);
+        Extended H = Suggested * Fraction;
+        const Extended Left = Target - X;
+        const Extended Smallest = (Points[Next] - X) * Extended(0x1p-40L);
+        ProvenStop Why = ProvenStop::NoEnclosure;
+        bool Done = false;
+        for (int Halving = 0; Halving <= Settings.Halvings && !Done; ++Halving) {
+            if (!(H > Smallest) && Halving > 0) break;
+            const Extended X1 = H >= Left ? Target : X + H;
+            if (!(X1 > X)) break;
+            Inside.clear();
+            for (std::size_t K = Next; K < Points.size() && Points[K] < X1; ++K)
+                Inside.push_back(Points[K]);
+            // The last step tried takes its remainder as it is.
+            const bool Last = Halving == Settings.Halvings || !(H / 2 > Smallest);
+            Done = S.Step(X, X1, Why, Last, Inside, InsideBoxes);
+            if (Done) {
+                // A step cut short by the last point says nothing of the fraction, nor does
+                // one where the series suggested no length (its last coefficients zero, as
+                // about a point box on a rest state): a fraction of 0 would make every later
+                // try infinity times 0.
+                if (H < Left && IsFinite(Suggested))
+                    Fraction = std::min(Extended(1), H / Suggested * Extended(1.05L));
+                X = X1;
+            } else {
+                if (Why != ProvenStop::NoEnclosure) return StopAt(Why);
+                H = std::min(H, Left) * S.Shrink();
             }
-            if (!Done) return StopAt(Why);
-            ++Out.Steps;
-            if (TooWide(S.Current(), Settings.MaxWidth)) return StopAt(ProvenStop::TooWide);
-            if (Poll) Poll(X);
         }
-        Out.Boxes.push_back(S.Current());
+        if (!Done) return StopAt(Why);
+        ++Out.Steps;
+        for (std::size_t K = 0; K < Inside.size(); ++K, ++Next) {
+            if (TooWide(InsideBoxes[K], Settings.MaxWidth)) {
+                Out.Stop = ProvenStop::TooWide;
+                Out.LostFrom = Inside[K];
+                return Out;
+            }
+            Out.Boxes.push_back(InsideBoxes[K]);
+        }
+        if (TooWide(S.Current(), Settings.MaxWidth)) return StopAt(ProvenStop::TooWide);
+        for (; Next < Points.size() && Points[Next] == X; ++Next) Out.Boxes.push_back(S.Current());
+        if (Poll) Poll(X);
     }
     return Out;
 }

@@ -15,7 +15,10 @@
 // edges) and r an interval vector, against the wrapping effect; the inverse of A is enclosed
 // rigorously. The step comes from the last coefficients (as Jorba and Zou choose it), times the
 // fraction of it that served the step before; halved while the Picard test fails, and shortened
-// by its own ratio to the aim while the remainder is too wide.
+// by its own ratio to the aim while the remainder is too wide. Steps run through the output
+// points: the box at a point inside a step is that step's polynomial, remainder and Jacobian
+// taken at the point (the a-priori box holds the solution over the whole step), so only the
+// last point ends a step.
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -34,7 +37,7 @@ struct ProvenSettings {
     // the run stops: a box that wide proves next to nothing.
     Extended MaxWidth = 1E-3L;
     // The truncation aimed at in a step, relative to the state's magnitude.
-    Extended StepTolerance = 1E-22L;
+    Extended StepTolerance = 1E-21L;
     // The a-priori test may halve a step this many times before the run gives up.
     int Halvings = 30;
 };

@@ -21,9 +21,12 @@
 //                                           // the order-0 terms: the language's functions of T
 //     static T AbsSlope(const T& A);        // d|a|/da at A: -1 or +1 (what it is where A holds
 //                                           // 0 is T's business: NaN for the extended real)
-// and, if T wishes, static void Arithmetic(F Work): calls Work(), the orders above 0, where
-// only the operations and Times and Over run (no function of the language), so that an
-// interval type can hold its rounding once for all of them.
+// and, if T wishes, static T SumOfProducts(const T* P, const T* Q, size_t From, size_t Last,
+// size_t K): sum_{j=From..Last} P_j Q_(K-j) with the bits of the loop of T's operations below
+// (Product), only faster; and static void Arithmetic(F Work): calls Work(), the orders above 0
+// (and order 0 too where the tape has no function), where only the operations and Times and
+// Over run (no function of the language), so that an interval type can hold its rounding once
+// for all of them.
 // The recurrences (a, b the operands' series, c the node's, k >= 1, sums over j ascending):
 //   a + b, a - b, -a  termwise
 //   a * b             c_k = sum_{j=0..k} a_j b_(k-j)            (a_0 b_k or a_k b_0 if one is fixed)
@@ -84,6 +87,7 @@ public:
             const Step S{N.Op,      N.Index,   Nodes[N.A].Fixed, Nodes[N.B].Fixed,  N.A == N.B,
                          Slot(N.A), Slot(N.B), Slot(I),          Slot(Companion[I])};
             First_.push_back(S);
+            OnlyArithmetic_ = OnlyArithmetic_ && Arithmetic(N.Op);
             if (!N.Fixed || N.Op == TaylorOp::Store) Later_.push_back(S);
         }
     }
@@ -102,8 +106,11 @@ public:
         const std::size_t W = static_cast<std::size_t>(Order) + 1;
         for (std::size_t C = 0; C < Tape_->Equations(); ++C) Out[C * W] = Y0[C];
         if (Order < 1) return;
-        Next(X, 0, W, Out);
+        // Order 0 calls the language's functions, which Arithmetic does not admit; where the
+        // tape has none, it runs there too.
+        if (!OnlyArithmetic_) Next(X, 0, W, Out);
         const auto Later = [&] {
+            if (OnlyArithmetic_) Next(X, 0, W, Out);
             for (int K = 1; K < Order; ++K) Next(X, K, W, Out);
         };
         if constexpr (requires { Ops::Arithmetic(Later); })
@@ -279,6 +286,8 @@ private:
     // sum_{j=From..Last} P_j Q_(K - j), j ascending; Weighted: of (j P_j) Q_(K - j). The range
     // is never empty.
     static T Product(const T* P, const T* Q, std::size_t From, std::size_t Last, std::size_t K) {
+        if constexpr (requires { Ops::SumOfProducts(P, Q, From, Last, K); })
+            return Ops::SumOfProducts(P, Q, From, Last, K);
         T S = P[From] * Q[K - From];
         for (std::size_t J = From + 1; J <= Last; ++J) S = S + P[J] * Q[K - J];
         return S;
@@ -288,8 +297,7 @@ private:
     static T Square(const T* P, std::size_t From, std::size_t K) {
         const std::size_t Middle = K % 2 == 0 ? K / 2 : K + 1;
         if (2 * From + 1 > K) return P[Middle] * P[Middle];  // the middle term alone
-        T S = P[From] * P[K - From];
-        for (std::size_t J = From + 1; 2 * J < K; ++J) S = S + P[J] * P[K - J];
+        T S = Product(P, P, From, (K - 1) / 2, K);           // j < K - j
         S = Ops::Times(S, 2);
         if (K % 2 == 0) S = S + P[Middle] * P[Middle];
         return S;
@@ -301,8 +309,27 @@ private:
         return S;
     }
 
+    // The operations whose order 0 is T's arithmetic alone (no function of the language).
+    static bool Arithmetic(TaylorOp Op) {
+        switch (Op) {
+            case TaylorOp::State:
+            case TaylorOp::X:
+            case TaylorOp::Constant:
+            case TaylorOp::Add:
+            case TaylorOp::Subtract:
+            case TaylorOp::Multiply:
+            case TaylorOp::Divide:
+            case TaylorOp::Negate:
+            case TaylorOp::Store:
+                return true;
+            default:
+                return false;
+        }
+    }
+
     const TaylorTape* Tape_;
     std::size_t Width_;
+    bool OnlyArithmetic_ = true;
     std::vector<T> Store_;             // [slot][order]: each node's series, then the companions'
     std::vector<Step> First_, Later_;  // every node; those that are not fixed
     std::vector<T> Constants_;

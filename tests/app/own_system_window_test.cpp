@@ -1179,13 +1179,11 @@ TEST_P(OwnSystemCancel, TheStudyShowsItsProgressAndEndsWithinASecond) {
     EXPECT_TRUE(Named<QPushButton>(W, OwnStudyButton)->isEnabled());
 }
 
-// The proof too, between two of its steps: Lorenz to 36 with a point every 0,001 (some 2,5 s
-// of proving before the run starts), cancelled while it proves.
+// The proof too, between two of its steps: a stiff equation to 100 (some 8 s of proving in
+// steps the series keep near 1/1000, before the run starts), cancelled while it proves.
 TEST_P(OwnSystemCancel, TheProofEndsWithinASecond) {
     Prove()->setChecked(true);
-    Editor()->setPlainText(
-        "a' = 10*(b - a)\nb' = a*(28 - c) - b\nc' = a*b - 8/3*c\na(0) = 1\nb(0) = 1\n"
-        "c(0) = 1\nto = 36\nevery = 0,001\neps = 1e-10\nhmin = 1e-9\n");
+    Editor()->setPlainText("y' = -1000*(y - cos(x))\ny(0) = 1\nto = 100\nevery = 1\n");
     QElapsedTimer SinceCancel;
     int Rows = -1;
     std::string Shown;
@@ -1204,7 +1202,7 @@ TEST_P(OwnSystemCancel, TheProofEndsWithinASecond) {
     EXPECT_LT(SinceCancel.elapsed(), 1000);
     // Still proving when cancelled, as the progress window said: not even x0's row of the run
     // had come.
-    const std::string Proving = ProvingProgressText(0, 36, 0, -1);
+    const std::string Proving = ProvingProgressText(0, 100, 0, -1);
     EXPECT_EQ(Shown.substr(0, Shown.find('\n')), Proving.substr(0, Proving.find('\n')));
     EXPECT_EQ(Rows, 0);
     EXPECT_EQ(Table()->model()->rowCount(), 0);

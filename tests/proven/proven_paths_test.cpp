@@ -30,7 +30,7 @@ TEST(ProvenPaths, EveryPathGivesTheSameBounds) {
                 F.Add(B.Hi);
             }
     }
-    EXPECT_EQ(F.Text(), "15d84e66ce85045f");
+    EXPECT_EQ(F.Text(), "59cc1c2661b1ae31");
 }
 
 }  // namespace
