@@ -62,12 +62,12 @@ public:
 
 #if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
     // No machine code where the extended real is the software one: the sides' own.
-    void EvaluateUnpacked(SoftUnpacked X, const SoftUnpacked* State,
+    void EvaluateUnpacked(const SoftUnpacked& X, const SoftUnpacked* State,
                           SoftUnpacked* Out) const override {
         Sides_->EvaluateUnpacked(X, State, Out);
     }
-    void EvaluateScaledUnpacked(SoftUnpacked X, const SoftUnpacked* State, SoftUnpacked H,
-                                SoftUnpacked* Out) const override {
+    void EvaluateScaledUnpacked(const SoftUnpacked& X, const SoftUnpacked* State,
+                                const SoftUnpacked& H, SoftUnpacked* Out) const override {
         Sides_->EvaluateScaledUnpacked(X, State, H, Out);
     }
 #endif

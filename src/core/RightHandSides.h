@@ -76,12 +76,14 @@ public:
     // is in has the packed evaluation's bits. Fault flags may be raised (by the operations
     // done on the packed real); the pass that sees an out result restores them and is done
     // again on the packed real. By default the values are packed, evaluated and taken apart.
-    virtual void EvaluateUnpacked(SoftUnpacked X, const SoftUnpacked* State,
+    // x and h by reference: in WebAssembly a value of two words goes through memory, copied
+    // again at each call it passes through.
+    virtual void EvaluateUnpacked(const SoftUnpacked& X, const SoftUnpacked* State,
                                   SoftUnpacked* Out) const {
         EvaluatePacked(*this, X, State, nullptr, Out);
     }
-    virtual void EvaluateScaledUnpacked(SoftUnpacked X, const SoftUnpacked* State, SoftUnpacked H,
-                                        SoftUnpacked* Out) const {
+    virtual void EvaluateScaledUnpacked(const SoftUnpacked& X, const SoftUnpacked* State,
+                                        const SoftUnpacked& H, SoftUnpacked* Out) const {
         EvaluatePacked(*this, X, State, &H, Out);
     }
 #endif

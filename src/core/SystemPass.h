@@ -48,12 +48,12 @@ inline bool FaultOf(Extended) {
 #if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
 // The software real taken apart (SoftUnpacked.h), for the pass's arithmetic alone: the
 // decisions are the packed real's (SystemSolve.cpp).
-inline void Evaluate(const RightHandSides& F, SoftUnpacked X, const SoftUnpacked* In,
+inline void Evaluate(const RightHandSides& F, const SoftUnpacked& X, const SoftUnpacked* In,
                      SoftUnpacked* Out, std::size_t) {
     F.EvaluateUnpacked(X, In, Out);
 }
-inline void EvaluateScaled(const RightHandSides& F, SoftUnpacked X, const SoftUnpacked* In,
-                           SoftUnpacked H, SoftUnpacked* Out, std::size_t) {
+inline void EvaluateScaled(const RightHandSides& F, const SoftUnpacked& X, const SoftUnpacked* In,
+                           const SoftUnpacked& H, SoftUnpacked* Out, std::size_t) {
     F.EvaluateScaledUnpacked(X, In, H, Out);
 }
 // The same bits: of values that are in, the same fields (an out value makes the pass's results

@@ -191,7 +191,9 @@ void Solve(const CompiledSystem& F, const SolveSettings& S, Extended X0, Extende
     // through: it is let through too, so that fixed steps (eps 0) stay fixed to the end.
     const Extended HMin = S.Method == Scheme::FromHalf ? S.HMin + S.HMin / StretchDivisor : S.HMin;
 #if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
-    const SystemPass<SoftUnpacked, N> Taken{F, S.Method, ReadsX};
+    // The sides themselves: on the software real the compiled system has no machine code and
+    // only forwards the unpacked evaluation, a call more in each stage.
+    const SystemPass<SoftUnpacked, N> Taken{F.Sides(), S.Method, ReadsX};
     int packedPasses = 0;
     const auto Pass = [&](Extended& x, Extended& h, std::uint64_t& rejected) {
         Outcome outcome = Outcome::Fault;

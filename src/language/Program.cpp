@@ -379,7 +379,7 @@ SoftUnpacked Called(RealFunction Function, SoftUnpacked A) {
 }  // namespace
 
 template <bool Scaled>
-bool Program::RunUnpacked(SoftUnpacked X, const SoftUnpacked* S, SoftUnpacked H,
+bool Program::RunUnpacked(const SoftUnpacked& X, const SoftUnpacked* S, const SoftUnpacked& H,
                           SoftUnpacked* Out) const {
     const std::size_t Slots = 1 + Temporaries_ + StackSize_;
     if (Slots <= ScratchOnStack) {
@@ -405,7 +405,7 @@ struct UnpackedOps {
 };
 
 template <bool Scaled>
-bool Program::RunUnpackedOn(SoftUnpacked* T, const SoftUnpacked* S, SoftUnpacked H,
+bool Program::RunUnpackedOn(SoftUnpacked* T, const SoftUnpacked* S, const SoftUnpacked& H,
                             SoftUnpacked* Out) const {
     RunSteps<Scaled>(UnpackedCode_, T, S, UnpackedValues_.data(), T + 1 + Temporaries_, H, Out,
                      UnpackedOps{Divisors_.data()}, [](const Instruction&) {});
@@ -446,12 +446,13 @@ bool Program::EvaluatedUnpacked(Extended X, const Extended* State, Extended H,
     return false;
 }
 
-void Program::EvaluateUnpacked(SoftUnpacked X, const SoftUnpacked* State, SoftUnpacked* Out) const {
-    RunUnpacked<false>(X, State, 0, Out);
+void Program::EvaluateUnpacked(const SoftUnpacked& X, const SoftUnpacked* State,
+                               SoftUnpacked* Out) const {
+    RunUnpacked<false>(X, State, SoftUnpacked{}, Out);
 }
 
-void Program::EvaluateScaledUnpacked(SoftUnpacked X, const SoftUnpacked* State, SoftUnpacked H,
-                                     SoftUnpacked* Out) const {
+void Program::EvaluateScaledUnpacked(const SoftUnpacked& X, const SoftUnpacked* State,
+                                     const SoftUnpacked& H, SoftUnpacked* Out) const {
     RunUnpacked<true>(X, State, H, Out);
 }
 #endif

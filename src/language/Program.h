@@ -103,10 +103,10 @@ public:
     void EvaluateFindingFault(Extended X, const Extended* State, Extended* Out) const override;
     bool ReadsX() const override { return ReadsX_; }
 #if !QUORVANE_EXTENDED_IS_LONG_DOUBLE
-    void EvaluateUnpacked(SoftUnpacked X, const SoftUnpacked* State,
+    void EvaluateUnpacked(const SoftUnpacked& X, const SoftUnpacked* State,
                           SoftUnpacked* Out) const override;
-    void EvaluateScaledUnpacked(SoftUnpacked X, const SoftUnpacked* State, SoftUnpacked H,
-                                SoftUnpacked* Out) const override;
+    void EvaluateScaledUnpacked(const SoftUnpacked& X, const SoftUnpacked* State,
+                                const SoftUnpacked& H, SoftUnpacked* Out) const override;
 #endif
     bool WriteEvaluation(Recipe& Code, Recipe::Value X, const Recipe::Value* State,
                          Recipe::Value* Out) const override;
@@ -123,10 +123,10 @@ private:
     // The steps on the software real taken apart (RightHandSides.h), true when every value
     // computed is in, so that Evaluate can keep the results.
     template <bool Scaled>
-    bool RunUnpacked(SoftUnpacked X, const SoftUnpacked* State, SoftUnpacked H,
+    bool RunUnpacked(const SoftUnpacked& X, const SoftUnpacked* State, const SoftUnpacked& H,
                      SoftUnpacked* Out) const;
     template <bool Scaled>
-    bool RunUnpackedOn(SoftUnpacked* Scratch, const SoftUnpacked* State, SoftUnpacked H,
+    bool RunUnpackedOn(SoftUnpacked* Scratch, const SoftUnpacked* State, const SoftUnpacked& H,
                        SoftUnpacked* Out) const;
     template <bool Scaled>
     bool EvaluatedUnpacked(Extended X, const Extended* State, Extended H, Extended* Out) const;

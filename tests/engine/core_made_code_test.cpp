@@ -212,10 +212,11 @@ public:
         Sides_.EvaluateFindingFault(X, State, Out);
     }
     bool ReadsX() const override { return Sides_.ReadsX(); }
-    void EvaluateUnpacked(SoftUnpacked, const SoftUnpacked*, SoftUnpacked* Out) const override {
+    void EvaluateUnpacked(const SoftUnpacked&, const SoftUnpacked*,
+                          SoftUnpacked* Out) const override {
         for (std::size_t C = 0; C < Size(); ++C) Out[C].Exponent = SoftUnpacked::OutExponent;
     }
-    void EvaluateScaledUnpacked(SoftUnpacked, const SoftUnpacked*, SoftUnpacked,
+    void EvaluateScaledUnpacked(const SoftUnpacked&, const SoftUnpacked*, const SoftUnpacked&,
                                 SoftUnpacked* Out) const override {
         for (std::size_t C = 0; C < Size(); ++C) Out[C].Exponent = SoftUnpacked::OutExponent;
     }

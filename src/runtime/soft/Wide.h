@@ -33,15 +33,22 @@ constexpr int Clz128(U128 V) {
                      : 64 + std::countl_zero(static_cast<std::uint64_t>(V));
 }
 
+// The whole product of two 64-bit integers from 32-bit halves. The low half is the 64-bit
+// product itself. Of the middle column, A0 B1 whole with the low half of A1 B0 and the carry of
+// A0 B0 is at most (2^32 - 1)^2 + 2 (2^32 - 1) = 2^64 - 1: no carry is lost, and two masks and a
+// sum fewer than with both middle products split.
+constexpr U128 MulWideByHalves(std::uint64_t A, std::uint64_t B) {
+    const std::uint64_t A0 = A & 0xFFFFFFFFu, A1 = A >> 32, B0 = B & 0xFFFFFFFFu, B1 = B >> 32;
+    const std::uint64_t P00 = A0 * B0, P01 = A0 * B1, P10 = A1 * B0, P11 = A1 * B1;
+    const std::uint64_t Middle = (P00 >> 32) + (P10 & 0xFFFFFFFFu) + P01;
+    const std::uint64_t High = P11 + (P10 >> 32) + (Middle >> 32);
+    return (U128(High) << 64) | (A * B);
+}
+
 // The whole product of two 64-bit integers.
 constexpr U128 MulWide(std::uint64_t A, std::uint64_t B) {
 #if QUORVANE_SOFT_WIDE_HALVES
-    const std::uint64_t A0 = A & 0xFFFFFFFFu, A1 = A >> 32, B0 = B & 0xFFFFFFFFu, B1 = B >> 32;
-    const std::uint64_t P00 = A0 * B0, P01 = A0 * B1, P10 = A1 * B0, P11 = A1 * B1;
-    const std::uint64_t Middle = (P00 >> 32) + (P01 & 0xFFFFFFFFu) + (P10 & 0xFFFFFFFFu);
-    const std::uint64_t Low = (Middle << 32) | (P00 & 0xFFFFFFFFu);
-    const std::uint64_t High = P11 + (P01 >> 32) + (P10 >> 32) + (Middle >> 32);
-    return (U128(High) << 64) | Low;
+    return MulWideByHalves(A, B);
 #else
     return U128(A) * B;
 #endif
