@@ -72,7 +72,7 @@ function endTexts(engine, result, seconds) {
   if (e.box) return { boxError: e.message, box: e.box };
   if (e.line !== undefined) return { textError: e };
   if (e.message === "") return { cancelled: true, summary };
-  return { stopped: engine.ownRunStopped(e.reached, e.message), summary, notProven };
+  return { stopped: engine.ownRunStopped(e.reached, e.message), summary, notProven, faultAt: e.at };
 }
 
 onmessage = async (event) => {

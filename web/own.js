@@ -100,6 +100,17 @@ function showTextMessage(message, place, line, column) {
   paintEditor();
 }
 
+// A fault at run time: its operation marked as a text error's place is, with the place's
+// button, while the message under the editor still says the text reads; typing clears it.
+function markFault({ line, column, place }) {
+  errorPlace = { line, column };
+  const placeButton = $("editor-place");
+  placeButton.textContent = place;
+  placeButton.hidden = false;
+  placeButton.setAttribute("aria-label", `${placeButton.dataset.name} ${place}`);
+  paintEditor();
+}
+
 // ---- The worker. One at a time; a cancelled run ends it and a new one starts.
 let worker = null;
 let workerTexts = null;
@@ -357,6 +368,7 @@ function endRun(m) {
   } else {
     // Where proving stopped, from which x nothing is proven, after the run's own word.
     setRunStatus([m.stopped || m.summary, m.notProven].filter(Boolean).join(" "), Boolean(m.stopped));
+    if (m.faultAt) markFault(m.faultAt);
   }
   finishRun(failed, m.plot ? { ...m.plot, errors: m.errors } : null);
 }

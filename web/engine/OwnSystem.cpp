@@ -163,8 +163,8 @@ val ProvenCellsValue(const OwnRow& Row, std::size_t N) {
 // OnProgress(Text) with the progress window's text at the desktop's pace. With Prove the
 // proven run comes first (a run backwards is refused as a text error at to). Returns
 // { error, passes, points, notProven }: error null when the run ended well, else { line,
-// column, message, place } for the text, { box, message } for a box, { message, reached } for
-// the run ("" for a cancel); notProven from which x nothing is proven ("" where all is).
+// column, message, place } for the text, { box, message } for a box, { message, reached, at }
+// for the run ("" for a cancel; at, a fault's { line, column, place }, where it has one); notProven from which x nothing is proven ("" where all is).
 val SolveOwn(const std::string& Text, val Boxes, bool Prove, val OnHeader, val OnRow, val Clock,
              val OnProgress) {
     val Result = val::object();
@@ -245,6 +245,14 @@ val SolveOwn(const std::string& Text, val Boxes, bool Prove, val OnHeader, val O
         val Error = val::object();
         Error.set("message", OwnRunErrorText(E, Plan.System, ""));
         Error.set("reached", RealToText(Reached));
+        // A fault's operation, for the editor to mark as the desktop's does.
+        if (const auto Place = OwnRunErrorPlace(E, Plan.System)) {
+            val At = val::object();
+            At.set("line", Place->first);
+            At.set("column", Place->second);
+            At.set("place", OwnPlaceText(Place->first, Place->second));
+            Error.set("at", At);
+        }
         Result.set("error", Error);
     }
     Result.set("plot", PassesValue(Kept));

@@ -76,6 +76,9 @@ test("the table of quorvane --system --errors --stats, digit for digit", async (
     assert.equal(r.error.message,
       reference("system-builtin-overflow.err").trim().replace(/^quorvane: [^:]*:\d+:\d+: /, ""));
     assert.equal(r.error.reached, "21");
+    // The operation's place for the editor: the one the command line names.
+    const [, line, column] = /^quorvane: [^:]*:(\d+):(\d+): /.exec(reference("system-builtin-overflow.err"));
+    assert.deepEqual(r.error.at, { line: Number(line), column: Number(column), place: `${line}:${column}` });
     assert.equal(engine.ownRunStopped(r.error.reached, r.error.message),
       "Расчёт остановлен на x = 21: переполнение: значение больше 1,19E4932 при x = 21,5 (уравнение для y)");
   });
