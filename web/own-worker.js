@@ -68,7 +68,7 @@ function endTexts(engine, result, seconds) {
   const summary = engine.ownRunSummary(result.points, result.passes, seconds);
   // From which x nothing is proven, where the proof was asked for and stopped.
   const notProven = result.notProven;
-  if (!e) return { summary, notProven };
+  if (!e) return { summary, notProven, warning: result.warning };
   if (e.box) return { boxError: e.message, box: e.box };
   if (e.line !== undefined) return { textError: e };
   if (e.message === "") return { cancelled: true, summary };

@@ -367,7 +367,9 @@ function endRun(m) {
     failed = true;
   } else {
     // Where proving stopped, from which x nothing is proven, after the run's own word.
-    setRunStatus([m.stopped || m.summary, m.notProven].filter(Boolean).join(" "), Boolean(m.stopped));
+    // An interval that ended stuck at the minimum step is said after the summary, as a fault.
+    setRunStatus([m.stopped || m.summary, m.warning, m.notProven].filter(Boolean).join(" "),
+      Boolean(m.stopped || m.warning));
     if (m.faultAt) markFault(m.faultAt);
   }
   finishRun(failed, m.plot ? { ...m.plot, errors: m.errors } : null);

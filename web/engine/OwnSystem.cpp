@@ -210,6 +210,7 @@ val SolveOwn(const std::string& Text, val Boxes, bool Prove, val OnHeader, val O
     PlotPasses Kept(N, Plan.Settings.HMin);
     std::vector<double> Errors;
     std::optional<OwnProven> Proven;
+    std::string Stuck;  // OwnStuckText of the first interval that ended stuck
     try {
         if (Prove) {
             Proven = ProveOwnPlan(Plan);
@@ -221,6 +222,7 @@ val SolveOwn(const std::string& Text, val Boxes, bool Prove, val OnHeader, val O
                 if (!Row.IsStart()) Done = static_cast<long>(Row.K);
                 Reached = Row.X;
                 Rows = static_cast<long>(Row.K) + 1;
+                if (Stuck.empty() && Row.Stats.EndedStuckAtMinimumStep) Stuck = OwnStuckText(Row.X);
                 Values[0] = double(Row.X);
                 val Tooltips = val::array();
                 for (std::size_t C = 0; C < N; ++C) {
@@ -255,6 +257,7 @@ val SolveOwn(const std::string& Text, val Boxes, bool Prove, val OnHeader, val O
         }
         Result.set("error", Error);
     }
+    Result.set("warning", Stuck);
     Result.set("plot", PassesValue(Kept));
     Result.set("errors", TypedArray("Float64Array", Errors));
     Result.set("passes", static_cast<double>(Watch.Passes));

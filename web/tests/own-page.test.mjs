@@ -9,7 +9,7 @@ import path from "node:path";
 import { createRequire } from "node:module";
 import { sharedSiteAndBrowser } from "./harness.mjs";
 import { root, site } from "./paths.mjs";
-import { reference, tableLines } from "./reference.mjs";
+import { message, reference, tableLines } from "./reference.mjs";
 
 const shared = sharedSiteAndBrowser();
 
@@ -121,6 +121,18 @@ test("a fault at run time marks its operation in the editor, as the desktop's wi
     await editor.type(" ");
     assert.equal(await page.$("#gutter .bad"), null);
     assert.equal(await page.$("#backdrop mark"), null);
+  }));
+
+test("a run whose last interval ended stuck at the minimum step keeps its rows and says the command line's warning",
+  () => withOwn({}, async (page) => {
+    await page.getByRole("textbox", { name: "Текст системы" })
+      .fill(fs.readFileSync(path.join(root, "web/tests/systems/pole-end.txt"), "utf8"));
+    await page.waitForFunction(() => document.body.dataset.textRead === "true");
+    await solve(page);
+    const status = await page.textContent("#run-status");
+    assert.ok(status.endsWith(` ${message("system-pole-end.err")}`), status);
+    assert.match(status, /^Точек: 1, проходов: /);
+    assert.equal((await tableCells(page)).rows.length, 2);
   }));
 
 test("the built-in system: the main window's numbers with its scheme, the command line's table with both", () =>
