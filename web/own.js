@@ -91,23 +91,23 @@ function showTextMessage(message, place, line, column) {
   errorPlace = line > 0 ? { line, column } : null;
   $("editor-message").textContent = message;
   $("editor-message").classList.toggle("error", place !== undefined);
+  showPlace(place);
+  editor.setAttribute("aria-invalid", place !== undefined ? "true" : "false");
+  paintEditor();
+}
+function showPlace(place) {
   const placeButton = $("editor-place");
   placeButton.textContent = place || "";
   placeButton.hidden = !place;
   // Read as "Место ошибки 3:7"; pressing it puts the caret there.
   placeButton.setAttribute("aria-label", `${placeButton.dataset.name} ${place || ""}`);
-  editor.setAttribute("aria-invalid", place !== undefined ? "true" : "false");
-  paintEditor();
 }
 
 // A fault at run time: its operation marked as a text error's place is, with the place's
 // button, while the message under the editor still says the text reads; typing clears it.
 function markFault({ line, column, place }) {
   errorPlace = { line, column };
-  const placeButton = $("editor-place");
-  placeButton.textContent = place;
-  placeButton.hidden = false;
-  placeButton.setAttribute("aria-label", `${placeButton.dataset.name} ${place}`);
+  showPlace(place);
   paintEditor();
 }
 
