@@ -47,6 +47,7 @@ system growth-back-start web/tests/systems/growth-back.txt --method from-start
 system decay-exact-proven web/tests/systems/decay-exact.txt --proven
 system unstable-proven web/tests/systems/unstable.txt --proven
 system growth-back-proven web/tests/systems/growth-back.txt --proven
+system pole-end web/tests/systems/pole-end.txt
 LC_ALL=ru_RU.UTF-8 "$program" --system web/tests/systems/decay.txt --study >"$ref/study-decay.csv"
 QT_QPA_PLATFORM=offscreen "$program" --portrait "$ref/portrait.png" 2>/dev/null
 

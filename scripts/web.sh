@@ -33,7 +33,7 @@ site=build-web/site
 rm -rf "$site"
 mkdir -p "$site/fonts" "$site/icons" "$site/pictures"
 cp web/index.html web/style.css web/main.js web/update.js web/engine-worker.js web/manifest.webmanifest "$site/"
-cp build-web/engine/engine.js build-web/engine/engine.wasm "$site/"
+cp build-web/engine/engine.js build-web/engine/engine.wasm build-web/engine/ticks.wasm "$site/"
 version=$(sed -n 's/^project(Quorvane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 node web/tools/fill-design-texts.mjs "$site" "$version"
 cp COPYING "$site/COPYING.txt"

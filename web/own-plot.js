@@ -9,12 +9,10 @@ const OwnPlot = (() => {
   // the engine hands it over as the page starts, setStyle).
   let lines = [{ colour: "#000000", dash: [], marker: "square" }];
   let minimumStep = lines[0];
-  let margin = 0.03;  // of the data's span, each side (PlotMargin)
   const style = (i) => lines[i % lines.length];
   function setStyle(plotStyle) {
     lines = plotStyle.lines;
     minimumStep = plotStyle.minimumStep;
-    margin = plotStyle.margin;
   }
 
   function marker(g, shape, x, y, size = 1) {
@@ -36,21 +34,52 @@ const OwnPlot = (() => {
     g.fill();
   }
 
-  // About Count round steps covering [Low, High]: 1, 2 or 5 times a power of ten.
-  function ticks(low, high, count) {
-    if (!(high > low)) { const d = Math.abs(low) || 1; low -= d / 2; high += d / 2; }
-    const raw = (high - low) / count;
-    const power = Math.pow(10, Math.floor(Math.log10(raw)));
-    const step = [1, 2, 5, 10].map((m) => m * power).find((s) => s >= raw);
-    const out = [];
-    for (let v = Math.ceil(low / step) * step; v <= high + step * 1e-9; v += step) out.push(Math.abs(v) < step * 1e-9 ? 0 : v);
-    return { low, high, values: out, step };
+  // The axes' ranges, ticks and tick labels are the desktop's own rule (src/lab/PlotTicks),
+  // built alone into ticks.wasm: a module with no glue, asked on every zoom and pan.
+  let rule = null;
+  const ruleReady = fetch("ticks.wasm").then((r) => r.arrayBuffer())
+    .then((bytes) => WebAssembly.instantiate(bytes, { wasi_snapshot_preview1: {
+      proc_exit: (code) => { throw new Error(`ticks.wasm ended with ${code}`); } } }))
+    .then(({ instance }) => {
+      instance.exports._initialize();
+      rule = instance.exports;
+    });
+  const numbers = (at, n) => Array.from(new Float64Array(rule.memory.buffer, at, n));
+  function cString(at) {
+    const bytes = new Uint8Array(rule.memory.buffer, at);
+    return new TextDecoder().decode(bytes.subarray(0, bytes.indexOf(0)));
   }
 
-  function label(v, step, separator) {
-    const digits = Math.max(0, -Math.floor(Math.log10(step) + 1e-9));
-    const text = Math.abs(v) >= 1e6 || (v !== 0 && Math.abs(v) < 1e-4) ? v.toExponential(2) : v.toFixed(Math.min(digits, 10));
-    return text.replace(".", separator).replace("-", "−");
+  // A linear axis: Shown, the range zoomed or panned to, kept as it is; else the data's range
+  // [Low, High] with the margin (none where Tight). Its ticks First + k Step, labelled as the
+  // desktop labels them.
+  function linearAxis(low, high, tight, shown) {
+    const at = shown ? rule.plot_ticks(shown[0], shown[1])
+      : tight ? rule.plot_ticks(low, high) : rule.plot_linear_axis(low, high);
+    const [lo, hi, first, step, decimals] = numbers(at, 5);
+    const values = [];
+    for (let k = 0; first + k * step <= hi + step * 1e-9; k++) {
+      const v = first + k * step;
+      values.push(Math.abs(v) < step * 1e-9 ? 0 : v);
+    }
+    return { low: lo, high: hi, values,
+      label: (v) => cString(rule.plot_tick_label(v, lo, hi, first, step, decimals)) };
+  }
+
+  // A logarithmic axis, in the plot's log10 units: whole decades, or octaves where the data's
+  // range [Low, High] spans less than two decades, a tick at each power of the base; the base
+  // stays the data's while zoomed or panned to Shown.
+  function logAxis(low, high, shown) {
+    const [lo, hi, base] = numbers(rule.plot_log_axis(10 ** low, 10 ** high), 3);
+    const [a, b] = shown || [Math.log10(lo), Math.log10(hi)];
+    const unit = Math.log10(base);
+    const values = [], powers = new Map();
+    for (let p = Math.ceil(a / unit - 1e-9); p <= Math.floor(b / unit + 1e-9); p++) {
+      const v = base === 10 ? p : p * unit;
+      values.push(v);
+      powers.set(v, p);
+    }
+    return { low: a, high: b, values, label: (v) => cString(rule.plot_log_label(base, powers.get(v))) };
   }
 
   function range(arrays) {
@@ -59,8 +88,6 @@ const OwnPlot = (() => {
     return low <= high ? [low, high] : [0, 1];
   }
 
-  // A decade's label on a logarithmic axis: "1E-6".
-  const decade = (v) => `1E${Math.round(v)}`.replace("-", "−");
 
   // Per canvas: what it last drew (to draw again), the part of the plane zoomed or panned to,
   // and where the frame lies.
@@ -123,6 +150,7 @@ const OwnPlot = (() => {
     if (!attached.has(canvas)) attach(canvas);
     drawn.set(canvas, [series, options]);
     if (!again) views.delete(canvas);
+    if (!rule) { ruleReady.then(() => redraw(canvas)); return; }  // the tick rule still loading
     const ratio = window.devicePixelRatio || 1;
     const width = Math.max(200, canvas.clientWidth);
     const height = Math.round(Math.min(440, Math.max(220, width * 0.62)));
@@ -151,21 +179,15 @@ const OwnPlot = (() => {
     g.font = "12px 'Quorvane Sans', 'Liberation Sans', Arial, sans-serif";
 
     // The axes as tight as the data: its range with a small margin (none along x where the
-    // data starts and ends the plot), the ticks at round values inside it.
+    // data starts and ends the plot), the ticks at round values inside it; the desktop's rule.
     const [xa, xb] = range(series.map((s) => s.x));
-    const xMargin = xTight ? 0 : (xb - xa) * margin;
     const [ya, yb] = range(series.map((s) => s.y));
-    const yMargin = (yb - ya) * margin;  // the curves clear of the frame
-    const { x0, x1, y0, y1 } = view || { x0: xa - xMargin, x1: xb + xMargin, y0: ya - yMargin, y1: yb + yMargin };
-    const tick = (logarithmic) => (low, high, count) => {
-      const t = ticks(low, high, count);
-      if (!logarithmic || t.step >= 1) return t;
-      return ticks(Math.floor(low), Math.ceil(high), Math.max(1, Math.ceil(high) - Math.floor(low)));
-    };
-    const text = (logarithmic) => (v, step) => (logarithmic ? decade(v) : label(v, step, separator));
-    const xt = tick(log)(x0, x1, Math.max(3, Math.floor(width / 90)));
-    const yt = tick(logY)(y0, y1, Math.max(3, Math.floor(height / 50)));
-    const yLabels = yt.values.map((v) => text(logY)(v, yt.step));
+    const axis = (logarithmic, a, b, tight, shown) =>
+      (logarithmic ? logAxis(a, b, shown) : linearAxis(a, b, tight, shown));
+    const xt = axis(log, xa, xb, xTight, view && [view.x0, view.x1]);
+    const yt = axis(logY, ya, yb, false, view && [view.y0, view.y1]);
+    const text = (t, v) => t.label(v).replace(".", separator).replace("-", "−");
+    const yLabels = yt.values.map((v) => text(yt, v));
     const left = 14 + Math.max(...yLabels.map((t) => g.measureText(t).width)) + 8;
     // The legend's entries in rows above the frame, as many to a row as fit.
     const entry = Math.max(140, 48 + Math.max(...listed.map((s) => g.measureText(s.name).width)));
@@ -184,7 +206,7 @@ const OwnPlot = (() => {
     for (const v of xt.values) {
       const x = Math.round(px(v)) + 0.5;
       g.beginPath(); g.moveTo(x, top); g.lineTo(x, top + h); g.stroke();
-      g.fillText(text(log)(v, xt.step), x, top + h + 5);
+      g.fillText(text(xt, v), x, top + h + 5);
     }
     g.textAlign = "right";
     g.textBaseline = "middle";
@@ -358,5 +380,8 @@ const OwnPlot = (() => {
   // The ordinates of series Index as drawn (NaN where its line breaks), for the page's tests.
   const shownValues = (canvas, index) => (drawn.has(canvas) ? Array.from(drawn.get(canvas)[0][index].y) : []);
 
-  return { draw, svg, clear, hasPlot, shown, shownValues, setStyle, style, minimumStep: () => minimumStep };
+  // The axes as the plots lay them out, for the tests: once the tick rule is loaded.
+  const axes = () => ruleReady.then(() => ({ linear: linearAxis, log: logAxis }));
+
+  return { draw, svg, clear, hasPlot, shown, shownValues, setStyle, style, minimumStep: () => minimumStep, axes };
 })();

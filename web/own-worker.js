@@ -70,11 +70,11 @@ function endTexts(engine, result, seconds) {
   const summary = engine.ownRunSummary(result.points, result.passes, seconds);
   // From which x nothing is proven, where the proof was asked for and stopped.
   const notProven = result.notProven;
-  if (!e) return { summary, notProven };
+  if (!e) return { summary, notProven, warning: result.warning };
   if (e.box) return { boxError: e.message, box: e.box };
   if (e.line !== undefined) return { textError: e };
   if (e.message === "") return { cancelled: true, summary };
-  return { stopped: engine.ownRunStopped(e.reached, e.message), summary, notProven };
+  return { stopped: engine.ownRunStopped(e.reached, e.message), summary, notProven, faultAt: e.at };
 }
 
 onmessage = async (event) => {

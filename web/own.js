@@ -94,12 +94,23 @@ function showTextMessage(message, place, line, column) {
   errorPlace = line > 0 ? { line, column } : null;
   $("editor-message").textContent = message;
   $("editor-message").classList.toggle("error", place !== undefined);
+  showPlace(place);
+  editor.setAttribute("aria-invalid", place !== undefined ? "true" : "false");
+  paintEditor();
+}
+function showPlace(place) {
   const placeButton = $("editor-place");
   placeButton.textContent = place || "";
   placeButton.hidden = !place;
   // Read as "Место ошибки 3:7"; pressing it puts the caret there.
   placeButton.setAttribute("aria-label", `${placeButton.dataset.name} ${place || ""}`);
-  editor.setAttribute("aria-invalid", place !== undefined ? "true" : "false");
+}
+
+// A fault at run time: its operation marked as a text error's place is, with the place's
+// button, while the message under the editor still says the text reads; typing clears it.
+function markFault({ line, column, place }) {
+  errorPlace = { line, column };
+  showPlace(place);
   paintEditor();
 }
 
@@ -362,7 +373,10 @@ function endRun(m) {
     failed = true;
   } else {
     // Where proving stopped, from which x nothing is proven, after the run's own word.
-    setRunStatus([m.stopped || m.summary, m.notProven].filter(Boolean).join(" "), Boolean(m.stopped));
+    // An interval that ended stuck at the minimum step is said after the summary, as a fault.
+    setRunStatus([m.stopped || m.summary, m.warning, m.notProven].filter(Boolean).join(" "),
+      Boolean(m.stopped || m.warning));
+    if (m.faultAt) markFault(m.faultAt);
   }
   finishRun(failed, m.plot ? { ...m.plot, errors: m.errors, bounds: m.bounds } : null);
 }

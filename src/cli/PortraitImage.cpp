@@ -8,7 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
-#include "AtomicFile.h"
+#include "WholeFile.h"
 #include "CommandLine.h"
 #include "ErrorText.h"
 #include "PortraitDrawing.h"

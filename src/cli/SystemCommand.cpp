@@ -111,12 +111,22 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
         Write(Header);
         PassWatch Watch;
         Watch.Poll = [&Shown](Extended X, Extended) { Shown.Show(X); };
+        std::string Stuck;
         // Each row is written with its errors as soon as it is computed.
         RunOwnPlan(
             Plan, Watch,
-            [&](const OwnRow& Row) { Write(WithProven(OwnRowText(Row, N, Columns), Row)); },
+            [&](const OwnRow& Row) {
+                Write(WithProven(OwnRowText(Row, N, Columns), Row));
+                if (Stuck.empty() && Row.Stats.EndedStuckAtMinimumStep) Stuck = OwnStuckText(Row.X);
+            },
             Options.Errors, {}, Proven ? &*Proven : nullptr);
         SayWhereProvingStopped();
+        // The rows stand, but the values are likely wrong: said, and the status says so too.
+        if (!Stuck.empty()) {
+            Shown.Wipe();
+            PrintMessage(Errors, Stuck);
+            return 1;
+        }
     } catch (const std::exception& E) {
         // A fault at run time placed at its operation: «sys.txt:1:7: деление на ноль при x = 0,5
         // (уравнение для y)».

@@ -58,6 +58,8 @@ public:
             return;
         }
         const Extended Now = LargestMagnitude(P.State, N_);
+        if (InRow_ == 0) First_ = Now;
+        Last_ = Now;
         if (InRow_ % RunawayWindow == 0) {
             Base_ = Now;
             BaseX_ = P.X - P.Step;  // where the window's first pass started
@@ -67,10 +69,15 @@ public:
             throw ERunaway(P.X);
     }
 
+    // Whether the passes so far end in passes at the minimum step in a row over which the
+    // largest magnitude grew more than StuckGrowth times.
+    bool Stuck() const { return InRow_ > 0 && Last_ > First_ * Extended(StuckGrowth); }
+
 private:
     std::size_t N_;
     std::uint64_t InRow_ = 0;
     Extended Base_ = 1, BaseX_ = 0;
+    Extended First_ = 1, Last_ = 1;
 };
 
 // The run towards larger x, every point beyond the one before.
@@ -91,6 +98,8 @@ void RunForward(const CompiledSystem& F, const SolveSettings& Settings,
     IntervalStats Stats;
     for (std::size_t K = 0; K < Settings.Points.size(); ++K) {
         SolveSystemInterval(F, Settings, From, Settings.Points[K], State, Watch, Stats, Steps);
+        // With eps = 0 every pass is at the minimum step by the user's choice: fixed steps.
+        Stats.EndedStuckAtMinimumStep = Settings.Eps > 0 && Runaway.Stuck();
         OnPoint(K, Settings.Points[K], State, Stats);
         From = Settings.Points[K];
     }

@@ -11,6 +11,13 @@
 // orders within at most twice that many passes, all at the minimum step, over at most a unit
 // of x. An exponential would need a rate of 13.8 to grow so much within a unit, y' = y takes
 // 13.8 units (at a minimum step of 0.1, as in the study's fixed steps, or 0.001, alike).
+//
+// Growth too short of a runaway to end the run, at its end: an interval that ends in passes
+// accepted only at the minimum step in a row, over which the largest magnitude of the state
+// (at least 1) grew more than StuckGrowth times, has IntervalStats::EndedStuckAtMinimumStep:
+// y' = y^2, y(0) = 1 up to the pole at x = 1 itself prints about 6.7E6 with the accuracy
+// missed by far, where a system whose minimum step merely decides its steps (the built-in one
+// from the start) stays bounded and is not marked, nor is a run with eps = 0 (fixed steps).
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -22,6 +29,7 @@ QUORVANE_EXTENDED_NAMESPACE_BEGIN
 inline constexpr double RunawayGrowth = 1e6;
 inline constexpr std::uint64_t RunawayWindow = 1000;
 inline constexpr double RunawaySpan = 1;
+inline constexpr double StuckGrowth = 1e3;
 
 // Called after interval K (from 0) with the point reached, the state there and what the
 // interval took.

@@ -42,6 +42,9 @@ struct IntervalStats {
     // The closing pass's step, shown apart: in from-start it may be a few units in the last
     // place long.
     Extended ClosingStep = 0;
+    // Set by the run (SystemRun.h): the interval ended in passes accepted only at the minimum
+    // step in a row over which the state's largest magnitude grew more than StuckGrowth times.
+    bool EndedStuckAtMinimumStep = false;
 };
 
 // One accepted pass: the x reached, the state there (n values, valid during the call), the

@@ -1,6 +1,7 @@
 #include "OwnFaultText.h"
 
 #include "ErrorText.h"
+#include "RealToText.h"
 #include "SystemFault.h"
 
 QUORVANE_EXTENDED_NAMESPACE_BEGIN
@@ -26,6 +27,12 @@ std::string OwnRunErrorText(const std::exception& E, const TypedSystem& System,
         Text = Source + ":" + std::to_string(Place->first) + ":" + std::to_string(Place->second) +
                ": " + Text;
     return Text;
+}
+
+std::string OwnStuckText(Extended X) {
+    return "на отрезке до x = " + RealToText(X) +
+           " заданная точность не достигнута: шаг дошёл до минимального, а решение выросло "
+           "больше чем в 1000 раз — значения там, по-видимому, неверны";
 }
 
 QUORVANE_EXTENDED_NAMESPACE_END

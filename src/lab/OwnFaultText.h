@@ -22,4 +22,11 @@ std::string OwnRunErrorText(const std::exception& E, const TypedSystem& System,
 std::optional<std::pair<int, int>> OwnRunErrorPlace(const std::exception& E,
                                                     const TypedSystem& System);
 
+// The warning after a run with an interval that ended stuck at the minimum step while the
+// values grew (IntervalStats::EndedStuckAtMinimumStep), X that interval's end: the rows are
+// kept and shown, and every front end says this of the first such interval (the command line
+// then ends with status 1, as a run that a runaway ended does).
+//   "на отрезке до x = 1 заданная точность не достигнута: ..."
+std::string OwnStuckText(Extended X);
+
 QUORVANE_EXTENDED_NAMESPACE_END

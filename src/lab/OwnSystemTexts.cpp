@@ -1,7 +1,6 @@
 #include "OwnSystemTexts.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "DecimalSeparator.h"
 
@@ -89,25 +88,104 @@ std::string OwnSlopeText(bool Known, double Slope) {
     return Text;
 }
 
+namespace {
+
+// A number's text read as its decimal digits: Digits without leading zeros, the value
+// Digits[0].Digits[1...] × 10^Exponent. False for anything but [-]digits[.digits][E[±]digits].
+struct DecimalDigits {
+    bool Negative = false;
+    std::string Digits;
+    long Exponent = 0;
+};
+
+bool ReadDecimal(const std::string& Text, DecimalDigits& Read) {
+    std::size_t At = 0;
+    if (At < Text.size() && Text[At] == '-') Read.Negative = true, ++At;
+    long PointAt = -1;  // digits read before the separator
+    long Count = 0;
+    bool AnyDigit = false;
+    for (; At < Text.size(); ++At) {
+        const char C = Text[At];
+        if (C >= '0' && C <= '9') {
+            AnyDigit = true;
+            if (Read.Digits.empty() && C == '0') {
+                --Read.Exponent;  // a leading zero only moves the point
+            } else {
+                Read.Digits += C;
+            }
+            ++Count;
+        } else if ((C == '.' || C == ',') && PointAt < 0) {
+            PointAt = Count;
+        } else {
+            break;
+        }
+    }
+    if (!AnyDigit) return false;
+    // Count digits were read, the point after PointAt of them: the first significant digit
+    // stands at 10^(PointAt - 1 - leading zeros).
+    Read.Exponent += (PointAt < 0 ? Count : PointAt) - 1;
+    if (At < Text.size() && Text[At] == 'E') {
+        ++At;
+        bool Down = false;
+        if (At < Text.size() && (Text[At] == '-' || Text[At] == '+')) Down = Text[At++] == '-';
+        if (At == Text.size()) return false;
+        long Power = 0;
+        for (; At < Text.size(); ++At) {
+            if (Text[At] < '0' || Text[At] > '9' || Power > 100000) return false;
+            Power = Power * 10 + (Text[At] - '0');
+        }
+        Read.Exponent += Down ? -Power : Power;
+    }
+    return At == Text.size();
+}
+
+// Rounds to Kept significant digits, half to even on the decimal digits themselves (a tie is a
+// 5 with nothing after it), the carry of 9...9 moving the exponent; trailing zeros dropped.
+void RoundDigits(DecimalDigits& D, std::size_t Kept) {
+    if (D.Digits.size() > Kept) {
+        const char Next = D.Digits[Kept];
+        const bool Beyond = D.Digits.find_first_not_of('0', Kept + 1) != std::string::npos;
+        const bool Odd = (D.Digits[Kept - 1] - '0') % 2 == 1;
+        const bool Up = Next > '5' || (Next == '5' && (Beyond || Odd));
+        D.Digits.resize(Kept);
+        if (Up) {
+            std::size_t I = Kept;
+            while (I > 0 && D.Digits[I - 1] == '9') D.Digits[--I] = '0';
+            if (I == 0) {
+                D.Digits.insert(D.Digits.begin(), '1');
+                D.Digits.pop_back();
+                ++D.Exponent;
+            } else {
+                ++D.Digits[I - 1];
+            }
+        }
+    }
+    D.Digits.erase(D.Digits.find_last_not_of('0') + 1);
+}
+
+}  // namespace
+
 std::string OwnShortStep(const std::string& Full) {
-    std::string Plain = Full;
-    for (char& C : Plain)
-        if (C == ',') C = '.';
-    char* End = nullptr;
-    const double Value = std::strtod(Plain.c_str(), &End);
-    if (Plain.empty() || End != Plain.c_str() + Plain.size()) return Full;
-    char Text[40];
-    std::snprintf(Text, sizeof Text, "%.6G", Value);
-    std::string Short = Text;
-    for (char& C : Short)
-        if (C == '.') C = DecimalSeparator();
-    // The exponent as the program writes it: "E-19", "E5" (no plus, no leading zeros).
-    const std::size_t E = Short.find('E');
-    if (E == std::string::npos) return Short;
-    std::string Exponent = Short.substr(E + 1);
-    const std::string Sign = Exponent[0] == '-' ? "-" : "";
-    Exponent.erase(0, Exponent.find_first_not_of("+-0"));
-    return Short.substr(0, E + 1) + Sign + (Exponent.empty() ? "0" : Exponent);
+    constexpr std::size_t Kept = 6;
+    DecimalDigits D;
+    if (!ReadDecimal(Full, D)) return Full;
+    if (D.Digits.empty()) return D.Negative ? "-0" : "0";
+    RoundDigits(D, Kept);
+    const std::string Sign = D.Negative ? "-" : "";
+    const char Point = DecimalSeparator();
+    const std::string& G = D.Digits;
+    // The program's number form: plain from 10^-4 up to below 10^6, else one digit, the
+    // separator, the rest and "E-19", "E6" (no plus, no leading zeros).
+    if (D.Exponent < -4 || D.Exponent >= long(Kept)) {
+        std::string Text = Sign + G[0];
+        if (G.size() > 1) Text += Point + G.substr(1);
+        return Text + "E" + std::to_string(D.Exponent);
+    }
+    if (D.Exponent < 0)
+        return Sign + "0" + Point + std::string(std::size_t(-D.Exponent - 1), '0') + G;
+    const std::size_t Whole = std::size_t(D.Exponent) + 1;
+    if (G.size() <= Whole) return Sign + G + std::string(Whole - G.size(), '0');
+    return Sign + G.substr(0, Whole) + Point + G.substr(Whole);
 }
 
 std::string OwnStepTooltip(const std::string& StepText) {

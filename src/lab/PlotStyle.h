@@ -1,6 +1,6 @@
 #pragma once
-// How the own system's plots tell their lines apart and lay out their axes, for the desktop
-// window and the page alike. No toolkit.
+// How the own system's plots tell their lines apart, for the desktop window and the page alike;
+// their axes' ranges and ticks are PlotTicks.h's. No toolkit.
 //
 // Up to 9 lines are told apart by colour, by dash and by marker together, so that a reader who
 // cannot tell the colours apart, and a greyscale print, still can: the colours are the
@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include "PlotTicks.h"
 
 struct PlotColour {
     unsigned char R, G, B;
@@ -33,35 +35,3 @@ PlotLineStyle PlotLine(std::size_t Index);
 PlotLineStyle MinimumStepMark();
 // The colours of the set in their order, and the palette's size.
 const std::vector<PlotColour>& PlotColours();
-
-// An axis of numbers: the data's range with a small margin each side, and round ticks inside it
-// (1, 2 or 5 times a power of ten, 4 to 10 of them), labelled with Decimals digits after the
-// separator. [0, 101] is shown as -3,03 … 104,03 with ticks at 0, 20 … 100; a single value V as
-// V ± about a tenth of it (± 1 for 0).
-struct PlotAxis {
-    double Low, High;    // the range shown
-    double First, Step;  // the first tick and the distance between ticks
-    int Decimals;        // digits after the separator on the tick labels
-};
-inline constexpr double PlotMargin = 0.03;  // of the data's span, each side
-PlotAxis LinearPlotAxis(double DataLow, double DataHigh);
-// The ticks for a range shown as it is (zoomed or panned to): the same rule without a margin.
-PlotAxis PlotTicks(double Low, double High);
-
-// A logarithmic axis: from the power of ten at or below the smallest positive value to the one
-// at or above the largest, a tick at each power of ten, labelled "1E-06"; where that spans less
-// than two decades, from the power of two at or below to the one at or above (an octave at
-// least), a tick at each, labelled with 3 significant digits, so that a step halved or doubled
-// reads as a tick. Values that are not positive and finite are left out; none gives
-// [1E-1, 1E+1].
-struct PlotLogAxis {
-    double Low, High;
-    int Base;                 // 10 or 2
-    std::string LabelFormat;  // printf's
-};
-PlotLogAxis LogPlotAxis(double DataLow, double DataHigh);
-
-// The printf format of an axis's tick labels: "%.2f" with Decimals digits, or "%.3g" with as
-// many significant digits as the ticks need where fixed digits would be too many or too long
-// (values of 1E6 and more, steps below 1E-5).
-std::string PlotLabelFormat(const PlotAxis& Axis);

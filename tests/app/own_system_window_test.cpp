@@ -61,6 +61,7 @@
 #include "LanguageError.h"
 #include "LineNumberEditor.h"
 #include "OwnPlotTexts.h"
+#include "OwnFaultText.h"
 #include "OwnPlots.h"
 #include "OwnSystemOpen.h"
 #include "OwnSystemTexts.h"
@@ -373,6 +374,20 @@ TEST_F(OwnSystem, AFaultAtRunTimeIsNamedAtItsXAndMarkedAtItsOperation) {
         << Shown;
     EXPECT_EQ(Table()->model()->rowCount(), 2);  // x0 and 0,25; the fault on the way to 0,5
     EXPECT_EQ(Editor()->MarkedLine(), 2);
+}
+
+// A run whose last interval ended stuck at the minimum step with the values growing keeps its
+// rows and says the command line's warning; a run that only reached the minimum step says none.
+TEST_F(OwnSystem, AnIntervalEndingStuckAtTheMinimumStepIsSaidTheRowsKept) {
+    Editor()->setPlainText("y' = y^2\ny(0) = 1\nto = 1\n");
+    Solve();
+    EXPECT_EQ(Message()->text().toStdString(), OwnStuckText(1)) << Message()->text().toStdString();
+    EXPECT_EQ(Table()->model()->rowCount(), 2);
+    Editor()->setPlainText("y' = -y\ny(0) = 1\nto = 1\nhmin = 0.1\n");
+    Solve();
+    EXPECT_EQ(Message()->text().toStdString().find("точность не достигнута"), std::string::npos)
+        << Message()->text().toStdString();
+    EXPECT_EQ(Table()->model()->rowCount(), 2);
 }
 
 TEST_F(OwnSystem, ABoxThatIsNoNumberIsNamedAndFocused) {

@@ -275,6 +275,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 false}),
     [](const ::testing::TestParamInfo<BytesCase>& Info) { return std::string(Info.param.Name); });
 
+// Text that came from no bytes (a name typed into a dialog) is written as the toolkit writes
+// UTF-8, an unpaired high surrogate or an unescaped low one included.
+TEST(ArgumentBytes, TextWithoutEscapesIsTheToolkitsUtf8) {
+    for (const QString& Text :
+         {QStringLiteral("Портрет 😀.png"), QString(QChar(0xD83D)) + "x",
+          QString("x") + QChar(0xD83D), QString(QChar(0xDC00)) + "y", QString(QChar(0xDFFF))}) {
+        EXPECT_EQ(TextToArgument(Text), Text.toStdString()) << Text.toStdString();
+    }
+}
+
 // Given no texts, the table reads the boxes' design texts with the locale's separator, so that
 // it never fails on its own defaults; texts given are taken as they are.
 TEST(TableTexts, DefaultsFollowTheSeparatorGivenTextsStay) {

@@ -323,7 +323,8 @@ TEST_F(SystemCommand, AnEndlessRunOfTheOptionsIsRefusedWithoutAPlaceInTheFile) {
 
 // How a run of a typed system ends on the command line: a fault at the operation that made
 // it (its line and column), what happened at which x and in which equation; a runaway with
-// its x; the rows computed before it printed, status 1.
+// its x; the rows computed before it printed, status 1. A run whose interval ended stuck at
+// the minimum step prints every row, then says so, status 1 too.
 struct FaultCase {
     const char* Name;
     const char* Text;
@@ -383,7 +384,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "решение, по-видимому, уходит в бесконечность около x = 0.5.", 1, false},
         FaultCase{"BlowUp", "y' = y^2\ny(0) = 1\nto = 2\n",
                   "решение, по-видимому, уходит в бесконечность около x = 1.00000152587891.", 2,
-                  false}),
+                  false},
+        // The pole at the last point itself: too near for the runaway, the rows all printed,
+        // and the first interval that ended stuck named.
+        FaultCase{"PoleAtTheLastPoint", "y' = y^2\ny(0) = 1\nto = 1\n",
+                  "на отрезке до x = 1 заданная точность не достигнута: шаг дошёл до "
+                  "минимального, а решение выросло больше чем в 1000 раз — значения там, "
+                  "по-видимому, неверны",
+                  2, false},
+        FaultCase{"PoleAtTheLastPointOfTwo", "y' = -y^2\ny(0) = -1\nto = 1\nevery = 0.5\n",
+                  "на отрезке до x = 1 заданная точность не достигнута: шаг дошёл до "
+                  "минимального, а решение выросло больше чем в 1000 раз — значения там, "
+                  "по-видимому, неверны",
+                  3, false}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(SystemCommand, AFaultEndsTheTableAfterTheRowsComputed) {

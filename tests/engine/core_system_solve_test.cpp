@@ -300,6 +300,56 @@ TEST(SystemSolve, FaultsStallsAndRefusalsEndTheRunWithTheirMessage) {
     }
 }
 
+// Which intervals end stuck at the minimum step with the values growing: the pole at the last
+// point itself, too close for the runaway rule, and not a system whose minimum step merely
+// decides its steps, nor a growth that the tolerance follows.
+TEST(SystemSolve, AnIntervalEndingInGrowthAtTheMinimumStepIsMarkedStuck) {
+    const struct {
+        const char* Text;
+        const char* Eps;
+        const char* HMin;
+        Scheme Method;
+        std::vector<bool> Stuck;  // of each output point's interval
+    } Cases[] = {
+        {"y' = y^2\ny(0) = 1\nto = 1\n", "0.000001", "0.000001", Scheme::FromHalf, {true}},
+        {"y' = y^2\ny(0) = 1\nto = 1\nevery = 0.5\n",
+         "0.000001",
+         "0.000001",
+         Scheme::FromHalf,
+         {false, true}},
+        {"y' = -y^2\ny(0) = -1\nto = 1\n", "0.000001", "0.000001", Scheme::FromStart, {true}},
+        // Short of the pole: the tolerance holds, however fast the growth.
+        {"y' = y^2\ny(0) = 1\nto = 0.999\nevery = 0.999\n",
+         "0.000001",
+         "0.000001",
+         Scheme::FromHalf,
+         {false}},
+        // Every pass at the minimum step, the values bounded.
+        {BuiltIn, "0.000001", "0.001", Scheme::FromStart, std::vector<bool>(101, false)},
+        // Growth by e^5 at the minimum step (every pass): not a thousandfold.
+        {"y' = y\ny(0) = 1\nto = 5\n", "0", "0.05", Scheme::FromHalf, std::vector<bool>(5, false)},
+        // e^10 at the minimum step in one interval: fixed steps asked for (eps = 0), unmarked;
+        // with a tolerance that a minimum step of 0.05 cannot meet, marked.
+        {"y' = y\ny(0) = 1\nto = 10\nevery = 10\n", "0", "0.05", Scheme::FromHalf, {false}},
+        {"y' = y\ny(0) = 1\nto = 10\nevery = 10\n", "1e-12", "0.05", Scheme::FromHalf, {true}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Text);
+        const TypedSystem S = ReadSystem(C.Text);
+        const RunSettings R = SettingsOf(S);
+        PassWatch Watch;
+        std::vector<bool> Stuck;
+        RunSystem(
+            Compile(S.RightSides),
+            {R.X0, OutputPoints(R), ReadConstantText(C.Eps), ReadConstantText(C.HMin), C.Method},
+            S.Initial, Watch,
+            [&](std::size_t, Extended, const Extended*, const IntervalStats& Stats) {
+                Stuck.push_back(Stats.EndedStuckAtMinimumStep);
+            });
+        EXPECT_EQ(Stuck, C.Stuck);
+    }
+}
+
 TEST(SystemSolve, AFaultsXIsThatOfItsPassNotTheIntervalsStart) {
     // every = 1: the fault arises inside the first interval, at the pass whose stage meets the
     // pole, and the equation is named where it was typed.

@@ -41,8 +41,9 @@ TEST(OwnTitleWithFile, MarksUnsavedChanges) {
     EXPECT_EQ(OwnTitleWithFile("", false), "Своя система уравнений — без имени");
 }
 
-// The table's steps: 6 significant digits of the full text, the exponent as the program writes
-// it; the full text is the file's and the tooltip's.
+// The table's steps: 6 significant digits of the full text, rounded on its decimal digits (a
+// tie in the 7th to even, as no binary value in between would), the exponent as the program
+// writes it; the full text is the file's and the tooltip's.
 TEST(OwnShortStep, KeepsSixSignificantDigits) {
     const char Kept = DecimalSeparator();
     SetDecimalSeparator(',');
@@ -52,10 +53,31 @@ TEST(OwnShortStep, KeepsSixSignificantDigits) {
         {"4,33680868994202E-19", "4,33681E-19"},
         {"0,0000123456789", "1,23457E-5"},
         {"1234567", "1,23457E6"},
+        {"123456", "123456"},
+        {"120000", "120000"},
         {"0,0999999999999999", "0,1"},
+        {"0,000123456789", "0,000123457"},
+        // Ties in the 7th digit: to the even 6th, whatever the nearest double is.
+        {"1,23456500000000", "1,23456"},
+        {"1,23457500000000", "1,23458"},
+        {"2,50000500000000E-7", "2,5E-7"},
+        {"1,23456500000001", "1,23457"},
+        {"1,23457499999999", "1,23457"},
+        // The carry of 9s into a new first digit, and across the forms' borders.
+        {"9,99999500000000", "10"},
+        {"9,99999499999999", "9,99999"},
+        {"999999,500000000", "1E6"},
+        {"999998,500000000", "999998"},
+        {"0,0000999999500000000", "0,0001"},
+        {"9,99999500000000E-19", "1E-18"},
+        {"-0,00123456750000", "-0,00123457"},
         {"0", "0"},
+        {"0,000", "0"},
         {"", ""},
         {"?", "?"},
+        {",", ","},
+        {"1E", "1E"},
+        {"1,5x", "1,5x"},
     };
     for (const auto& [Full, Shown] : Cases) EXPECT_EQ(OwnShortStep(Full), Shown) << Full;
     SetDecimalSeparator('.');

@@ -163,8 +163,8 @@ val ProvenCellsValue(const OwnRow& Row, std::size_t N) {
 // OnProgress(Text) with the progress window's text at the desktop's pace. With Prove the
 // proven run comes first (a run backwards is refused as a text error at to). Returns
 // { error, passes, points, notProven }: error null when the run ended well, else { line,
-// column, message, place } for the text, { box, message } for a box, { message, reached } for
-// the run ("" for a cancel); notProven from which x nothing is proven ("" where all is).
+// column, message, place } for the text, { box, message } for a box, { message, reached, at }
+// for the run ("" for a cancel; at, a fault's { line, column, place }, where it has one); notProven from which x nothing is proven ("" where all is).
 val SolveOwn(const std::string& Text, val Boxes, bool Prove, val OnHeader, val OnRow, val Clock,
              val OnProgress) {
     val Result = val::object();
@@ -212,6 +212,7 @@ val SolveOwn(const std::string& Text, val Boxes, bool Prove, val OnHeader, val O
     // the plot leaves it out), as the desktop's error plot draws it beside the estimate.
     std::vector<double> Bounds;
     std::optional<OwnProven> Proven;
+    std::string Stuck;  // OwnStuckText of the first interval that ended stuck
     try {
         // The boxes first, with their progress (the page cancels by ending the worker).
         if (Prove) {
@@ -232,6 +233,7 @@ val SolveOwn(const std::string& Text, val Boxes, bool Prove, val OnHeader, val O
                 if (!Row.IsStart()) Done = static_cast<long>(Row.K);
                 Reached = Row.X;
                 Rows = static_cast<long>(Row.K) + 1;
+                if (Stuck.empty() && Row.Stats.EndedStuckAtMinimumStep) Stuck = OwnStuckText(Row.X);
                 Values[0] = double(Row.X);
                 val Tooltips = val::array();
                 for (std::size_t C = 0; C < N; ++C) {
@@ -260,8 +262,17 @@ val SolveOwn(const std::string& Text, val Boxes, bool Prove, val OnHeader, val O
         val Error = val::object();
         Error.set("message", OwnRunErrorText(E, Plan.System, ""));
         Error.set("reached", RealToText(Reached));
+        // A fault's operation, for the editor to mark as the desktop's does.
+        if (const auto Place = OwnRunErrorPlace(E, Plan.System)) {
+            val At = val::object();
+            At.set("line", Place->first);
+            At.set("column", Place->second);
+            At.set("place", OwnPlaceText(Place->first, Place->second));
+            Error.set("at", At);
+        }
         Result.set("error", Error);
     }
+    Result.set("warning", Stuck);
     Result.set("plot", PassesValue(Kept));
     Result.set("errors", TypedArray("Float64Array", Errors));
     Result.set("bounds", TypedArray("Float64Array", Bounds));

@@ -156,7 +156,7 @@ val LineStyleValue(const PlotLineStyle& Style) {
 }
 
 // The plots' styles, the desktop's: { lines (the first DistinctPlotLines lines' styles, then
-// they repeat), minimumStep (the step plot's marks), margin }.
+// they repeat), minimumStep (the step plot's marks) }; the axes are ticks.wasm's.
 val PlotStyleValue() {
     val Style = val::object();
     val Lines = val::array();
@@ -164,7 +164,6 @@ val PlotStyleValue() {
         Lines.call<void>("push", LineStyleValue(PlotLine(I)));
     Style.set("lines", Lines);
     Style.set("minimumStep", LineStyleValue(MinimumStepMark()));
-    Style.set("margin", PlotMargin);
     return Style;
 }
 

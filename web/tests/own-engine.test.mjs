@@ -7,7 +7,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { createRequire } from "node:module";
 import { root, site } from "./paths.mjs";
-import { reference, tableLines } from "./reference.mjs";
+import { message, reference, tableLines } from "./reference.mjs";
 
 const require = createRequire(import.meta.url);
 const engine = await require(path.join(site, "engine.js"))(
@@ -76,9 +76,22 @@ test("the table of quorvane --system --errors --stats, digit for digit", async (
     assert.equal(r.error.message,
       reference("system-builtin-overflow.err").trim().replace(/^quorvane: [^:]*:\d+:\d+: /, ""));
     assert.equal(r.error.reached, "21");
+    // The operation's place for the editor: the one the command line names.
+    const [, line, column] = /^quorvane: [^:]*:(\d+):(\d+): /.exec(reference("system-builtin-overflow.err"));
+    assert.deepEqual(r.error.at, { line: Number(line), column: Number(column), place: `${line}:${column}` });
     assert.equal(engine.ownRunStopped(r.error.reached, r.error.message),
       "Расчёт остановлен на x = 21: переполнение: значение больше 1,19E4932 при x = 21,5 (уравнение для y)");
   });
+});
+
+test("a run whose last interval ended stuck at the minimum step: every row, and the command line's warning", () => {
+  const text = fs.readFileSync(path.join(root, "web/tests/systems/pole-end.txt"), "utf8");
+  const r = solve(text);
+  assert.equal(r.error, null);
+  assert.equal(r.warning, message("system-pole-end.err"));
+  assert.equal(r.table, reference("system-pole-end.csv"));
+  // A run that ends well warns of nothing.
+  assert.equal(solve(harmonic).warning, "");
 });
 
 test("the boxes and the text in step", () => {

@@ -305,6 +305,33 @@ test("the plots: 9 lines each with its own colour-and-dash in the plot and the l
     assert.deepEqual([...fs.readFileSync(await png.path()).subarray(1, 4)], [0x50, 0x4e, 0x47]);
   }));
 
+// The table of axes the desktop's rule is tested on (tests/engine/plot-ticks.txt): the page's
+// axes give the same range, ticks and labels, octaves on a narrow logarithmic range included.
+test("the plots' axes: the desktop's ranges, ticks and labels for the same cases", () => withOwn({}, async (page) => {
+  const cases = fs.readFileSync(path.join(root, "tests/engine/plot-ticks.txt"), "utf8").split("\n")
+    .filter((l) => l.trim() && !l.startsWith("#")).map((l) => l.split(" | ").map((f) => f.trim().split(/\s+/)));
+  assert.ok(cases.length > 0);
+  const got = await page.evaluate(async (all) => {
+    const axes = await OwnPlot.axes();
+    return all.map(([[kind, low, high]]) => {
+      const [a, b] = [Number(low), Number(high)];
+      const t = kind === "log" ? axes.log(Math.log10(a), Math.log10(b), null)
+        : kind === "shown" ? axes.linear(0, 0, false, [a, b]) : axes.linear(a, b, false, null);
+      const value = (v) => (kind === "log" ? 10 ** v : v);
+      return { low: value(t.low), high: value(t.high), ticks: t.values.map(value), labels: t.values.map(t.label) };
+    });
+  }, cases);
+  const near = (x, y, line) => assert.ok(Math.abs(x - y) <= Math.abs(y) * 1e-12, `${x} against ${y}: ${line}`);
+  cases.forEach(([kase, shownRange, ticks, labels], i) => {
+    const line = kase.join(" ");
+    near(got[i].low, Number(shownRange[0]), line);
+    near(got[i].high, Number(shownRange[1]), line);
+    assert.equal(got[i].ticks.length, ticks.length, line);
+    got[i].ticks.forEach((v, k) => near(v, Number(ticks[k]), line));
+    assert.deepEqual(got[i].labels, labels, line);
+  });
+}));
+
 // What a plot shows: each series' name, points, first x, and whether it is a line or marks.
 /* global OwnPlot, lastTable, plotted */
 const shown = (page, canvas) => page.evaluate((id) => OwnPlot.shown(document.getElementById(id)), canvas);

@@ -9,7 +9,7 @@ import path from "node:path";
 import { createRequire } from "node:module";
 import { sharedSiteAndBrowser } from "./harness.mjs";
 import { root, site } from "./paths.mjs";
-import { reference, tableLines } from "./reference.mjs";
+import { message, reference, tableLines } from "./reference.mjs";
 
 const shared = sharedSiteAndBrowser();
 
@@ -101,6 +101,40 @@ test("an error is shown at its line and column, and a fixed text solves", () => 
   assert.equal(rows[0][1], "1");
   assert.ok(Math.abs(Number(rows[2][1].replace(",", ".")) - Math.exp(-2)) < 1e-5, rows[2][1]);
 }));
+
+test("a fault at run time marks its operation in the editor, as the desktop's window does, until the text changes",
+  () => withOwn({}, async (page) => {
+    const editor = page.getByRole("textbox", { name: "Текст системы" });
+    await editor.fill("# деление\ny' = 1/(x - 0.5)\ny(0) = 1\nto = 1\nevery = 0.25\n");
+    await page.waitForFunction(() => document.body.dataset.textRead === "true");
+    await solve(page);
+    assert.equal(await page.textContent("#run-status"),
+      "Расчёт остановлен на x = 0,25: деление на ноль при x = 0,5 (уравнение для y)");
+    // The line's number and the "/" are marked; the place's button puts the caret before it.
+    assert.equal(await page.textContent("#gutter .bad"), "2");
+    assert.equal(await page.$eval("#backdrop mark", (m) => m.textContent), "/");
+    assert.equal(await page.textContent("#editor-place"), "2:7");
+    await page.getByRole("button", { name: "Место ошибки 2:7" }).press("Enter");
+    assert.equal(await editor.evaluate((e) => e.selectionStart), "# деление\n".length + 6);
+    // The text itself reads: no text error is claimed.
+    assert.equal(await editor.getAttribute("aria-invalid"), "false");
+    await editor.press("End");
+    await editor.type(" ");
+    assert.equal(await page.$("#gutter .bad"), null);
+    assert.equal(await page.$("#backdrop mark"), null);
+  }));
+
+test("a run whose last interval ended stuck at the minimum step keeps its rows and says the command line's warning",
+  () => withOwn({}, async (page) => {
+    await page.getByRole("textbox", { name: "Текст системы" })
+      .fill(fs.readFileSync(path.join(root, "web/tests/systems/pole-end.txt"), "utf8"));
+    await page.waitForFunction(() => document.body.dataset.textRead === "true");
+    await solve(page);
+    const status = await page.textContent("#run-status");
+    assert.ok(status.endsWith(` ${message("system-pole-end.err")}`), status);
+    assert.match(status, /^Точек: 1, проходов: /);
+    assert.equal((await tableCells(page)).rows.length, 2);
+  }));
 
 test("the built-in system: the main window's numbers with its scheme, the command line's table with both", () =>
   withOwn({}, async (page) => {

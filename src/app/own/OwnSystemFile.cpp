@@ -7,12 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "ArgumentText.h"
-#include "AtomicFile.h"
 #include "LanguageError.h"
+#include "NameBytes.h"
 #include "OwnFileTexts.h"
 #include "OwnSystemTexts.h"
 #include "SourceText.h"
+#include "WholeFile.h"
 
 namespace {
 
@@ -79,11 +79,11 @@ std::string InForm(const std::string& Text, OwnFileForm Form) {
 }  // namespace
 
 std::string FileNameBytes(const QString& FileName) {
-    return TextToArgument(FileName);
+    return NameTextToBytes(FileName.toStdU16String());
 }
 
 QString FileNameOfBytes(const std::string& Bytes) {
-    return ArgumentToText(Bytes);
+    return QString::fromStdU16String(NameBytesToText(Bytes));
 }
 
 QString AbsoluteFileName(const QString& FileName) {

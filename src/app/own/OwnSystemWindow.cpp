@@ -607,6 +607,7 @@ void TOwnSystemWindow::Solve() {
                 Send(Q(ProgressText(Done, Intervals, X, H, Seconds, Estimate.SecondsLeft())));
             };
             QString Stopped, NotProven;
+            std::string Stuck;  // OwnStuckText of the first interval that ended stuck
             Extended Reached = Plan.Settings.X0;
             std::optional<OwnProven> Proven;
             // Every accepted pass, kept here and handed to the window once the run is over
@@ -634,6 +635,8 @@ void TOwnSystemWindow::Solve() {
                     [&](const OwnRow& Row) {
                         Batch->Add(Row);
                         Reached = Row.X;
+                        if (Stuck.empty() && Row.Stats.EndedStuckAtMinimumStep)
+                            Stuck = OwnStuckText(Row.X);
                         Done = static_cast<int>(Row.K);
                         // The table grows at the progress window's pace at least.
                         if (Clock.elapsed() - Sent >= qint64(ProgressRefreshEveryMs)) Send({});
@@ -649,6 +652,8 @@ void TOwnSystemWindow::Solve() {
                     Work.Post(
                         [this, Place] { Editor_->MarkError(Place->first, Place->second, false); });
             }
+            // The rows are shown, and the warning where an error said nothing worse.
+            if (Stopped.isEmpty() && !Stuck.empty()) Stopped = Q(Stuck);
             Send({});
             Work.Post([this, Passes = std::shared_ptr<const PlotPasses>(std::move(Passes))] {
                 ShowPasses(Passes);

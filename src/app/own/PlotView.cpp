@@ -19,6 +19,7 @@
 
 #include "DecimalSeparator.h"
 #include "PlotStyle.h"
+#include "PlotTicks.h"
 
 TPlotView::TPlotView(const QString& Name, const QString& Description, QWidget* Parent)
     : QChartView(new QChart(), Parent) {

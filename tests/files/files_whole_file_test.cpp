@@ -17,7 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "AtomicFile.h"
+#include "WholeFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "AtomicFile.h"
+#include "WholeFile.h"
 
 #include <cerrno>
 #include <cstdlib>
