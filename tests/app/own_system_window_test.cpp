@@ -984,6 +984,8 @@ TEST_F(OwnSystem, ResultsOfAnEarlierTextAreMarkedAndAFailingSolveClearsThem) {
     Solve();
     EXPECT_TRUE(Message()->text().startsWith("Строка 1"));
     EXPECT_EQ(Table()->model()->rowCount(), 0);
+    // No statistics' headers are left standing over a table without variables.
+    EXPECT_EQ(Table()->model()->columnCount(), 0);
     EXPECT_FALSE(Note->isVisibleTo(W));
     EXPECT_EQ(Series(), 0);
     EXPECT_EQ(W->Results().Count(), 0u);
