@@ -832,6 +832,8 @@ TEST_F(OwnSystem, ExamplesComeFromThePackagesSystemsNamedInRussian) {
         const std::string Text = FileText(QString::fromUtf8(QUORVANE_SYSTEMS_DIR "/") + File);
         const QString Name = QString::fromStdString(OwnExampleName(Text));
         ASSERT_FALSE(Name.isEmpty()) << File.toStdString();
+        // A name, not a sentence cut at the line's end: it fits the menu and the title.
+        EXPECT_LE(Name.size(), 40) << File.toStdString() << ": " << Name.toStdString();
         EXPECT_TRUE(std::any_of(Name.begin(), Name.end(),
                                 [](QChar C) { return C >= QChar(0x0410) && C <= QChar(0x044F); }))
             << File.toStdString() << ": " << Name.toStdString();
