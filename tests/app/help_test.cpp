@@ -197,6 +197,10 @@ TEST_P(HelpPageText, TellsWhatAUserNeeds) {
                              "«Точность» × h/2 (допуск — на единицу длины полушага)",
                              "<code>quorvane --table</code>",
                              "<code>quorvane --portrait ФАЙЛ.png</code>",
+                             // Every command without windows, where the windowless ones are told.
+                             "<code>quorvane --system ФАЙЛ</code> решает",
+                             "<code>quorvane --eval ВЫРАЖЕНИЕ</code>",
+                             "<code>quorvane --own-system ФАЙЛ</code>",
                              "кнопка «?»",
                              "формулам Кутты третьего порядка",
                              "k<sub>3</sub> = h·f(u − k<sub>1</sub> + 2k<sub>2</sub>)",
