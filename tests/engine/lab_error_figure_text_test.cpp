@@ -21,10 +21,10 @@ TEST_F(ErrorFigures, AreThreeDigitsRoundedOnceMoreFromTheNumberText) {
     } const Cases[] = {
         {1.40E-7L, "1,40E-7"},
         {1.2345L, "1,23E0"},
-        {1.2355L, "1,24E0"},   // above the half
-        {1.2250L, "1,22E0"},   // a half: to the even third digit
-        {1.2350L, "1,24E0"},   // a half: to the even third digit
-        {9.9951L, "1,00E1"},   // the carry makes a fourth digit
+        {1.2355L, "1,24E0"},  // above the half
+        {1.2250L, "1,22E0"},  // a half: to the even third digit
+        {1.2350L, "1,24E0"},  // a half: to the even third digit
+        {9.9951L, "1,00E1"},  // the carry makes a fourth digit
         {-2.5E-300L, "2,50E-300"},
         {5.44L, "5,44E0"},
         {123456.0L, "1,23E5"},
