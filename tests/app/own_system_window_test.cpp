@@ -1099,19 +1099,20 @@ TEST_F(OwnSystem, TheTableFitsAtTheDefaultSize) {
     EXPECT_GE(Head->height(), 2 * Metrics.height());
 }
 
-// On a screen smaller than the first size (1024 x 768 as its own test, 800 x 600 by default
-// offscreen) the window takes what the screen gives, so Решить and the status line stay on it.
+// On a screen smaller than the first size (1024 x 768, run as its own test) the window takes
+// what the screen gives, so Решить and the status line stay on it. Below about 1000 x 700 the
+// window's least size is more than the screen (the default offscreen screen is 800 x 600).
 TEST_F(OwnSystem, TheFirstSizeKeepsTheWindowOnTheScreen) {
     const QScreen* Screen = QGuiApplication::primaryScreen();
     ASSERT_NE(Screen, nullptr);
     const QRect Room = Screen->availableGeometry();
-    const QSize Least = W->minimumSizeHint();
-    if (Least.width() > Room.width() || Least.height() > Room.height())
-        GTEST_SKIP() << "the screen is smaller than the window's least size";
+    if (Room.width() < 1000 || Room.height() < 700)
+        GTEST_SKIP() << "needs a screen of 1000 x 700 or more (the test app_own_fit_1024x768)";
     EXPECT_LE(W->width(), Room.width());
     EXPECT_LE(W->height(), Room.height());
-    if (Room.width() >= TOwnSystemWindow::DefaultWidth + 30)
+    if (Room.width() >= TOwnSystemWindow::DefaultWidth + 30) {
         EXPECT_EQ(W->width(), TOwnSystemWindow::DefaultWidth);
+    }
 }
 
 struct CancelWay {
