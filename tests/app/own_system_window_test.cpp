@@ -380,9 +380,10 @@ TEST_F(OwnSystem, ABoxThatIsNoNumberIsNamedAndFocused) {
     EXPECT_TRUE(Message()->text().startsWith(Q(OwnEpsLabel)));
     EXPECT_EQ(W->focusWidget(), Box(OwnEpsLabel));
     Box(OwnEpsLabel)->setText("0,000001");
-    Box(OwnEveryLabel)->setText("0,3");  // 101 is no whole multiple of it
+    Box(OwnEveryLabel)->setText("0");  // an output step of 0: the box of every, not of to
     Solve();
-    EXPECT_TRUE(Message()->text().startsWith(Q(OwnToLabel))) << Message()->text().toStdString();
+    EXPECT_TRUE(Message()->text().startsWith(Q(OwnEveryLabel))) << Message()->text().toStdString();
+    EXPECT_EQ(W->focusWidget(), Box(OwnEveryLabel));
 }
 
 TEST_F(OwnSystem, TheSchemeChangesTheValuesAndIsWrittenIntoTheText) {
