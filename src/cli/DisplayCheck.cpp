@@ -47,6 +47,6 @@ int CheckDisplayForTheWindows(int Argc, char** Argv) {
     if (!NoDisplayForTheWindows(Setting)) return 0;
     PrintMessage(stderr,
                  "Cannot open the windows: no display is set (DISPLAY or WAYLAND_DISPLAY); "
-                 "--table and --portrait need none.");
+                 "--table, --portrait, --system and --eval need none.");
     return ExitFailure;
 }

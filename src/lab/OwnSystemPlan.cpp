@@ -136,11 +136,12 @@ OwnPlan PlanOwnRun(std::string_view Text, const OwnBoxes& Boxes) {
     P.Settings.To = BoxValue(OwnBox::To, Boxes.To);
     P.Settings.Every = BoxValue(OwnBox::Every, Boxes.Every);
     P.Settings.Method = Boxes.Method;
+    Setting About = Setting::To;
     try {
-        P.Points = OutputPoints(P.Settings);
+        P.Points = OutputPoints(P.Settings, &About);
     } catch (const ELanguageError& E) {
-        // The grid is the end point's and the output step's together.
-        throw EOwnBoxError(OwnBox::To, E.Text());
+        // The box of the setting the error is about, where the command line places it.
+        throw EOwnBoxError(About == Setting::Every ? OwnBox::Every : OwnBox::To, E.Text());
     }
     return P;
 }

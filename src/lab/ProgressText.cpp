@@ -22,6 +22,9 @@ std::string DurationText(double Seconds) {
 }
 
 std::string PositionText(Extended X, Extended H) {
+    // No pass is made with a step of 0: it is what a poll passes while no pass goes on (the
+    // reference judging the point reached), and «шаг 0» would read as a run that is stuck.
+    if (H == 0) return "x = " + RealToText(X);
     return "x = " + RealToText(X) + ", шаг " + RealToText(H);
 }
 

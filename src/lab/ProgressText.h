@@ -12,7 +12,8 @@ inline constexpr const char* ProgressCaption = "Расчёт";
 // "0:05", "1:05", "1:02:03", "24:00:00", then "около 3 дн." and "больше года".
 std::string DurationText(double Seconds);
 
-// "x = 8,05297892681628, шаг 1,2E-13": where the run is and the step it goes on with.
+// "x = 8,05297892681628, шаг 1,2E-13": where the run is and the step it goes on with; only
+// "x = 8,05297892681628" for a step of 0 (no pass under way).
 std::string PositionText(Extended X, Extended H);
 
 // The time left, steady enough to read as a countdown that corrects itself rather than a figure

@@ -77,6 +77,8 @@ std::string ErrorFigureText(const ValueAccuracy& Accuracy) {
     }
     if (Point < 0) Point = Lead;
     const std::size_t First = Digits.find_first_not_of('0');
+    // A denormal error, which the number text shows as "0", is shown so here too.
+    if (First == std::string::npos) return "0";
     // The decimal exponent of the first significant digit.
     int N = Exponent + Point - 1 - static_cast<int>(First);
     std::string D = Digits.substr(First);

@@ -47,8 +47,8 @@ std::string SystemTableStartRow(Extended X0, const Extended* Values, std::size_t
 // |Value - Exact|, rounded once, in the error's form (3 significant digits).
 std::string TrueErrorText(Extended TrueError);
 
-// An error in 3 significant digits in the scientific form, "1,23E-7" ("0" for none); "?" for
-// an unreliable one.
+// An error in 3 significant digits in the scientific form, "1,23E-7" ("0" for none, and for a
+// denormal one, as the number text shows it); "?" for an unreliable one.
 std::string ErrorFigureText(const ValueAccuracy& Accuracy);
 // "0" ... "15", or "?".
 std::string DigitsText(const ValueAccuracy& Accuracy);

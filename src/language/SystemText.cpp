@@ -538,9 +538,14 @@ std::vector<Extended> Grid(const RunSettings& S, Setting& About) {
 
 }  // namespace
 
-std::vector<Extended> OutputPoints(const RunSettings& S) {
-    Setting About;
-    return Grid(S, About);
+std::vector<Extended> OutputPoints(const RunSettings& S, Setting* About) {
+    Setting Concerned;
+    try {
+        return Grid(S, Concerned);
+    } catch (const ELanguageError&) {
+        if (About) *About = Concerned;
+        throw;
+    }
 }
 
 void RefuseEndlessSettings(const RunSettings& S, const std::vector<Extended>& Points,

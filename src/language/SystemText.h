@@ -118,8 +118,9 @@ SolveSettings SolveSettingsOf(const RunSettings& Settings);
 // The output points x0 + k * every, k = 1 ... K, with K = (to - x0) / every a whole number
 // (up to the rounding of the decimals given) of at most MaxOutputPoints. Raises
 // ELanguageError (line 0) when the settings do not make such a grid, or a step or accuracy
-// is not a number.
-std::vector<Extended> OutputPoints(const RunSettings& Settings);
+// is not a number; then About, where given, says which setting the error is about (every, or
+// to where the end point is wrong), as the placed form below places it.
+std::vector<Extended> OutputPoints(const RunSettings& Settings, Setting* About = nullptr);
 // The same, its error placed at the value of the setting it is about (every, or to where the
 // end point is wrong) where Places says the text writes it.
 std::vector<Extended> OutputPoints(const RunSettings& Settings, const SettingPlaces& Places);

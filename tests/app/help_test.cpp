@@ -176,7 +176,8 @@ PRINTED_BY_NAME(PageCase)
 class HelpPageText : public ::testing::TestWithParam<PageCase> {};
 
 // What a user looks for: the real system and its start, that the headings are not it, the
-// method and its two numbers, the windows and buttons, long runs, the separator.
+// method and its two numbers, the windows and buttons, every command without windows, long
+// runs, the separator.
 TEST_P(HelpPageText, TellsWhatAUserNeeds) {
     const std::string Page = HelpPage(GetParam().Separator);
     for (const std::string& Said : GetParam().Says)
@@ -197,6 +198,9 @@ TEST_P(HelpPageText, TellsWhatAUserNeeds) {
                              "«Точность» × h/2 (допуск — на единицу длины полушага)",
                              "<code>quorvane --table</code>",
                              "<code>quorvane --portrait ФАЙЛ.png</code>",
+                             "<code>quorvane --system ФАЙЛ</code> решает",
+                             "<code>quorvane --eval ВЫРАЖЕНИЕ</code>",
+                             "<code>quorvane --own-system ФАЙЛ</code>",
                              "кнопка «?»",
                              "формулам Кутты третьего порядка",
                              "k<sub>3</sub> = h·f(u − k<sub>1</sub> + 2k<sub>2</sub>)",

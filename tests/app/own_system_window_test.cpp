@@ -396,9 +396,10 @@ TEST_F(OwnSystem, ABoxThatIsNoNumberIsNamedAndFocused) {
     EXPECT_TRUE(Message()->text().startsWith(Q(OwnEpsLabel)));
     EXPECT_EQ(W->focusWidget(), Box(OwnEpsLabel));
     Box(OwnEpsLabel)->setText("0,000001");
-    Box(OwnEveryLabel)->setText("0,3");  // 101 is no whole multiple of it
+    Box(OwnEveryLabel)->setText("0");  // an output step of 0: the box of every, not of to
     Solve();
-    EXPECT_TRUE(Message()->text().startsWith(Q(OwnToLabel))) << Message()->text().toStdString();
+    EXPECT_TRUE(Message()->text().startsWith(Q(OwnEveryLabel))) << Message()->text().toStdString();
+    EXPECT_EQ(W->focusWidget(), Box(OwnEveryLabel));
 }
 
 TEST_F(OwnSystem, TheSchemeChangesTheValuesAndIsWrittenIntoTheText) {
@@ -859,6 +860,8 @@ TEST_F(OwnSystem, ExamplesComeFromThePackagesSystemsNamedInRussian) {
         const std::string Text = FileText(QString::fromUtf8(QUORVANE_SYSTEMS_DIR "/") + File);
         const QString Name = QString::fromStdString(OwnExampleName(Text));
         ASSERT_FALSE(Name.isEmpty()) << File.toStdString();
+        // A name, not a sentence cut at the line's end: it fits the menu and the title.
+        EXPECT_LE(Name.size(), 40) << File.toStdString() << ": " << Name.toStdString();
         EXPECT_TRUE(std::any_of(Name.begin(), Name.end(),
                                 [](QChar C) { return C >= QChar(0x0410) && C <= QChar(0x044F); }))
             << File.toStdString() << ": " << Name.toStdString();
@@ -1011,6 +1014,8 @@ TEST_F(OwnSystem, ResultsOfAnEarlierTextAreMarkedAndAFailingSolveClearsThem) {
     Solve();
     EXPECT_TRUE(Message()->text().startsWith("Строка 1"));
     EXPECT_EQ(Table()->model()->rowCount(), 0);
+    // No statistics' headers are left standing over a table without variables.
+    EXPECT_EQ(Table()->model()->columnCount(), 0);
     EXPECT_FALSE(Note->isVisibleTo(W));
     EXPECT_EQ(Series(), 0);
     EXPECT_EQ(W->Results().Count(), 0u);
@@ -1120,6 +1125,22 @@ TEST_F(OwnSystem, TheTableFitsAtTheDefaultSize) {
              Table()->model()->headerData(C, Qt::Horizontal).toString().split(' '))
             EXPECT_LT(Metrics.horizontalAdvance(Word), Head->sectionSize(C)) << Word.toStdString();
     EXPECT_GE(Head->height(), 2 * Metrics.height());
+}
+
+// On a screen smaller than the first size (1024 x 768, run as its own test) the window takes
+// what the screen gives, so Решить and the status line stay on it. Below about 1000 x 700 the
+// window's least size is more than the screen (the default offscreen screen is 800 x 600).
+TEST_F(OwnSystem, TheFirstSizeKeepsTheWindowOnTheScreen) {
+    const QScreen* Screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(Screen, nullptr);
+    const QRect Room = Screen->availableGeometry();
+    if (Room.width() < 1000 || Room.height() < 700)
+        GTEST_SKIP() << "needs a screen of 1000 x 700 or more (the test app_own_fit_1024x768)";
+    EXPECT_LE(W->width(), Room.width());
+    EXPECT_LE(W->height(), Room.height());
+    if (Room.width() >= TOwnSystemWindow::DefaultWidth + 30) {
+        EXPECT_EQ(W->width(), TOwnSystemWindow::DefaultWidth);
+    }
 }
 
 struct CancelWay {

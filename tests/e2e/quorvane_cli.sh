@@ -81,7 +81,8 @@ for platform in "" xcb "xcb;xcb"; do
         >"$WORK/out" 2>"$WORK/err"
     status=$?
     [ $status -eq 1 ] || fail "QT_QPA_PLATFORM='$platform' with no display: status $status"
-    [ "$(wc -l <"$WORK/err")" -eq 1 ] && grep -q '^quorvane: Cannot open the windows: no display' "$WORK/err" ||
+    # The line names every option that works without a display, so a student over SSH finds them.
+    [ "$(cat "$WORK/err")" = "quorvane: Cannot open the windows: no display is set (DISPLAY or WAYLAND_DISPLAY); --table, --portrait, --system and --eval need none." ] ||
         fail "QT_QPA_PLATFORM='$platform' with no display says: $(head -c 400 "$WORK/err")"
 done
 # A display that is named but out of reach: the toolkit's cause in one line, status 1.

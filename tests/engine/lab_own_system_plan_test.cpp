@@ -73,13 +73,32 @@ TEST_F(OwnBoxesTest, ABoxThatIsNoNumberOrMakesNoGridIsNamed) {
         EXPECT_EQ(E.Box(), OwnBox::HMin);
         EXPECT_EQ(std::string(E.what()).rfind(OwnHMinLabel, 0), 0u) << E.what();
     }
-    B = BoxesOfText(OwnStartText);
-    B.Every = "0,3";
-    try {
-        PlanOwnRun(OwnStartText, B);
-        ADD_FAILURE() << "no error";
-    } catch (const EOwnBoxError& E) {
-        EXPECT_EQ(E.Box(), OwnBox::To);
+    // A grid that cannot be made names the box of the setting the command line places its
+    // error at: every's for what every alone decides, to's for an end point at x0.
+    struct GridCase {
+        const char* To;
+        const char* Every;
+        OwnBox Box;
+    } const Grids[] = {
+        {"101", "0,3", OwnBox::Every},    // 101 is no whole multiple of it
+        {"101", "0", OwnBox::Every},      // no step at all
+        {"101", "1e-30", OwnBox::Every},  // more points than a run gives
+        {"0", "1", OwnBox::To},           // the end is x0
+    };
+    for (const GridCase& G : Grids) {
+        B = BoxesOfText(OwnStartText);
+        B.To = G.To;
+        B.Every = G.Every;
+        try {
+            PlanOwnRun(OwnStartText, B);
+            ADD_FAILURE() << G.To << " " << G.Every << ": no error";
+        } catch (const EOwnBoxError& E) {
+            EXPECT_EQ(E.Box(), G.Box) << G.To << " " << G.Every << ": " << E.what();
+            EXPECT_EQ(
+                std::string(E.what()).rfind(G.Box == OwnBox::To ? OwnToLabel : OwnEveryLabel, 0),
+                0u)
+                << E.what();
+        }
     }
 }
 

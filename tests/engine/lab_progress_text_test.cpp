@@ -48,6 +48,9 @@ TEST_F(ProgressTexts, TimeLeftUpToADayThenInWordsWithTheAdvice) {
 TEST_F(ProgressTexts, TheWindowsLinesAndTheTablesLine) {
     EXPECT_STREQ(ProgressCaption, "Расчёт");
     EXPECT_EQ(PositionText(8.05297892681628L, 0.5L), "x = 8,05297892681628, шаг 0,5");
+    // The own-system run's reference polls between passes with no step to tell.
+    EXPECT_EQ(PositionText(82.6241L, 0), "x = 82,6241");
+    EXPECT_EQ(PositionText(-1, -0.25L), "x = -1, шаг -0,25");
     EXPECT_EQ(ProgressText(8, 8.5L, 0.125L, 16.2, 5317),
               "Вычисляется отрезок 9 из 101\nx = 8,5, шаг 0,125\nПрошло: 0:16\nОсталось: 1:28:37");
     EXPECT_EQ(

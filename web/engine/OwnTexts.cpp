@@ -178,6 +178,7 @@ EMSCRIPTEN_BINDINGS(quorvane_own_texts) {
     emscripten::function("ownShortStep", &OwnShortStep);
     emscripten::function("ownExactHeader", &OwnExactHeader);
     emscripten::function("ownTrueErrorHeader", &OwnTrueErrorHeader);
+    emscripten::function("ownExampleName", &OwnExampleName);
     emscripten::function(
         "ownRunSummary",
         emscripten::optional_override([](double Points, double Passes, double Seconds) {

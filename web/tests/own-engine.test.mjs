@@ -123,8 +123,13 @@ test("errors name their place, in the window's words", async (t) => {
     assert.equal(bad.error.box, "eps");
     assert.match(bad.error.message, /^Точность: \S/);
     assert.equal(bad.table, "");
+    // The box of the setting the command line places the error at: every's for a step that
+    // does not divide the interval, to's for an end at x0.
     const grid = solve(harmonic, { every: "0,3" });
-    assert.deepEqual([grid.error.box, grid.table], ["to", ""]);
-    assert.match(grid.error.message, /^Конец отрезка: \S/);
+    assert.deepEqual([grid.error.box, grid.table], ["every", ""]);
+    assert.match(grid.error.message, /^Вывод через: \S/);
+    const end = solve(harmonic, { to: "0" });
+    assert.deepEqual([end.error.box, end.table], ["to", ""]);
+    assert.match(end.error.message, /^Конец отрезка: \S/);
   });
 });

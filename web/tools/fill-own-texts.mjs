@@ -15,8 +15,10 @@ if (!engine.helpPage().includes(`id="${texts.HelpOwnSystemSection}"`)) {
   throw new Error(`the help has no section ${texts.HelpOwnSystemSection}`);
 }
 const escape = (text) => text.replace(/&/g, "&amp;").replace(/"/g, "&quot;").replace(/</g, "&lt;");
+// Each example by its name, as the desktop's menu Примеры shows it (its first line), else its file's.
+const exampleName = (f) => engine.ownExampleName(fs.readFileSync(path.join(site, "systems", f), "utf8")) || f;
 const examples = fs.readdirSync(path.join(site, "systems")).filter((f) => f.endsWith(".txt")).sort()
-  .map((f) => `<option value="systems/${escape(f)}">${escape(f)}</option>`).join("");
+  .map((f) => `<option value="systems/${escape(f)}">${escape(exampleName(f))}</option>`).join("");
 const file = path.join(site, "own.html");
 const page = fs.readFileSync(file, "utf8")
   .replace("@EXAMPLE_OPTIONS@", examples)

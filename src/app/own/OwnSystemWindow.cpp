@@ -137,10 +137,12 @@ TOwnSystemWindow::TOwnSystemWindow(QWidget* Parent)
     setCentralWidget(Split);
     MakeMenus();
     // Wide enough for the table of two variables with its statistics (FitColumns) where the
-    // screen has room for it (1280 pixels and more); the editor's lines are short.
+    // screen has room for it (1280 pixels and more); the editor's lines are short. On a smaller
+    // screen as large as it allows, the frame's edges and caption left room, so Решить and the
+    // status line stay on it.
     const QScreen* Screen = QGuiApplication::primaryScreen();
-    const int Room = Screen ? Screen->availableGeometry().width() - 30 : 1180;
-    resize(std::clamp(Room, 1180, DefaultWidth), 780);
+    const QRect Room = Screen ? Screen->availableGeometry() : QRect(0, 0, 1280, 1024);
+    resize(std::min(DefaultWidth, Room.width() - 30), std::min(DefaultHeight, Room.height() - 40));
     Split->setSizes({280, width() - 280});
 
     // The last file comes back only if it still reads as a system file; a message box about

@@ -72,8 +72,9 @@ public:
 
     // The pause in typing after which the text is read again and its error shown.
     static constexpr int CheckAfterMs = 400;
-    // The first width where the screen has room for it.
+    // The first size where the screen has room for it.
     static constexpr int DefaultWidth = 1250;
+    static constexpr int DefaultHeight = 780;
     // The title's name: the file's, an example's, or "" for a new text.
     QString ShownName() const;
 

@@ -65,7 +65,8 @@ int TResultsModel::rowCount(const QModelIndex& Parent) const {
 }
 
 int TResultsModel::columnCount(const QModelIndex& Parent) const {
-    return Parent.isValid() || !Results_
+    // Results without variables are the cleared ones: no columns, the statistics' neither.
+    return Parent.isValid() || !Results_ || Results_->Names.empty()
                ? 0
                : PerVariable() * static_cast<int>(Results_->Names.size()) + 2 * ExactCount() +
                      StatsColumns;
