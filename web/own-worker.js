@@ -83,7 +83,7 @@ onmessage = async (event) => {
       postMessage({ type: "ready", separator: engine.setSeparator(m.separator), texts: engine.ownTexts(),
         plotStyle: engine.plotStyle(),
         help: engine.helpPage(),
-        studyCases: engine.studyCaseCount(), studyHeader: engine.studyHeader });
+        studyCases: engine.studyCaseCount(), studyOrder: engine.studyCaseOrder(), studyHeader: engine.studyHeader });
       break;
     case "check": {
       const r = engine.checkOwnText(m.text);

@@ -49,6 +49,16 @@ int StudyCaseCount() {
     return static_cast<int>(StudyCases().size());
 }
 
+// The cases' indices in the order the workers are to take them, as the command line's threads
+// take them (StudyCaseInTurn): the longest first.
+val StudyCaseOrder() {
+    val Order = val::array();
+    const std::size_t Count = StudyCases().size();
+    for (std::size_t I = 0; I < Count; ++I)
+        Order.call<void>("push", static_cast<int>(StudyCaseInTurn(I, Count)));
+    return Order;
+}
+
 // Case Index of the study of Text under Boxes (which PlanOwnRun has accepted already):
 // { index, row (the command line's), finished, errorKnown, passes, bits of the largest error }.
 val RunStudyCaseValue(const std::string& Text, val Boxes, int Index) {
@@ -115,6 +125,7 @@ val StudyLines(val Results) {
 
 EMSCRIPTEN_BINDINGS(quorvane_own_study) {
     emscripten::function("studyCaseCount", &StudyCaseCount);
+    emscripten::function("studyCaseOrder", &StudyCaseOrder);
     emscripten::function("runStudyCase", &RunStudyCaseValue);
     emscripten::function("studyLines", &StudyLines);
     emscripten::constant("studyHeader", StudyHeader());
