@@ -103,6 +103,9 @@ onmessage = async (event) => {
     case "studyCase":
       postMessage({ type: "studyCase", result: engine.runStudyCase(m.text, m.boxes, m.index) });
       break;
+    case "prepareStudy":
+      engine.prepareStudy(m.text, m.boxes);
+      break;
     case "studyLines":
       postMessage({ type: "studyLines", lines: engine.studyLines(m.results) });
       break;

@@ -591,7 +591,10 @@ function onStudyMessage(member, m) {
   if (!studyPool.includes(member)) return;
   if (m.type === "ready") {
     member.ready = true;
+    // Before the study is asked for, the worker makes the reference of the text in hand and
+    // runs a short case (its engine's code optimised for the study's long ones).
     if (study) giveStudyCase(member);
+    else member.worker.postMessage({ type: "prepareStudy", text: editor.value, boxes: boxTexts() });
     return;
   }
   if (!study) return;

@@ -85,6 +85,22 @@ val RunStudyCaseValue(const std::string& Text, val Boxes, int Index) {
     return Out;
 }
 
+// Made ready for a study of Text under Boxes before it is asked for, while the student looks
+// at the study's tab: the plan and reference kept (BasisFor), and the shortest case run once
+// and dropped. The browser runs new code unoptimised at first and optimises a busy function in
+// the background for its later calls, for every worker of the page at once: without this the
+// first study's long cases ran much of their way unoptimised (5.8 s against 3.0 s for the
+// second study of the built-in system). A text or box that does not make a run leaves it to
+// the study to say so.
+void PrepareStudy(const std::string& Text, val Boxes) {
+    try {
+        const OwnStudyBasis& Basis = BasisFor(Text, Boxes);
+        const std::size_t Count = StudyCases().size();
+        RunOwnStudyCase(Basis, StudyCaseInTurn(Count - 1, Count));
+    } catch (const std::exception&) {
+    }
+}
+
 // The four lines' names with their fitted slopes, in the order step/from-half,
 // step/from-start, eps/from-half, eps/from-start.
 val StudyLines(val Results) {
@@ -127,6 +143,7 @@ EMSCRIPTEN_BINDINGS(quorvane_own_study) {
     emscripten::function("studyCaseCount", &StudyCaseCount);
     emscripten::function("studyCaseOrder", &StudyCaseOrder);
     emscripten::function("runStudyCase", &RunStudyCaseValue);
+    emscripten::function("prepareStudy", &PrepareStudy);
     emscripten::function("studyLines", &StudyLines);
     emscripten::constant("studyHeader", StudyHeader());
 }
