@@ -103,6 +103,9 @@ onmessage = async (event) => {
     case "studyCase":
       postMessage({ type: "studyCase", result: engine.runStudyCase(m.text, m.boxes, m.index) });
       break;
+    case "prepareRun":
+      engine.prepareRun(m.text, m.boxes);
+      break;
     case "prepareStudy":
       engine.prepareStudy(m.text, m.boxes);
       break;

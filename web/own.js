@@ -116,8 +116,11 @@ function makeWorker(onMessage) {
   return w;
 }
 
+let runPrepared = false;  // whether the worker has run the first stretch of the text in hand
+
 function startWorker() {
   ready = false;
+  runPrepared = false;
   worker = makeWorker(onWorkerMessage);
 }
 
@@ -145,6 +148,12 @@ function onWorkerMessage(m) {
         if (!plotted || !plotted.values.length) setPhaseChoices(m.names);
       }
       if (!checkTimer) textRead(true);
+      // Once the boxes show the text's settings, the worker runs its first stretch, so that the
+      // browser has optimised the engine's code before the first Решить.
+      if (!runPrepared) {
+        runPrepared = true;
+        worker.postMessage({ type: "prepareRun", text: editor.value, boxes: boxTexts() });
+      }
       break;
     case "withBoxes":
       if (m.serial !== boxesSerial || editor.value !== boxesTextSent) break;
