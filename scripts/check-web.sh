@@ -46,6 +46,7 @@ system growth-back-half web/tests/systems/growth-back.txt --method from-half
 system growth-back-start web/tests/systems/growth-back.txt --method from-start
 system decay-exact-proven web/tests/systems/decay-exact.txt --proven
 system unstable-proven web/tests/systems/unstable.txt --proven
+system growth-back-proven web/tests/systems/growth-back.txt --proven
 LC_ALL=ru_RU.UTF-8 "$program" --system web/tests/systems/decay.txt --study >"$ref/study-decay.csv"
 LC_ALL=ru_RU.UTF-8 "$program" --system web/tests/systems/harmonic.txt --study >"$ref/study-harmonic.csv"
 QT_QPA_PLATFORM=offscreen "$program" --portrait "$ref/portrait.png" 2>/dev/null

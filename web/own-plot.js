@@ -355,5 +355,8 @@ const OwnPlot = (() => {
     ? drawn.get(canvas)[0].map((s) => ({ name: s.name, points: s.x.length, firstX: s.x[0], marks: Boolean(s.marks), line: s.line !== false }))
     : []);
 
-  return { draw, svg, clear, hasPlot, shown, setStyle, style, minimumStep: () => minimumStep };
+  // The ordinates of series Index as drawn (NaN where its line breaks), for the page's tests.
+  const shownValues = (canvas, index) => (drawn.has(canvas) ? Array.from(drawn.get(canvas)[0][index].y) : []);
+
+  return { draw, svg, clear, hasPlot, shown, shownValues, setStyle, style, minimumStep: () => minimumStep };
 })();

@@ -38,6 +38,7 @@ function solve(engine, m) {
     (header, names, provenCells) => postMessage({ type: "header", header, names, provenCells,
       digitsHeaders: names.map((n) => engine.ownDigitsHeader(n)),
       provenHeaders: provenCells ? names.map((n) => engine.ownProvenHeader(n)) : [],
+      boundNames: provenCells ? names.map((n) => engine.ownProvenBoundLine(n)) : [],
       exactHeaders: exactNames(header, names.length).map((n) =>
         [engine.ownExactHeader(n), engine.ownTrueErrorHeader(n)]) }),
     (k, row, v, t, p) => {
@@ -54,12 +55,13 @@ function solve(engine, m) {
     (text) => { flush(); postMessage({ type: "progress", text }); });
   flush();
   const seconds = (performance.now() - started) / 1000;
-  // Every accepted pass kept for the plots, and the errors at the output points, moved (not
-  // copied) to the page.
+  // Every accepted pass kept for the plots, the errors at the output points and the bounds the
+  // proof puts on them (empty without it), moved (not copied) to the page.
   const plot = result.plot;
-  const errors = result.errors;
-  postMessage({ type: "end", ...endTexts(engine, result, seconds), plot, errors },
-    plot ? [plot.x.buffer, plot.values.buffer, plot.stepX.buffer, plot.step.buffer, plot.atMinimum.buffer, errors.buffer] : []);
+  const { errors, bounds } = result;
+  postMessage({ type: "end", ...endTexts(engine, result, seconds), plot, errors, bounds },
+    plot ? [plot.x.buffer, plot.values.buffer, plot.stepX.buffer, plot.step.buffer, plot.atMinimum.buffer,
+      errors.buffer, bounds.buffer] : []);
 }
 
 // What the page says when a run ends: the summary, or the error with its place.

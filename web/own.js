@@ -19,21 +19,24 @@ function localeSeparator() {
   }
 }
 
-// ---- The system in the link: the text's UTF-8 bytes in base64url after "#system=".
-function linkText(text) {
+// ---- The system in the link: the text's UTF-8 bytes in base64url after "#system=", and
+// "&prove" after them where the box «Доказать цифры» is checked (every other setting of the run
+// is in the text).
+function linkText(text, prove) {
   let binary = "";
   for (const byte of new TextEncoder().encode(text)) binary += String.fromCharCode(byte);
-  return btoa(binary).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+  return btoa(binary).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "") + (prove ? "&prove" : "");
 }
-// The text of a link's "#system=…", null where the address carries none, and undefined where it
-// carries one that does not read (cut short, mistyped): that link is damaged.
-function textOfLink(hash) {
+// What a link's "#system=…" carries, { text, prove }: null where the address carries none, and
+// undefined where it carries one that does not read (cut short, mistyped): that link is damaged.
+function linkSystem(hash) {
   if (!hash.startsWith("#system=")) return null;
-  const m = /^#system=([A-Za-z0-9_-]*)$/.exec(hash);
+  const m = /^#system=([A-Za-z0-9_-]*)(&prove)?$/.exec(hash);
   if (!m || m[1].length % 4 === 1) return undefined;
   try {
     const binary = atob(m[1].replace(/-/g, "+").replace(/_/g, "/"));
-    return new TextDecoder("utf-8", { fatal: true }).decode(Uint8Array.from(binary, (c) => c.charCodeAt(0)));
+    const text = new TextDecoder("utf-8", { fatal: true }).decode(Uint8Array.from(binary, (c) => c.charCodeAt(0)));
+    return { text, prove: Boolean(m[2]) };
   } catch {
     return undefined;
   }
@@ -166,6 +169,7 @@ function onWorkerMessage(m) {
       break;
     case "header":
       startTable(m.names, m.digitsHeaders, m.header, m.exactHeaders, m.provenHeaders, m.provenCells);
+      running.boundNames = m.boundNames;
       break;
     case "rows":
       addRows(m.rows, m.values, m.tips, m.steps, m.proven);
@@ -236,11 +240,13 @@ function setRunStatus(text, isError = false, aboutText = false) {
   statusSaysTextError = aboutText;
 }
 
-// The results shown are those of resultsText; once the text differs they are marked as those
-// of an earlier text (greyed, with a note) until the next Решить.
+// The results shown are those of resultsText, proven or not as resultsProve says; once the text
+// or the box «Доказать цифры» differs they are marked as those of an earlier text (greyed, with
+// a note) until the next Решить.
 let resultsText = null;
+let resultsProve = false;
 function markStale() {
-  const stale = resultsText !== null && editor.value !== resultsText;
+  const stale = resultsText !== null && (editor.value !== resultsText || $("prove").checked !== resultsProve);
   $("results").classList.toggle("stale", stale);
   $("stale-note").textContent = stale ? workerTexts.texts.OwnPageStale : "";
   document.body.dataset.stale = String(stale);
@@ -268,7 +274,7 @@ function solve() {
   if (!ready || running) return;
   refocusSolve = document.activeElement === $("solve") || document.activeElement === document.body;
   running = { started: performance.now(), text: editor.value, names: [], header: "", rows: [], values: [], steps: [], shown: 0,
-    proven: false, provenTexts: [] };
+    proven: false, provenTexts: [], prove: $("prove").checked, boundNames: [] };
   document.body.dataset.state = "running";
   $("solve").disabled = true;
   $("download").disabled = true;
@@ -276,7 +282,7 @@ function solve() {
   setRunStatus("");
   $("copy-note").textContent = "";
   for (const box of Object.values(boxes)) box.removeAttribute("aria-invalid");
-  worker.postMessage({ type: "solve", text: editor.value, boxes: boxTexts(), prove: $("prove").checked });
+  worker.postMessage({ type: "solve", text: editor.value, boxes: boxTexts(), prove: running.prove });
 }
 $("solve").addEventListener("click", solve);
 
@@ -373,7 +379,7 @@ function endRun(m) {
     // Where proving stopped, from which x nothing is proven, after the run's own word.
     setRunStatus([m.stopped || m.summary, m.notProven].filter(Boolean).join(" "), Boolean(m.stopped));
   }
-  finishRun(failed, m.plot ? { ...m.plot, errors: m.errors } : null);
+  finishRun(failed, m.plot ? { ...m.plot, errors: m.errors, bounds: m.bounds } : null);
 }
 
 // Passes: every accepted pass the engine kept for the plots and the errors at the rows (none
@@ -383,9 +389,10 @@ function finishRun(failed = false, passes = null) {
   running = null;
   if (failed) clearResults();
   else {
-    plotted = { names: run.names, values: run.values, passes };
+    plotted = { names: run.names, values: run.values, passes, boundNames: run.boundNames };
     lastTable = run.header + run.rows.join("");
     resultsText = run.text;
+    resultsProve = run.prove;
     markStale();
   }
   $("download").disabled = $("copy").disabled = !lastTable;
@@ -528,11 +535,16 @@ function drawVisiblePlot() {
     { xLabel: plotted.names[h], yLabel: plotted.names[v], separator });
   }
   if (!$("panel-error").hidden && plotted.passes) {
-    // The errors of the rows that came (all of them, but for a cancel), x0's left out.
-    const errors = plotted.passes.errors, ox = column(outputs, 0);
-    OwnPlot.draw($("plot-error"), plotted.names.map((name, i) => ({ name, x: ox,
-      y: Float64Array.from(ox, (_, k) => errors[(k + 1) * n + i]), marks: true })),
-    { xLabel: "x", yLabel: t.OwnErrorAxis, separator, logY: true });
+    // The errors of the rows that came (all of them, but for a cancel), x0's left out; with
+    // the proof, the bound it puts on each beside it (the engine's, NaN where it draws none).
+    const { errors, bounds } = plotted.passes, ox = column(outputs, 0);
+    const series = plotted.names.map((name, i) => ({ name, x: ox,
+      y: Float64Array.from(ox, (_, k) => errors[(k + 1) * n + i]), marks: true }));
+    if (bounds.length) {
+      plotted.boundNames.forEach((name, i) => series.push({ name, x: ox,
+        y: Float64Array.from(ox, (_, k) => bounds[(k + 1) * n + i]), marks: true }));
+    }
+    OwnPlot.draw($("plot-error"), series, { xLabel: "x", yLabel: t.OwnErrorAxis, separator, logY: true });
   }
   if (!$("panel-step").hidden && plotted.passes) {
     const p = plotted.passes;
@@ -706,7 +718,7 @@ for (const tab of tabs) {
 // ---- The link that carries the system.
 $("share").addEventListener("click", async () => {
   const url = new URL(location.href);
-  url.hash = "system=" + linkText(editor.value);
+  url.hash = "system=" + linkText(editor.value, $("prove").checked);
   history.replaceState(null, "", url.hash);
   $("share-box").hidden = false;
   $("share-link").value = url.href;
@@ -732,11 +744,18 @@ function sayLinkDamaged() {
   linkDamaged = false;
   setRunStatus(workerTexts.texts.OwnPageLinkDamaged, true);
 }
+// A link's system comes with its box «Доказать цифры» as it was when the link was made.
+function loadLink(linked) {
+  $("prove").checked = linked.prove;
+  loadText(linked.text);
+  markStale();
+}
 window.addEventListener("hashchange", () => {
-  const text = textOfLink(location.hash);
-  if (typeof text === "string") loadText(text);
-  else if (text === undefined) { linkDamaged = true; if (ready) sayLinkDamaged(); }
+  const linked = linkSystem(location.hash);
+  if (linked) loadLink(linked);
+  else if (linked === undefined) { linkDamaged = true; if (ready) sayLinkDamaged(); }
 });
+$("prove").addEventListener("change", markStale);
 
 // ---- The examples.
 $("examples").addEventListener("change", async () => {
@@ -749,10 +768,10 @@ $("examples").addEventListener("change", async () => {
 
 // ---- Start: a link's system, else the last one typed, else the start text.
 {
-  const linked = textOfLink(location.hash);
+  const linked = linkSystem(location.hash);
   let kept = null;
   try { kept = localStorage.getItem(storageKey); } catch { /* storage off */ }
-  if (typeof linked === "string") loadText(linked);
+  if (linked) loadLink(linked);
   else if (kept !== null) editor.value = kept;
   linkDamaged = linked === undefined;
   paintEditor();

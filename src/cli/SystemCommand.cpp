@@ -65,8 +65,6 @@ int RunSystemCommand(const SystemOptions& Options, std::FILE* Out, std::FILE* Er
         System = ReadSystem(ReadSystemFile(Options.File));
         Settings = SettingsFor(System, Options);
         Points = OutputPoints(Settings, System.Places);
-        // The proven boxes are made forward only: refused rather than computed wrongly.
-        if (Options.Proven) RefuseProvingBackwards(System, Settings.X0, Points);
         // A run that could never end is refused before any row, at the setting that causes
         // it; a setting an option replaced has no place in the file. The study's cases have
         // accuracies and steps of their own: only its points can make them endless.

@@ -1,5 +1,7 @@
 #include "OwnRun.h"
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 #include "AccuracyJudge.h"
@@ -17,20 +19,17 @@ std::string OwnProven::StopText() const {
     return ProvenStopText(Solution, Rule);
 }
 
-void RefuseProvingBackwards(const TypedSystem& System, Extended X0,
-                            const std::vector<Extended>& Points) {
-    if (!RunsBackwards(X0, Points)) return;
-    const SettingPlace& To = System.Places[static_cast<std::size_t>(Setting::To)];
-    throw ELanguageError(To.Line, To.Column, OwnProvenBackwards);
-}
-
-OwnProven ProveOwnPlan(const OwnPlan& Plan) {
-    // The boxes are made forward only: refused rather than computed wrongly.
-    RefuseProvingBackwards(Plan.System, Plan.Settings.X0, Plan.Points);
+OwnProven ProveOwnPlan(const OwnPlan& Plan, const std::function<void(Extended X)>& Poll) {
     OwnProven P;
-    P.Solution = SolveProvenSystem(Plan.System, Plan.Points, P.Rule);
+    P.Solution = SolveProvenSystem(Plan.System, Plan.Points, P.Rule, Poll);
     P.Start = EncloseInitialValues(Plan.System);
     return P;
+}
+
+double OwnProvenErrorBound(Extended Value, const Interval* Box) {
+    if (!Box) return std::numeric_limits<double>::quiet_NaN();
+    const double Bound = double(ProvenErrorBound(Value, *Box));
+    return Bound > 0 && std::isfinite(Bound) ? Bound : std::numeric_limits<double>::quiet_NaN();
 }
 
 void RunOwnPlan(const OwnPlan& Plan, PassWatch& Watch, const OwnRowSink& OnRow, bool Estimate,

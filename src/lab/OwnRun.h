@@ -46,7 +46,7 @@ struct OwnRow {
 
 // The validated run of a plan (src/proven), made before the plan's own run and shown beside
 // it: the boxes proven to hold the true solution at x0 and at every output point up to where
-// proving stopped. Forward only.
+// proving stopped, forwards or backwards in x.
 struct OwnProven {
     ProvenSettings Rule;
     std::vector<Interval> Start;  // the initial values' enclosure, x0's row
@@ -61,11 +61,15 @@ struct OwnProven {
     std::string StopText() const;
 };
 
-// Plan's proven run; it refuses a plan that runs backwards (ELanguageError at its setting to,
-// with OwnProvenBackwards, as the command line refuses --proven).
-OwnProven ProveOwnPlan(const OwnPlan& Plan);
-void RefuseProvingBackwards(const TypedSystem& System, Extended X0,
-                            const std::vector<Extended>& Points);
+// Plan's proven run. Poll, when given, hears the x reached after every step of it and may throw
+// EAbort to cancel it midway, as the run's own poll does.
+OwnProven ProveOwnPlan(const OwnPlan& Plan, const std::function<void(Extended X)>& Poll = {});
+
+// The bound a proven run puts on the error of Value, as the error plot draws it beside the
+// estimate (ProvenErrorBound: the box's farther end from the value, rounded upwards); NaN where
+// the plot leaves it out: no box (nothing proven there, or no proven run), or a bound of 0,
+// which a logarithmic axis cannot show.
+double OwnProvenErrorBound(Extended Value, const Interval* Box);
 
 // Called after each row, on the thread that runs; the row's pointers hold for the call only.
 using OwnRowSink = std::function<void(const OwnRow&)>;

@@ -73,9 +73,6 @@ inline constexpr const char* OwnProveLabel = "Доказать цифры";
 inline constexpr const char* OwnProveTip =
     "Рядом с верными цифрами показать доказанные: отдельный расчёт интервальным методом рядов "
     "Тейлора, рамки которого заведомо содержат точное решение (дороже обычного расчёта)";
-// A run backwards in x cannot be proven (the command line's --proven says the same).
-inline constexpr const char* OwnProvenBackwards =
-    "--proven доказывает границы только в сторону больших x: to меньше x0 с ним не считается";
 // The headers' tooltips: what each column holds.
 inline constexpr const char* OwnXHeaderTip = "Точка вывода x";
 inline constexpr const char* OwnValueHeaderTip = "Значение переменной в точке x";

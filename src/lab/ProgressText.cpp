@@ -70,6 +70,11 @@ std::string ProgressText(int Done, long Total, Extended X, Extended H, double El
            "\nОсталось: " + TimeLeftText(SecondsLeft);
 }
 
+std::string ProvingProgressText(Extended X, Extended To, double Elapsed, double SecondsLeft) {
+    return "Доказываются цифры до x = " + RealToText(To) + "\nx = " + RealToText(X) +
+           "\nПрошло: " + DurationText(Elapsed) + "\nОсталось: " + TimeLeftText(SecondsLeft);
+}
+
 std::string TableProgressText(Extended X) {
     return "x = " + RealToText(X) + " / " + std::to_string(GoIntervals);
 }

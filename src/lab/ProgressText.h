@@ -66,5 +66,9 @@ std::string ProgressText(int Done, Extended X, Extended H, double Elapsed, doubl
 std::string ProgressText(int Done, long Total, Extended X, Extended H, double Elapsed,
                          double SecondsLeft);
 
+// The window's text while the digits are proven, before the run (OwnRun.h's ProveOwnPlan):
+// "Доказываются цифры до x = 36", "x = 12,5", "Прошло: ...", "Осталось: ...", one per line.
+std::string ProvingProgressText(Extended X, Extended To, double Elapsed, double SecondsLeft);
+
 // The progress line of the table on a terminal: "x = 8,05297892681628 / 101".
 std::string TableProgressText(Extended X);

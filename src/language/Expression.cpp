@@ -1,6 +1,7 @@
 #include "Expression.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Errors.h"
 #include "FloatingPointFaults.h"
@@ -22,6 +23,31 @@ bool IsDigit(char C) {
 }
 bool IsLetter(char C) {
     return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z');
+}
+
+// Whether Digits x 10^Exponent10 (Digits nonzero) is an extended real itself: its significand
+// D 5^e (e >= 0) or D / 5^-e (e < 0, D a multiple of 5^-e) an integer within 64 bits, D the
+// digits without their leading and trailing zeros. A decimal this misses (one of more than 19
+// digits that is still exact) is taken as rounded: its enclosure is then a place wider than it
+// need be, never too narrow.
+bool DecimalIsExact(const std::string& Digits, long Exponent10) {
+    const std::size_t First = Digits.find_first_not_of('0');
+    std::size_t Last = Digits.find_last_not_of('0');
+    if (First == std::string::npos) return true;
+    Exponent10 += static_cast<long>(Digits.size() - 1 - Last);
+    if (Last - First + 1 > 19) return false;
+    std::uint64_t D = 0;
+    for (std::size_t I = First; I <= Last; ++I)
+        D = D * 10 + static_cast<std::uint64_t>(Digits[I] - '0');
+    for (; Exponent10 > 0; --Exponent10) {
+        if (D > UINT64_MAX / 5) return false;
+        D *= 5;
+    }
+    for (; Exponent10 < 0; ++Exponent10) {
+        if (D % 5 != 0) return false;
+        D /= 5;
+    }
+    return true;
 }
 
 // The extended reals nearest to pi and e.
@@ -259,6 +285,7 @@ private:
         }
         ExpressionTree::Node N{Kind::Number, Column(Start)};
         N.Value = Value;
+        N.Exact = Zero || DecimalIsExact(Digits, Exponent + Scale);
         return Add(std::move(N));
     }
 

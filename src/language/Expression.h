@@ -43,8 +43,13 @@ struct ExpressionTree {
         int Column;              // where it starts on its line
         std::uint32_t Left = 0;  // the operand(s): indices of nodes
         std::uint32_t Right = 0;
-        long Exponent = 0;                // IntegerPower
-        Extended Value = 0;               // Number
+        long Exponent = 0;   // IntegerPower
+        Extended Value = 0;  // Number
+        // Number: whether Value is exactly the number written (a decimal such as 0, 2 or 0.5;
+        // never pi or e), and which named constant it stands for (TypedSystem's
+        // ConstantExpressions, -1: none). What an enclosure of the true value starts from.
+        bool Exact = false;
+        std::int32_t Named = -1;
         std::string Name;                 // Name
         RealFunction Function = nullptr;  // Call
     };

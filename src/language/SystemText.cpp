@@ -40,6 +40,13 @@ struct Equation {
     ExpressionTree Right;
 };
 
+struct ConstantValue {
+    Extended Value;
+    Place At;
+    bool Used;
+    std::int32_t Index;  // in the order of definition
+};
+
 struct InitialValue {
     Place At;
     Extended X0;
@@ -130,12 +137,17 @@ private:
                                              ": значения вычисляются по порядку строк");
                 continue;
             }
-            Defined->second.Used = true;
-            const Extended Value = Defined->second.Value;
-            N.What = ExpressionTree::Kind::Number;
-            N.Value = Value;
-            N.Name.clear();
+            PutConstant(N, Defined->second);
         }
+    }
+
+    // The name node N as the number of constant K (and which constant it is), K marked as used.
+    static void PutConstant(ExpressionTree::Node& N, ConstantValue& K) {
+        K.Used = true;
+        N.What = ExpressionTree::Kind::Number;
+        N.Value = K.Value;
+        N.Named = K.Index;
+        N.Name.clear();
     }
 
     Extended Constant(const SourceLine& L, std::size_t& P, ValueFor For = ValueFor::Initial) {
@@ -168,8 +180,12 @@ private:
         const Extended Value = EvaluateConstant(Tree, L.Number);
         if (!IsFinite(Value))
             Fail(L.Number, T, Start, "значение постоянной '" + N + "' должно быть конечным");
-        Constants_[N] = {Value, {L.Number, ColumnOf(T, Start)}, false};
+        Constants_[N] = {Value,
+                         {L.Number, ColumnOf(T, Start)},
+                         false,
+                         static_cast<std::int32_t>(ConstantOrder_.size())};
         ConstantOrder_.push_back(N);
+        System_.ConstantExpressions.push_back(std::move(Tree));
     }
     void CheckName(const SourceLine& L, std::size_t At, std::string_view Name) {
         const std::string N(Name);
@@ -344,10 +360,7 @@ private:
                 if (N.What != ExpressionTree::Kind::Name) continue;
                 const auto Defined = Constants_.find(N.Name);
                 if (Defined == Constants_.end()) continue;
-                Defined->second.Used = true;
-                N.What = ExpressionTree::Kind::Number;
-                N.Value = Defined->second.Value;
-                N.Name.clear();
+                PutConstant(N, Defined->second);
             }
             for (const NameUse& Use : NamesRead(E.Right))
                 if (std::find(System_.Names.begin(), System_.Names.end(), Use.Name) ==
@@ -357,6 +370,7 @@ private:
                                              NearNameHint(Use.Name, KnownNames()));
             Compile(E.Right, P, System_.Names, C);
             System_.EquationPlaces.emplace_back(E.At.Line, E.Right.Column);
+            System_.RightExpressions.push_back(E.Right);
         }
         ReadExactSolutions();
         for (const std::string& Name : ConstantOrder_) {
@@ -395,10 +409,7 @@ private:
                 if (N.What != ExpressionTree::Kind::Name) continue;
                 const auto Defined = Constants_.find(N.Name);
                 if (Defined == Constants_.end()) continue;
-                Defined->second.Used = true;
-                N.What = ExpressionTree::Kind::Number;
-                N.Value = Defined->second.Value;
-                N.Name.clear();
+                PutConstant(N, Defined->second);
             }
             for (const NameUse& Use : NamesRead(Tree)) {
                 const int Line = InOrder[I]->At.Line;
@@ -427,12 +438,6 @@ private:
         for (const char* Other : {"x", "pi", "e"}) Known.emplace_back(Other);
         return Known;
     }
-
-    struct ConstantValue {
-        Extended Value;
-        Place At;
-        bool Used;
-    };
 
     struct ExactSolution {
         std::string Name;

@@ -73,6 +73,12 @@ struct TypedSystem {
     // increasing) and one program of x alone giving them in that order (its state unused).
     std::vector<std::size_t> ExactOf;
     Program Exact{1};
+    // The equations' right-hand sides as read, in the order of Names, and the named constants'
+    // expressions in the order they are defined, each constant read in them a Number node with
+    // its index here (ExpressionTree::Node::Named): what the true values of the text's
+    // constants (its decimals exact) are enclosed from.
+    std::vector<ExpressionTree> RightExpressions;
+    std::vector<ExpressionTree> ConstantExpressions;
     Extended X0 = 0;
     // The settings the text gives; those it leaves out stay empty.
     std::optional<Extended> To, Every, Eps, HMin;

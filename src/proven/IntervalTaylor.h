@@ -18,6 +18,8 @@ struct TaylorArithmetic<Interval> {
     // The tape's constants are the text's numbers (and pi, e, 1), each the extended real
     // nearest to the true one: within half a place of it.
     static Interval FromReal(Extended V) { return Interval::AroundNearest(V); }
+    // Where more is known of them (the text's own expressions enclosed, ProvenStart.h).
+    static Interval FromBounds(Extended Lo, Extended Hi) { return {Lo, Hi}; }
     static Interval FromInteger(int N) { return Extended(N); }
     // The orders above 0: the operations alone, under one hold of the rounding.
     template <class F>
@@ -91,6 +93,9 @@ template <>
 struct TaylorArithmetic<IntervalGradient> {
     using I = TaylorArithmetic<Interval>;
     static IntervalGradient FromReal(Extended V) { return {I::FromReal(V), {}, 0}; }
+    static IntervalGradient FromBounds(Extended Lo, Extended Hi) {
+        return {I::FromBounds(Lo, Hi), {}, 0};
+    }
     static IntervalGradient FromInteger(int N) { return {I::FromInteger(N), {}, 0}; }
     template <class F>
     static void Arithmetic(F&& Work) {

@@ -364,7 +364,7 @@ bool TooWide(const Box& B, Extended Limit) {
 
 ProvenSolution SolveProven(const TaylorTape& Tape, Extended X0, const std::vector<Interval>& Y0,
                            const std::vector<Extended>& Points, const ProvenSettings& Settings,
-                           std::size_t MaxSteps) {
+                           std::size_t MaxSteps, const std::function<void(Extended X)>& Poll) {
     ProvenSolution Out;
     Stepper S(Tape, Settings);
     S.Start(Y0);
@@ -397,8 +397,12 @@ ProvenSolution SolveProven(const TaylorTape& Tape, Extended X0, const std::vecto
                 const bool Last = Halving == Settings.Halvings || !(H / 2 > Smallest);
                 Done = S.Step(X, X1, Why, Last);
                 if (Done) {
-                    // A step cut short by the output point says nothing of the fraction.
-                    if (H < Left) Fraction = std::min(Extended(1), H / Suggested * Extended(1.05L));
+                    // A step cut short by the output point says nothing of the fraction, nor
+                    // does one where the series suggested no length (its last coefficients
+                    // zero, as about a point box on a rest state): a fraction of 0 would make
+                    // every later try infinity times 0.
+                    if (H < Left && IsFinite(Suggested))
+                        Fraction = std::min(Extended(1), H / Suggested * Extended(1.05L));
                     X = X1;
                 } else {
                     if (Why != ProvenStop::NoEnclosure) return StopAt(Why);
@@ -408,6 +412,7 @@ ProvenSolution SolveProven(const TaylorTape& Tape, Extended X0, const std::vecto
             if (!Done) return StopAt(Why);
             ++Out.Steps;
             if (TooWide(S.Current(), Settings.MaxWidth)) return StopAt(ProvenStop::TooWide);
+            if (Poll) Poll(X);
         }
         Out.Boxes.push_back(S.Current());
     }

@@ -17,6 +17,7 @@
 // fraction of it that served the step before; halved while the Picard test fails, and shortened
 // by its own ratio to the aim while the remainder is too wide.
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "Interval.h"
@@ -54,9 +55,11 @@ struct ProvenSolution {
 };
 
 // From the box Y0 at X0 through Points (increasing, beyond X0); at most MaxSteps steps in all
-// (then it stops as NoEnclosure).
+// (then it stops as NoEnclosure). Poll, when given, hears the x reached after every step and
+// may throw (EAbort, to cancel), which ends the run between two steps.
 ProvenSolution SolveProven(const TaylorTape& Tape, Extended X0, const std::vector<Interval>& Y0,
                            const std::vector<Extended>& Points, const ProvenSettings& Settings = {},
-                           std::size_t MaxSteps = 2'000'000);
+                           std::size_t MaxSteps = 2'000'000,
+                           const std::function<void(Extended X)>& Poll = {});
 
 QUORVANE_EXTENDED_NAMESPACE_END

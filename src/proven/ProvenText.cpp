@@ -42,12 +42,18 @@ std::string OutwardText(Extended V, bool Up) {
     return Up ? "INF" : "-INF";
 }
 
+Extended ProvenErrorBound(Extended Value, const Interval& Box) {
+    if (!IsFinite(Value) || !Box.Proven()) return std::numeric_limits<Extended>::quiet_NaN();
+    return Max(SubUp(Value, Box.Lo), SubUp(Box.Hi, Value));
+}
+
 int ProvenDigits(Extended Value, const Interval& Box) {
     if (!IsFinite(Value) || !Box.Proven()) return 0;
-    // The distance to the farther end, rounded up, and one place more: the digit count compares
-    // it with half units that are themselves rounded to nearest.
-    const Extended Error = Max(SubUp(Value, Box.Lo), SubUp(Box.Hi, Value));
-    return CorrectDigits(Value, NextUp(NextUp(Error)));
+    // The bound and one place more: the digit count compares it with half units that are
+    // themselves rounded to nearest. A box that is the value itself (an initial value typed
+    // exactly, 0 among them) proves every digit.
+    const Extended Error = ProvenErrorBound(Value, Box);
+    return CorrectDigits(Value, Error == 0 ? Error : NextUp(NextUp(Error)));
 }
 
 std::string ProvenRowCells(const Extended* Values, const Interval* Boxes, std::size_t N) {

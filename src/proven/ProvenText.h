@@ -22,8 +22,12 @@ std::string ProvenRowCells(const Extended* Values, const Interval* Boxes, std::s
 // the current decimal separator.
 std::string OutwardText(Extended V, bool Up);
 
+// The largest error of Value the box allows: the distance to its farther end, rounded
+// upwards (NaN where the box proves nothing).
+Extended ProvenErrorBound(Extended Value, const Interval& Box);
+
 // The significant digits of RealToText(Value) that the box proves (as the correct digits
-// count them, with the box's farther end as the error), 0 ... 15.
+// count them, with ProvenErrorBound as the error), 0 ... 15.
 int ProvenDigits(Extended Value, const Interval& Box);
 
 // Why and from where nothing is proven, for a run that stopped: "от x = 33,8 ничего не

@@ -11,6 +11,9 @@
 //     T + T, T - T, T * T, T / T and -T, each rounded once (an interval: outwards),
 // and a specialisation of TaylorArithmetic<T> with
 //     static T FromReal(Extended V);        // a constant of the tape (an extended real) as T
+// and, if T encloses, static T FromBounds(Extended Lo, Extended Hi): a constant whose true
+//                                           // value lies within [Lo, Hi], where the tape has
+//                                           // its bounds (TaylorTape::WithBounds)
 //     static T FromInteger(int N);          // N exactly, |N| at most a few hundred
 //     static T Times(const T& A, int N);    // A * N, N a small positive integer
 //     static T Over(const T& A, int N);     // A / N, N a small positive integer
@@ -66,7 +69,16 @@ public:
         One_ = Ops::FromInteger(1);
         // A fixed node's coefficients beyond order 0 stay the zeros they start as.
         Store_.assign(Slots * Width_, Zero_);
-        for (const Extended V : Tape.Constants()) Constants_.push_back(Ops::FromReal(V));
+        const std::vector<ConstantBounds>& Bounds = Tape.Bounds();
+        for (std::size_t I = 0; I < Tape.Constants().size(); ++I) {
+            if constexpr (requires { Ops::FromBounds(Extended(), Extended()); }) {
+                if (!Bounds.empty()) {
+                    Constants_.push_back(Ops::FromBounds(Bounds[I].Lo, Bounds[I].Hi));
+                    continue;
+                }
+            }
+            Constants_.push_back(Ops::FromReal(Tape.Constants()[I]));
+        }
         for (std::size_t I = 0; I < Nodes.size(); ++I) {
             const TaylorNode& N = Nodes[I];
             const Step S{N.Op,      N.Index,   Nodes[N.A].Fixed, Nodes[N.B].Fixed,  N.A == N.B,

@@ -47,6 +47,11 @@ struct TaylorNode {
     bool Fixed = false;
 };
 
+// Where the true value of a constant lies, Lo <= it <= Hi.
+struct ConstantBounds {
+    Extended Lo, Hi;
+};
+
 class TaylorTape {
 public:
     // The tape of F, or nothing where F writes no operations or uses one without a recurrence
@@ -56,6 +61,16 @@ public:
     std::size_t Equations() const { return Equations_; }
     const std::vector<TaylorNode>& Nodes() const { return Nodes_; }
     const std::vector<Extended>& Constants() const { return Constants_; }
+    // The same tape with what is known of its constants' true values, one for each of
+    // Constants (the values the program computes with, each some rounding of its true one):
+    // an enclosure over intervals starts from these where they are given (TaylorSeries.h).
+    // Empty: nothing more is known.
+    TaylorTape WithBounds(std::vector<ConstantBounds> Bounds) const {
+        TaylorTape T = *this;
+        T.Bounds_ = std::move(Bounds);
+        return T;
+    }
+    const std::vector<ConstantBounds>& Bounds() const { return Bounds_; }
     // Whether some node takes |a|, whose series holds only up to the next zero of a: a step of
     // a series method cannot see that zero coming.
     bool HasAbs() const { return HasAbs_; }
@@ -68,6 +83,7 @@ private:
     std::size_t Equations_ = 0;
     std::vector<TaylorNode> Nodes_;
     std::vector<Extended> Constants_;
+    std::vector<ConstantBounds> Bounds_;
     bool HasAbs_ = false;
 };
 

@@ -64,6 +64,7 @@
 #include "OwnPlots.h"
 #include "OwnSystemOpen.h"
 #include "OwnSystemTexts.h"
+#include "ProgressText.h"
 #include "OwnSystemWindow.h"
 #include "PlotPasses.h"
 #include "PlotView.h"
@@ -755,13 +756,24 @@ TEST_F(OwnSystem, WhereProvingStopsTheCellsSayQuestionMarkAndTheMessageFromWhere
         << S(Message()->text());
 }
 
-TEST_F(OwnSystem, ProvingBackwardsIsRefusedWithTheCommandLinesMessage) {
+TEST_F(OwnSystem, ProvingBackwardsGivesBoxesAroundTheSolutionAtEachPointBelowX0) {
     Prove()->setChecked(true);
     Editor()->setPlainText("y' = -y\ny(0) = 1\nto = -2\nevery = 1\n");
     Solve();
-    EXPECT_EQ(Table()->model()->rowCount(), 0);
-    EXPECT_NE(S(Message()->text()).find(OwnProvenBackwards), std::string::npos)
-        << S(Message()->text());
+    ASSERT_EQ(Table()->model()->rowCount(), 3);
+    for (int K = 1; K < 3; ++K) {
+        const std::string Tip = S(Table()->model()->index(K, 2).data(Qt::ToolTipRole).toString());
+        const std::size_t Open = Tip.find('['), Semi = Tip.find(';'), Close = Tip.find(']');
+        ASSERT_TRUE(Open != std::string::npos && Semi != std::string::npos &&
+                    Close != std::string::npos)
+            << Tip;
+        // y(-K) = e^K, with the digits the run has at least.
+        const long double Exact = std::exp(static_cast<long double>(K));
+        EXPECT_LE(NumberIn(Tip.substr(Open + 1, Semi - Open - 1)), Exact) << "x = " << -K;
+        EXPECT_GE(NumberIn(Tip.substr(Semi + 1, Close - Semi - 1)), Exact) << "x = " << -K;
+        EXPECT_GE(std::stoi(Cell(K, 2)), std::stoi(Cell(K, 1))) << "x = " << -K;
+    }
+    EXPECT_EQ(Message()->text(), Q(OwnTextReads));
 }
 
 TEST_F(OwnSystem, TheStudyShowsTheOrderOfEachScheme) {
@@ -1165,6 +1177,39 @@ TEST_P(OwnSystemCancel, TheStudyShowsItsProgressAndEndsWithinASecond) {
     EXPECT_FALSE(Shown.isEmpty());
     EXPECT_EQ(Message()->text(), Q(OwnStudyCancelled));
     EXPECT_TRUE(Named<QPushButton>(W, OwnStudyButton)->isEnabled());
+}
+
+// The proof too, between two of its steps: Lorenz to 36 with a point every 0,001 (some 2,5 s
+// of proving before the run starts), cancelled while it proves.
+TEST_P(OwnSystemCancel, TheProofEndsWithinASecond) {
+    Prove()->setChecked(true);
+    Editor()->setPlainText(
+        "a' = 10*(b - a)\nb' = a*(28 - c) - b\nc' = a*b - 8/3*c\na(0) = 1\nb(0) = 1\n"
+        "c(0) = 1\nto = 36\nevery = 0,001\neps = 1e-10\nhmin = 1e-9\n");
+    QElapsedTimer SinceCancel;
+    int Rows = -1;
+    std::string Shown;
+    WhenModalOf<QProgressDialog>([&](QProgressDialog* Progress) {
+        QTest::qWait(150);
+        Rows = Table()->model()->rowCount();
+        Shown = S(Progress->labelText());
+        SinceCancel.start();
+        GetParam().Cancel(Progress);
+    });
+    QTest::mouseClick(Named<QPushButton>(W, OwnSolveButton), Qt::LeftButton);
+    WaitForTheEnd();
+    ASSERT_TRUE(SinceCancel.isValid());
+    std::printf("the proof ended %lld ms after the cancel\n",
+                static_cast<long long>(SinceCancel.elapsed()));
+    EXPECT_LT(SinceCancel.elapsed(), 1000);
+    // Still proving when cancelled, as the progress window said: not even x0's row of the run
+    // had come.
+    const std::string Proving = ProvingProgressText(0, 36, 0, -1);
+    EXPECT_EQ(Shown.substr(0, Shown.find('\n')), Proving.substr(0, Proving.find('\n')));
+    EXPECT_EQ(Rows, 0);
+    EXPECT_EQ(Table()->model()->rowCount(), 0);
+    EXPECT_EQ(Message()->text(), Q(OwnRunCancelled));
+    EXPECT_TRUE(Named<QPushButton>(W, OwnSolveButton)->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, OwnSystemCancel, ::testing::ValuesIn(CancelWays),

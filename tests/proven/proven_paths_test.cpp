@@ -30,7 +30,7 @@ TEST(ProvenPaths, EveryPathGivesTheSameBounds) {
                 F.Add(B.Hi);
             }
     }
-    EXPECT_EQ(F.Text(), "6ecb9e49f4863b4b");
+    EXPECT_EQ(F.Text(), "15d84e66ce85045f");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "Elementary.h"
 #include "ProvenSolve.h"
+#include "ProvenStart.h"
 #include "SystemText.h"
 #include "TaylorTape.h"
 
@@ -29,6 +30,16 @@ ProvenRun Solve(const std::string& Text, const ProvenSettings& Settings = {}) {
     ProvenRun R;
     R.Points = OutputPoints(SettingsOf(System));
     R.Solution = SolveProven(*Tape, System.X0, Y0, R.Points, Settings);
+    return R;
+}
+
+// The run as the program makes it: the text's constants and initial values enclosed from their
+// expressions (ProvenStart.h), forwards or backwards.
+ProvenRun SolveAsTyped(const std::string& Text) {
+    const TypedSystem System = ReadSystem(Text);
+    ProvenRun R;
+    R.Points = OutputPoints(SettingsOf(System));
+    R.Solution = SolveProvenSystem(System, R.Points);
     return R;
 }
 
@@ -222,6 +233,88 @@ TEST(ProvenSolve, ABlowUpStopsTheRunBeforeIt) {
     const ProvenRun Ln = Solve("y' = ln(y)\ny(0) = 0\nto = 1\n");
     EXPECT_EQ(Ln.Solution.Stop, ProvenStop::Undefined);
     EXPECT_TRUE(Ln.Solution.Boxes.empty());
+}
+
+// A named constant made of several operations is rounded more than once: the value the run
+// uses may lie more than a place from the true one, so taking it as rounded once (within half
+// a place, as Solve above takes the tape's constants and the initial values) gives a box that
+// misses the true value. Enclosed from its expression, the box holds it.
+TEST(ProvenSolve, AConstantOfSeveralOperationsIsEnclosedFromItsExpression) {
+    // 2 pi / 3 - 1 computed with pi and 1/3 rounded, then the product: 1.6 places off. As an
+    // initial value: x0's box, and the boxes after it, of y = k e^-x.
+    {
+        const std::string Text =
+            "omega = 2*pi\nthird = 1/3\nk = omega*third - 1\ny' = -y\ny(0) = k\nto = 2\n";
+        const ClosedForm Decay = [](mpfr_t Out, mpfr_t X, std::size_t) {
+            mpfr_const_pi(Out, MPFR_RNDN);
+            mpfr_mul_ui(Out, Out, 2, MPFR_RNDN);
+            mpfr_div_ui(Out, Out, 3, MPFR_RNDN);
+            mpfr_sub_ui(Out, Out, 1, MPFR_RNDN);
+            mpfr_t E;
+            mpfr_init2(E, 256);
+            mpfr_neg(E, X, MPFR_RNDN);
+            mpfr_exp(E, E, MPFR_RNDN);
+            mpfr_mul(Out, Out, E, MPFR_RNDN);
+            mpfr_clear(E);
+        };
+        const TypedSystem S = ReadSystem(Text);
+        EXPECT_FALSE(Holds(Interval::AroundNearest(S.Initial[0]), 0, 0, Decay));
+        EXPECT_TRUE(Holds(EncloseInitialValues(S)[0], 0, 0, Decay));
+        const ProvenRun New = SolveAsTyped(Text);
+        ASSERT_EQ(New.Solution.Boxes.size(), 2u);
+        for (std::size_t P = 0; P < 2; ++P)
+            EXPECT_TRUE(
+                Holds(New.Solution.Boxes[P][0], static_cast<long double>(New.Points[P]), 0, Decay));
+    }
+    // 1/3000 as the cancelling difference of two rounded values, hundreds of places off, in an
+    // equation: y = k x.
+    {
+        const std::string Text = "k = 1/3 - 0.333\ny' = k\ny(0) = 0\nto = 2\n";
+        const ClosedForm Line = [](mpfr_t Out, mpfr_t X, std::size_t) {
+            mpfr_div_ui(Out, X, 3000, MPFR_RNDN);
+        };
+        const ProvenRun Old = Solve(Text), New = SolveAsTyped(Text);
+        ASSERT_EQ(Old.Solution.Boxes.size(), 2u);
+        ASSERT_EQ(New.Solution.Stop, ProvenStop::None);
+        ASSERT_EQ(New.Solution.Boxes.size(), 2u);
+        for (std::size_t P = 0; P < 2; ++P) {
+            const long double X = static_cast<long double>(New.Points[P]);
+            EXPECT_FALSE(Holds(Old.Solution.Boxes[P][0], X, 0, Line)) << X;
+            const Interval& Box = New.Solution.Boxes[P][0];
+            EXPECT_TRUE(Holds(Box, X, 0, Line)) << X;
+            EXPECT_LT(Box.Width(), Extended(1E-15L) * Box.Magnitude()) << X;
+        }
+    }
+}
+
+// Backwards in x the mirrored system is proven: its boxes hold the solution below x0, and
+// where it cannot go on, it says from which x (below x0) nothing is proven.
+TEST(ProvenSolve, BackwardsEveryBoxHoldsTheExactSolution) {
+    const ProvenRun Growth = SolveAsTyped("y' = y\ny(0) = 1\nto = -2\nevery = 0.5\n");
+    ASSERT_EQ(Growth.Solution.Stop, ProvenStop::None);
+    ASSERT_EQ(Growth.Solution.Boxes.size(), 4u);
+    const ClosedForm Exp = [](mpfr_t Out, mpfr_t X, std::size_t) { mpfr_exp(Out, X, MPFR_RNDN); };
+    for (std::size_t K = 0; K < 4; ++K) {
+        const long double X = static_cast<long double>(Growth.Points[K]);
+        EXPECT_EQ(X, -0.5L * static_cast<long double>(K + 1));
+        const Interval& Box = Growth.Solution.Boxes[K][0];
+        EXPECT_TRUE(Holds(Box, X, 0, Exp)) << X;
+        EXPECT_LT(Box.Width(), Extended(1E-17L)) << X;
+    }
+    // y' = -y^2 from 1: y = 1/(1 + x), a pole at x = -1.
+    const ProvenRun Pole = SolveAsTyped("y' = -y^2\ny(0) = 1\nto = -2\nevery = 0.25\n");
+    EXPECT_NE(Pole.Solution.Stop, ProvenStop::None);
+    EXPECT_GT(Pole.Solution.LostFrom, -1);
+    EXPECT_LE(Pole.Solution.LostFrom, -0.75L);
+    ASSERT_EQ(Pole.Solution.Boxes.size(), 3u);
+    const ClosedForm Reciprocal = [](mpfr_t Out, mpfr_t At, std::size_t) {
+        mpfr_add_ui(Out, At, 1, MPFR_RNDN);
+        mpfr_ui_div(Out, 1, Out, MPFR_RNDN);
+    };
+    for (std::size_t K = 0; K < 3; ++K) {
+        const long double X = static_cast<long double>(Pole.Points[K]);
+        EXPECT_TRUE(Holds(Pole.Solution.Boxes[K][0], X, 0, Reciprocal)) << X;
+    }
 }
 
 }  // namespace

@@ -175,7 +175,6 @@ val SolveOwn(const std::string& Text, val Boxes, bool Prove, val OnHeader, val O
     OwnPlan Plan;
     try {
         Plan = PlanOwnRun(Text, BoxesOf(Boxes));
-        if (Prove) RefuseProvingBackwards(Plan.System, Plan.Settings.X0, Plan.Points);
     } catch (const ELanguageError& E) {
         Result.set("error", LanguageErrorValue(E));
         return Result;
@@ -211,10 +210,22 @@ val SolveOwn(const std::string& Text, val Boxes, bool Prove, val OnHeader, val O
     // (NaN where the error plot leaves it out: x0, an unreliable or a zero estimate).
     PlotPasses Kept(N, Plan.Settings.HMin);
     std::vector<double> Errors;
+    // With the proof: the bound it puts on each of those errors (OwnProvenErrorBound, NaN where
+    // the plot leaves it out), as the desktop's error plot draws it beside the estimate.
+    std::vector<double> Bounds;
     std::optional<OwnProven> Proven;
     try {
+        // The boxes first, with their progress (the page cancels by ending the worker).
         if (Prove) {
-            Proven = ProveOwnPlan(Plan);
+            TimeLeftEstimate Proving(double(Plan.Settings.X0), double(Plan.Points.back()));
+            Proven = ProveOwnPlan(Plan, [&](Extended X) {
+                const double Now = Clock().as<double>() - Start;
+                if (!Pacer.Due(Now)) return;
+                const double Seconds = Now / 1000;
+                Proving.Observe(Seconds, double(X));
+                OnProgress(
+                    ProvingProgressText(X, Plan.Points.back(), Seconds, Proving.SecondsLeft()));
+            });
             Result.set("notProven", Proven->StopText());
         }
         RunOwnPlan(
@@ -232,6 +243,10 @@ val SolveOwn(const std::string& Text, val Boxes, bool Prove, val OnHeader, val O
                                              E > 0 && std::isfinite(E)
                                          ? E
                                          : NAN);
+                    if (Proven)
+                        Bounds.push_back(Row.IsStart() || !Row.Boxes
+                                             ? NAN
+                                             : OwnProvenErrorBound(Row.Values[C], Row.Boxes + C));
                     Tooltips.call<void>("push", Row.IsStart() ? std::string(OwnStartValueTooltip)
                                                 : Row.Accuracy
                                                     ? OwnErrorTooltip(Row.Accuracy[C], true)
@@ -251,6 +266,7 @@ val SolveOwn(const std::string& Text, val Boxes, bool Prove, val OnHeader, val O
     }
     Result.set("plot", PassesValue(Kept));
     Result.set("errors", TypedArray("Float64Array", Errors));
+    Result.set("bounds", TypedArray("Float64Array", Bounds));
     Result.set("passes", static_cast<double>(Watch.Passes));
     Result.set("points", static_cast<double>(Rows > 0 ? Rows - 1 : 0));  // x0 is none
     return Result;

@@ -90,7 +90,6 @@ val OwnTexts() {
     QUORVANE_TEXT(OwnProvenHeaderTip);
     QUORVANE_TEXT(OwnProveTip);
     QUORVANE_TEXT(OwnProveLabel);
-    QUORVANE_TEXT(OwnProvenBackwards);
     QUORVANE_TEXT(OwnPassesHeaderTip);
     QUORVANE_TEXT(OwnRejectedHeaderTip);
     QUORVANE_TEXT(OwnSmallestStepHeaderTip);
@@ -176,6 +175,7 @@ EMSCRIPTEN_BINDINGS(quorvane_own_texts) {
     emscripten::function("plotStyle", &PlotStyleValue);
     emscripten::function("ownDigitsHeader", &OwnDigitsHeader);
     emscripten::function("ownProvenHeader", &OwnProvenHeader);
+    emscripten::function("ownProvenBoundLine", &OwnProvenBoundLine);
     emscripten::function("ownShortStep", &OwnShortStep);
     emscripten::function("ownExactHeader", &OwnExactHeader);
     emscripten::function("ownTrueErrorHeader", &OwnTrueErrorHeader);

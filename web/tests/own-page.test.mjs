@@ -23,8 +23,9 @@ async function axeViolations(page) {
 }
 
 // The texts the page takes from the engine, read from the engine itself.
-const ownTexts = (await createRequire(import.meta.url)(path.join(site, "engine.js"))(
-  { wasmBinary: fs.readFileSync(path.join(site, "engine.wasm")) })).ownTexts();
+const engine = await createRequire(import.meta.url)(path.join(site, "engine.js"))(
+  { wasmBinary: fs.readFileSync(path.join(site, "engine.wasm")) });
+const ownTexts = engine.ownTexts();
 const harmonic = fs.readFileSync(path.join(root, "web/tests/systems/harmonic.txt"), "utf8");
 
 async function openOwn({ url = "own.html", viewport = { width: 1280, height: 800 }, phone = false, context } = {}) {
@@ -198,6 +199,26 @@ test("the digits proven when asked: the box holds exp(-x), the file is --proven'
     }
     assert.deepEqual(await axeViolations(page), [], "the proven table");
 
+    // The error plot: the estimate, and beside it the bound proven: the true error, up to the
+    // width of a box.
+    await page.getByRole("tab", { name: "Погрешность" }).click();
+    await page.getByRole("img", { name: /^Оценка погрешности от x\./ }).waitFor();
+    const plotted = await page.evaluate(() => OwnPlot.shown(document.getElementById("plot-error")));  // eslint-disable-line no-undef
+    assert.deepEqual(plotted.map((p) => [p.name, p.points, p.firstX]),
+      [["y", 3, 1], [engine.ownProvenBoundLine("y"), 3, 1]]);
+    const bounds = await page.evaluate(() => OwnPlot.shownValues(document.getElementById("plot-error"), 1));  // eslint-disable-line no-undef
+    for (const [k, bound] of bounds.entries()) {
+      const trueError = Math.abs(number(rows[k + 1][1]) - Math.exp(-(k + 1)));
+      assert.ok(bound >= trueError * (1 - 1e-6) && bound <= trueError * (1 + 1e-6) + 1e-12,
+        `x = ${k + 1}: bound ${bound}, true error ${trueError}`);
+    }
+    await page.click("#tab-table");
+    // The box changed after the run: the results are those of other settings until Решить.
+    await prove.uncheck();
+    assert.equal(await page.textContent("#stale-note"), ownTexts.OwnPageStale);
+    await prove.check();
+    assert.equal(await page.textContent("#stale-note"), "");
+
     // Where any box widens past a thousandth of its value (y = 1 is unstable here), nothing
     // is proven from there on: «?» and the command line's message in the status line. (The
     // window's test has the blow-up of y' = y^2, whose error estimate costs seconds natively.)
@@ -213,11 +234,20 @@ test("the digits proven when asked: the box holds exp(-x), the file is --proven'
     assert.ok(stopped.includes("ничего не доказано"), stopped);
     assert.ok((await page.textContent("#run-status")).includes(stopped), stopped);
 
-    // Backwards, the proof is refused as the command line refuses it.
-    await page.getByRole("textbox", { name: "Текст системы" }).fill("y' = -y\ny(0) = 1\nto = -2\n");
+    // Backwards the mirrored system is proven: the same table as the command line's, a box
+    // around exp(x) at every point below x0.
+    await page.getByRole("textbox", { name: "Текст системы" }).fill(
+      fs.readFileSync(path.join(root, "web/tests/systems/growth-back.txt"), "utf8"));
     await page.waitForFunction(() => document.getElementById("box-to").value === "-2");
     await solve(page);
-    assert.ok((await page.textContent("#run-status")).includes(ownTexts.OwnProvenBackwards));
+    assert.equal(await downloadedTable(page), reference("system-growth-back-proven.csv"));
+    const back = await page.$$eval("#table td.proven", (cells) => cells.map((c) => c.title));
+    assert.equal(back.length, 5);
+    for (const [k, box] of back.entries()) {
+      const [, lo, hi] = /\[([^;]+); ([^\]]+)\]/.exec(box);
+      const exact = Math.exp(-0.5 * k);
+      assert.ok(number(lo) <= exact && exact <= number(hi), `x = ${-0.5 * k}: ${box}`);
+    }
   }));
 
 // The pixels of a canvas that are not white nor grey: the curves'.
@@ -346,10 +376,27 @@ test("the link carries the system and its settings, and the last text is kept", 
   await page.reload();
   await page.waitForSelector("body[data-ready='true']");
   assert.equal(await page.inputValue("#editor"), text);
-  // Opened in another browser (nothing kept there), the link gives the same text.
+  // The box «Доказать цифры» goes with the link: checked, the link says so.
+  const prove = page.getByRole("checkbox", { name: ownTexts.OwnProveLabel });
+  await prove.check();
+  await page.getByRole("button", { name: "Ссылка на систему" }).click();
+  const provenLink = await page.getByLabel("Ссылка (текст системы в самой ссылке):").inputValue();
+  assert.equal(provenLink, link + "&prove");
+  const proving = await openOwn({ url: provenLink.slice(shared.server.url.length) });
+  try {
+    assert.equal(await proving.page.inputValue("#editor"), text);
+    assert.equal(await proving.page.getByRole("checkbox", { name: ownTexts.OwnProveLabel }).isChecked(), true);
+    await solve(proving.page);
+    assert.ok((await tableCells(proving.page)).header.some((h) => h[2] === "доказано цифр y"));
+  } finally {
+    await proving.context.close();
+  }
+  // Opened in another browser (nothing kept there), the link gives the same text, the box
+  // unchecked as it was when that link was made.
   const other = await openOwn({ url: link.slice(shared.server.url.length) });
   try {
     assert.equal(await other.page.inputValue("#editor"), text);
+    assert.equal(await other.page.getByRole("checkbox", { name: ownTexts.OwnProveLabel }).isChecked(), false);
     await other.page.waitForFunction(() => document.getElementById("box-to").value === "3");
     assert.equal(await other.page.getByLabel("Мин. шаг:").inputValue(), "0,000001");
     await solve(other.page);

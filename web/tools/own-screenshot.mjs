@@ -1,13 +1,15 @@
 // Pictures of the own-system page after Решить, in headless Chromium. Build first
 // (scripts/web.sh --build), then:
-//   cd web && node tools/own-screenshot.mjs OUT_PREFIX [WIDTHxHEIGHT ...] [--dark] [--example=FILE]
+//   cd web && node tools/own-screenshot.mjs OUT_PREFIX [WIDTHxHEIGHT ...] [--dark] [--prove] [--example=FILE]
 // writes OUT_PREFIX-WIDTHxHEIGHT-table.png, -curves.png, -phase.png, -error.png, -step.png and
 // -help.png for each size (default 390x844 and 1280x800; a width under 500 is shown as a phone;
-// --dark: the dark theme; --example=lorenz.txt: that example solved, else the first text).
+// --dark: the dark theme; --prove: with «Доказать цифры»; --example=lorenz.txt: that example
+// solved, else the first text).
 import { serveSite, launch } from "../tests/harness.mjs";
 
 const args = process.argv.slice(2);
 const dark = args.includes("--dark");
+const prove = args.includes("--prove");
 const example = (args.find((a) => a.startsWith("--example=")) || "").slice("--example=".length);
 const [prefix = "/tmp/own", ...sizes] = args.filter((a) => !a.startsWith("--"));
 const server = await serveSite();
@@ -27,6 +29,7 @@ try {
       await page.waitForFunction((name) => document.getElementById("editor").value.includes("'") &&
         document.body.dataset.textRead === "true", example);
     }
+    if (prove) await page.check("#prove");
     await page.getByRole("button", { name: "Решить" }).click();
     await page.waitForSelector("body[data-state='idle']");
     await page.evaluate(() => document.fonts.ready);

@@ -298,8 +298,8 @@ void DrawErrors(TPlotView* View, const OwnResults& Rows) {
         }
         Attach(Chart, Series, X, Y);
     }
-    // With a proven run, the bound it proves on each error beside the estimate: the box's
-    // farther end from the value, rounded upwards, where the point is proven.
+    // With a proven run, the bound it proves on each error beside the estimate, where the
+    // point is proven (OwnProvenErrorBound).
     if (Rows.Proven)
         for (std::size_t V = 0; V < Rows.Names.size(); ++V) {
             const PlotLineStyle Style = PlotLine(Rows.Names.size() + V);
@@ -307,11 +307,9 @@ void DrawErrors(TPlotView* View, const OwnResults& Rows) {
             ShowMarkers(Series, Style);
             for (std::size_t K = 1; K < Rows.Count(); ++K) {
                 const Interval* Boxes = Rows.BoxesOf(K);
-                if (!Boxes || IsNothing(Boxes[V])) continue;
-                const Extended Value = Rows.Row(K)[V];
                 const double Bound =
-                    double(Max(SubUp(Value, Boxes[V].Lo), SubUp(Boxes[V].Hi, Value)));
-                if (Bound > 0 && std::isfinite(Bound)) Series->append(double(Rows.X[K]), Bound);
+                    OwnProvenErrorBound(Rows.Row(K)[V], Boxes ? Boxes + V : nullptr);
+                if (!std::isnan(Bound)) Series->append(double(Rows.X[K]), Bound);
             }
             Attach(Chart, Series, X, Y);
         }

@@ -568,19 +568,6 @@ void TOwnSystemWindow::Solve() {
         return;
     }
     const bool Prove = Prove_->isChecked();
-    if (Prove) {
-        // Forward only, refused as the command line refuses it, at the setting to.
-        try {
-            RefuseProvingBackwards(Plan.System, Plan.Settings.X0, Plan.Points);
-        } catch (const ELanguageError& E) {
-            *Results_ = OwnResults();
-            ShowResults();
-            Summary_->clear();
-            Stale_->hide();
-            ShowMessage(Q(OwnErrorMessage(E.Line(), E.Column(), E.Text())), true);
-            return;
-        }
-    }
     Stale_->hide();
     Clock_.start();
     const std::size_t Rows = Plan.Points.size() + 1;
@@ -627,11 +614,19 @@ void TOwnSystemWindow::Solve() {
             auto Passes =
                 std::make_shared<PlotPasses>(Plan.System.Names.size(), Plan.Settings.HMin);
             try {
-                // The boxes first, a run of their own (it is not cancelled midway; the run
-                // after it is).
+                // The boxes first, a run of their own with its progress, cancelled between
+                // two of its steps.
                 if (Prove) {
-                    Proven = ProveOwnPlan(Plan);
-                    if (Work.Cancelled()) throw EAbort();
+                    TimeLeftEstimate Proving(From, To);
+                    Proven = ProveOwnPlan(Plan, [&](Extended X) {
+                        if (Work.Cancelled()) throw EAbort();
+                        const qint64 Now = Clock.elapsed();
+                        if (!Pacer.Due(double(Now))) return;
+                        const double Seconds = double(Now) / 1000;
+                        Proving.Observe(Seconds, double(X));
+                        Send(Q(ProvingProgressText(X, Plan.Points.back(), Seconds,
+                                                   Proving.SecondsLeft())));
+                    });
                     NotProven = Q(Proven->StopText());
                 }
                 RunOwnPlan(
