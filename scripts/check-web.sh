@@ -49,6 +49,7 @@ system unstable-proven web/tests/systems/unstable.txt --proven
 system growth-back-proven web/tests/systems/growth-back.txt --proven
 system pole-end web/tests/systems/pole-end.txt
 LC_ALL=ru_RU.UTF-8 "$program" --system web/tests/systems/decay.txt --study >"$ref/study-decay.csv"
+LC_ALL=ru_RU.UTF-8 "$program" --system web/tests/systems/harmonic.txt --study >"$ref/study-harmonic.csv"
 QT_QPA_PLATFORM=offscreen "$program" --portrait "$ref/portrait.png" 2>/dev/null
 
 echo "==== web: the engine under Node and the page in headless Chromium"

@@ -85,7 +85,7 @@ onmessage = async (event) => {
       postMessage({ type: "ready", separator: engine.setSeparator(m.separator), texts: engine.ownTexts(),
         plotStyle: engine.plotStyle(),
         help: engine.helpPage(),
-        studyCases: engine.studyCaseCount(), studyHeader: engine.studyHeader });
+        studyCases: engine.studyCaseCount(), studyOrder: engine.studyCaseOrder(), studyHeader: engine.studyHeader });
       break;
     case "check": {
       const r = engine.checkOwnText(m.text);
@@ -104,6 +104,12 @@ onmessage = async (event) => {
       break;
     case "studyCase":
       postMessage({ type: "studyCase", result: engine.runStudyCase(m.text, m.boxes, m.index) });
+      break;
+    case "prepareRun":
+      engine.prepareRun(m.text, m.boxes);
+      break;
+    case "prepareStudy":
+      engine.prepareStudy(m.text, m.boxes);
       break;
     case "studyLines":
       postMessage({ type: "studyLines", lines: engine.studyLines(m.results) });

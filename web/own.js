@@ -122,11 +122,20 @@ let running = null;  // the run under way: its rows and values
 let checkSerial = 0;
 let checkQueued = false;
 
+// A worker with its engine; its "ready" goes to onMessage like every other message.
+function makeWorker(onMessage) {
+  const w = new Worker("own-worker.js");
+  w.onmessage = (event) => onMessage(event.data);
+  w.postMessage({ type: "init", separator: localeSeparator() });
+  return w;
+}
+
+let runPrepared = false;  // whether the worker has run the first stretch of the text in hand
+
 function startWorker() {
   ready = false;
-  worker = new Worker("own-worker.js");
-  worker.onmessage = (event) => onWorkerMessage(event.data);
-  worker.postMessage({ type: "init", separator: localeSeparator() });
+  runPrepared = false;
+  worker = makeWorker(onWorkerMessage);
 }
 
 function onWorkerMessage(m) {
@@ -153,6 +162,12 @@ function onWorkerMessage(m) {
         if (!plotted || !plotted.values.length) setPhaseChoices(m.names);
       }
       if (!checkTimer) textRead(true);
+      // Once the boxes show the text's settings, the worker runs its first stretch, so that the
+      // browser has optimised the engine's code before the first Решить.
+      if (!runPrepared) {
+        runPrepared = true;
+        worker.postMessage({ type: "prepareRun", text: editor.value, boxes: boxTexts() });
+      }
       break;
     case "withBoxes":
       if (m.serial !== boxesSerial || editor.value !== boxesTextSent) break;
@@ -560,31 +575,64 @@ let resizeTimer = 0;
 window.addEventListener("resize", () => { clearTimeout(resizeTimer); resizeTimer = setTimeout(drawVisiblePlot, 100); });
 
 // ---- The convergence study: its cases spread over as many workers as the device has cores,
-// each taking the next case when it is done; one of them fits the slopes at the end.
+// each taking the next case when it is done, the longest first (the engine's order, as the
+// command line's threads take them); one of them fits the slopes at the end. The workers are
+// made when the study's tab opens and kept from study to study while it stays open (each with
+// its engine and the reference of the last text), until a cancel or an error ends them.
 let study = null;  // the study under way: its workers, results and the next case to hand out
 let studied = null;  // { results, lines } of the last study
+let studyPool = [];  // the study's workers, each { worker, ready }
+
+function studyWorkerCount() {
+  return Math.max(1, Math.min(workerTexts.studyCases, navigator.hardwareConcurrency || 2));
+}
+
+function prepareStudyWorkers() {
+  if (!ready) return;
+  while (studyPool.length < studyWorkerCount()) {
+    const member = { ready: false };
+    member.worker = makeWorker((m) => onStudyMessage(member, m));
+    studyPool.push(member);
+  }
+}
+
+function endStudyWorkers() {
+  for (const member of studyPool) member.worker.terminate();
+  studyPool = [];
+}
+
+// Hands the next case, if any is left, to a worker that has none.
+function giveStudyCase(member) {
+  if (study.next >= study.total) return;
+  const index = workerTexts.studyOrder[study.next++];
+  member.worker.postMessage({ type: "studyCase", text: study.text, boxes: study.boxes, index });
+}
 
 function startStudy() {
   if (!ready || running || study) return;
   const total = workerTexts.studyCases;
-  const count = Math.max(1, Math.min(total, navigator.hardwareConcurrency || 2));
-  study = { text: editor.value, boxes: boxTexts(), results: [], next: 0, total, workers: [], started: performance.now() };
+  prepareStudyWorkers();
+  study = { text: editor.value, boxes: boxTexts(), results: [], next: 0, total, started: performance.now() };
   document.body.dataset.state = "studying";
   $("study").disabled = $("solve").disabled = true;
   $("study-status").textContent = "";
   $("study-status").classList.remove("error");
   showProgress(`0 / ${total}`, 0, total);
-  for (let i = 0; i < count; i++) {
-    const w = new Worker("own-worker.js");
-    study.workers.push(w);
-    w.onmessage = (event) => onStudyMessage(w, event.data);
-    w.postMessage({ type: "init", separator: localeSeparator() });
-  }
+  for (const member of studyPool) if (member.ready) giveStudyCase(member);
 }
 $("study").addEventListener("click", startStudy);
 
-function onStudyMessage(w, m) {
-  if (!study || !study.workers.includes(w)) return;
+function onStudyMessage(member, m) {
+  if (!studyPool.includes(member)) return;
+  if (m.type === "ready") {
+    member.ready = true;
+    // Before the study is asked for, the worker makes the reference of the text in hand and
+    // runs a short case (its engine's code optimised for the study's long ones).
+    if (study) giveStudyCase(member);
+    else member.worker.postMessage({ type: "prepareStudy", text: editor.value, boxes: boxTexts() });
+    return;
+  }
+  if (!study) return;
   if (m.type === "studyCase") {
     if (m.result.error !== undefined) { endStudy(m.result.error); return; }
     study.results.push(m.result);
@@ -592,23 +640,22 @@ function onStudyMessage(w, m) {
     showProgress(`${done} / ${study.total}`, done, study.total);
     if (done === study.total) {
       study.results.sort((a, b) => a.index - b.index);
-      w.postMessage({ type: "studyLines", results: study.results });
+      member.worker.postMessage({ type: "studyLines", results: study.results });
       return;
     }
+    giveStudyCase(member);
   } else if (m.type === "studyLines") {
     studied = { results: study.results, lines: m.lines };
     endStudy();
-    return;
-  }
-  if (m.type === "ready" || m.type === "studyCase") {
-    if (study.next < study.total) w.postMessage({ type: "studyCase", text: study.text, boxes: study.boxes, index: study.next++ });
   }
 }
 
+// Ends the study: undefined when it is done, null for a cancel, else the error's text. A
+// cancel or an error ends the workers too (a case under way cannot be stopped otherwise).
 function endStudy(error) {
   const run = study;
   study = null;
-  for (const w of run.workers) w.terminate();
+  if (error !== undefined) endStudyWorkers();
   if ($("progress").open) $("progress").close();
   const status = $("study-status");
   if (error === null) status.textContent = workerTexts.texts.OwnRunCancelled;
@@ -663,6 +710,10 @@ function selectTab(tab) {
     t.tabIndex = on ? 0 : -1;
     $(t.getAttribute("aria-controls")).hidden = !on;
   }
+  // The study's workers start their engines as its tab opens, before «Исследовать сходимость»
+  // is pressed, and end as another tab is chosen (each holds an engine's memory).
+  if (tab.id === "tab-study") prepareStudyWorkers();
+  else if (!study) endStudyWorkers();
   drawVisiblePlot();
 }
 for (const tab of tabs) {

@@ -108,8 +108,6 @@ std::vector<StudyResult> RunStudy(const CompiledSystem& F, Extended X0,
     std::vector<StudyResult> Results(Cases.size());
     if (Threads == 0) Threads = StudyThreads();
     Threads = std::min<unsigned>(Threads, static_cast<unsigned>(Cases.size()));
-    // The longest runs (small steps, small accuracies) come last in each sweep: taking cases
-    // from the end first keeps the threads busy to the end.
     std::atomic<std::size_t> Next{0};
     std::atomic<bool> Cancelled{false};
     std::mutex Told;  // one CaseDone at a time
@@ -117,7 +115,7 @@ std::vector<StudyResult> RunStudy(const CompiledSystem& F, Extended X0,
     const auto Work = [&] {
         InitFloatingPoint();
         for (std::size_t I; !Cancelled && (I = Next++) < Cases.size();) {
-            const std::size_t Index = Cases.size() - 1 - I;
+            const std::size_t Index = StudyCaseInTurn(I, Cases.size());
             try {
                 Results[Index] = RunStudyCase(F, X0, Initial, Points, Reference, Cases[Index],
                                               PassBudget, Watch.Cancel);

@@ -8,6 +8,7 @@
 // each with both schemes; for each run the passes, the rejected passes and the largest error
 // over all output points and components against the reference solution.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -33,6 +34,13 @@ inline constexpr long StudyEpsMinimumStepPower = 12;
 // The 46 runs, in the order printed: the step sweep, then the accuracy sweep; within each,
 // from-half then from-start.
 std::vector<StudyCase> StudyCases();
+
+// The case to start I-th of Count (I from 0): the longest runs (small steps, small
+// accuracies) come last in each sweep, so taking cases from the end first keeps every thread
+// (or the page's every worker) busy to the end, the longest started first.
+inline std::size_t StudyCaseInTurn(std::size_t I, std::size_t Count) {
+    return Count - 1 - I;
+}
 
 // A run that would need more passes than this is stopped: at the smaller accuracies the
 // first-order scheme needs billions.

@@ -1,7 +1,8 @@
 // The own-system page against the desktop command line on the same system, side by side in one
 // run (figures, not tests): Решить with the system's own settings to the table written, against
 // `quorvane --system FILE --errors`; with --study, the page's convergence study on
-// navigator.hardwareConcurrency workers against `quorvane --system FILE --study`. Build the site
+// navigator.hardwareConcurrency workers against `quorvane --system FILE --study` (the first
+// study after its tab opens printed apart, the median of the later ones compared). Build the site
 // (scripts/web.sh --build) and the desktop program (build/src/app/Quorvane) first, then:
 //   cd web && node bench/own-desktop.mjs [RUNS] [--system FILE] [--study] [--site DIR]
 // FILE is data/systems/lorenz.txt by default; the times are medians of RUNS (5), the page's and
@@ -70,6 +71,12 @@ try {
   if (withStudy) {
     await page.getByRole("tab", { name: "Сходимость" }).click();
     const cores = await page.evaluate(() => navigator.hardwareConcurrency);
+    // The first study two seconds after the tab opens, as a student who reads it first waits
+    // for it; then the later ones, alternating with the command line's.
+    await page.waitForTimeout(2000);
+    await clickToIdle(page, "study");
+    const first = await page.evaluate(() => Number(document.body.dataset.lastStudyMs));
+    console.log(`${name}: the first study ${(first / 1000).toFixed(2)} s on the page (${cores} workers)`);
     const studyPage = [], studyDesktop = [];
     for (let run = 0; run < runs; run++) {
       await clickToIdle(page, "study");

@@ -49,6 +49,16 @@ int StudyCaseCount() {
     return static_cast<int>(StudyCases().size());
 }
 
+// The cases' indices in the order the workers are to take them, as the command line's threads
+// take them (StudyCaseInTurn): the longest first.
+val StudyCaseOrder() {
+    val Order = val::array();
+    const std::size_t Count = StudyCases().size();
+    for (std::size_t I = 0; I < Count; ++I)
+        Order.call<void>("push", static_cast<int>(StudyCaseInTurn(I, Count)));
+    return Order;
+}
+
 // Case Index of the study of Text under Boxes (which PlanOwnRun has accepted already):
 // { index, row (the command line's), finished, errorKnown, passes, bits of the largest error }.
 val RunStudyCaseValue(const std::string& Text, val Boxes, int Index) {
@@ -73,6 +83,22 @@ val RunStudyCaseValue(const std::string& Text, val Boxes, int Index) {
     Out.set("high", static_cast<double>(R.MaxError.Significand >> 32));
     Out.set("low", static_cast<double>(R.MaxError.Significand & 0xFFFFFFFFu));
     return Out;
+}
+
+// Made ready for a study of Text under Boxes before it is asked for, while the student looks
+// at the study's tab: the plan and reference kept (BasisFor), and the shortest case run once
+// and dropped. The browser runs new code unoptimised at first and optimises a busy function in
+// the background for its later calls, for every worker of the page at once: without this the
+// first study's long cases ran much of their way unoptimised (5.8 s against 3.0 s for the
+// second study of the built-in system). A text or box that does not make a run leaves it to
+// the study to say so.
+void PrepareStudy(const std::string& Text, val Boxes) {
+    try {
+        const OwnStudyBasis& Basis = BasisFor(Text, Boxes);
+        const std::size_t Count = StudyCases().size();
+        RunOwnStudyCase(Basis, StudyCaseInTurn(Count - 1, Count));
+    } catch (const std::exception&) {
+    }
 }
 
 // The four lines' names with their fitted slopes, in the order step/from-half,
@@ -115,7 +141,9 @@ val StudyLines(val Results) {
 
 EMSCRIPTEN_BINDINGS(quorvane_own_study) {
     emscripten::function("studyCaseCount", &StudyCaseCount);
+    emscripten::function("studyCaseOrder", &StudyCaseOrder);
     emscripten::function("runStudyCase", &RunStudyCaseValue);
+    emscripten::function("prepareStudy", &PrepareStudy);
     emscripten::function("studyLines", &StudyLines);
     emscripten::constant("studyHeader", StudyHeader());
 }

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "ErrorText.h"
+#include "Errors.h"
+#include "FloatingPointFaults.h"
 #include "OwnFaultText.h"
 #include "LanguageError.h"
 #include "OwnRun.h"
@@ -281,10 +283,31 @@ val SolveOwn(const std::string& Text, val Boxes, bool Prove, val OnHeader, val O
     return Result;
 }
 
+// The first stretch of a run of Text under Boxes, kept nowhere, as the page's worker gets
+// ready: the browser runs new code unoptimised and optimises a busy function in the background
+// for its later calls, so that the first Решить would otherwise run much of its way
+// unoptimised. Stops after PrepareRunPasses passes or a few milliseconds' work; a text or box
+// that does not make a run leaves it to Решить to say so.
+constexpr std::uint64_t PrepareRunPasses = 20000;
+void PrepareRun(const std::string& Text, val Boxes) {
+    try {
+        const OwnPlan Plan = PlanOwnRun(Text, BoxesOf(Boxes));
+        PassWatch Watch;
+        Watch.PollEvery = 1000;
+        Watch.Poll = [&Watch](Extended, Extended) {
+            if (Watch.Passes >= PrepareRunPasses) throw EAbort();
+        };
+        RunOwnPlan(Plan, Watch, {}, true);
+    } catch (const std::exception&) {
+    }
+    ClearFaults();
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(quorvane_own_system) {
     emscripten::function("checkOwnText", &CheckText);
     emscripten::function("ownTextWithBoxes", &TextWithBoxesValue);
     emscripten::function("solveOwn", &SolveOwn);
+    emscripten::function("prepareRun", &PrepareRun);
 }

@@ -343,23 +343,61 @@ test("a plot zooms about the pointer with the wheel, pans with a drag, and a dou
     assert.equal(await picture(), whole);
   }));
 
+// The study's table on screen, as the command line's rows (its "# " slope lines, which the page
+// shows in the plot's legend instead, left out).
+const studyTable = (page) => page.$eval("#study-table", (t) => [t.tHead.rows[0], ...t.tBodies[0].rows]
+  .map((r) => Array.from(r.cells, (c) => c.textContent).join(";")).join("\n") + "\n");
+const studyRows = (file) => reference(file).split("\n").filter((line) => !line.startsWith("# ")).join("\n");
+
+async function study(page) {
+  await page.getByRole("button", { name: "Исследовать сходимость" }).click();
+  await page.getByRole("dialog", { name: "Расчёт" }).waitFor();
+  await page.waitForSelector("body[data-state='idle']", { timeout: 120000 });
+}
+
 test("the convergence study on every core: the command line's study table and its log-log plot", () =>
   withOwn({}, async (page) => {
+    // Each worker made after the page has loaded asks for the engine's code: the study's
+    // workers are made once and kept from study to study.
+    let engineFetches = 0;
+    page.on("request", (r) => { if (r.url().endsWith("/engine.wasm")) engineFetches++; });
     const decay = fs.readFileSync(path.join(root, "web/tests/systems/decay.txt"), "utf8");
-    await page.getByRole("textbox", { name: "Текст системы" }).fill(decay);
-    await page.waitForFunction(() => document.getElementById("box-to").value === "1");
+    const editor = page.getByRole("textbox", { name: "Текст системы" });
+    await editor.fill(harmonic);
+    await page.waitForFunction(() => document.getElementById("box-to").value === "10");
     await page.getByRole("tab", { name: "Сходимость" }).click();
-    await page.getByRole("button", { name: "Исследовать сходимость" }).click();
-    await page.getByRole("dialog", { name: "Расчёт" }).waitFor();
-    await page.waitForSelector("body[data-state='idle']", { timeout: 120000 });
-    const table = await page.$eval("#study-table", (t) => [t.tHead.rows[0], ...t.tBodies[0].rows]
-      .map((r) => Array.from(r.cells, (c) => c.textContent).join(";")).join("\n") + "\n");
-    // The command line's rows; its fitted slopes follow them as "# " lines, which the page
-    // shows in the plot's legend instead.
-    const rows = reference("study-decay.csv").split("\n").filter((line) => !line.startsWith("# "));
-    assert.equal(table, rows.join("\n"));
+    await study(page);
+    assert.equal(await studyTable(page), studyRows("study-harmonic.csv"));
+    const studyWorkers = engineFetches;
+    assert.ok(studyWorkers > 0);
+    // The same workers, kept, study another text: its own reference, not the last one's.
+    await editor.fill(decay);
+    await page.waitForFunction(() => document.getElementById("box-to").value === "1");
+    await study(page);
+    assert.equal(await studyTable(page), studyRows("study-decay.csv"));
     await page.getByRole("img", { name: /^Сходимость: погрешность от числа проходов\./ }).waitFor();
     assert.ok(await colouredPixels(page, "#plot-study") > 500);
+    assert.equal(engineFetches, studyWorkers);
+    // Отмена ends the study's workers (the built-in system's study, long enough to be stopped
+    // by the click); the next study has new ones, with the same table.
+    await editor.fill(fs.readFileSync(path.join(root, "data/systems/builtin.txt"), "utf8"));
+    await page.waitForFunction(() => document.getElementById("box-to").value === "101");
+    await page.getByRole("button", { name: "Исследовать сходимость" }).click();
+    await page.getByRole("dialog", { name: "Расчёт" }).waitFor();
+    await page.getByRole("button", { name: "Отмена" }).click();
+    await page.waitForSelector("body[data-state='idle']");
+    assert.equal(await page.textContent("#study-status"), ownTexts.OwnRunCancelled);
+    await editor.fill(decay);
+    await page.waitForFunction(() => document.getElementById("box-to").value === "1");
+    await study(page);
+    assert.equal(await studyTable(page), studyRows("study-decay.csv"));
+    assert.equal(engineFetches, 2 * studyWorkers);
+    // Another tab ends the kept workers too; back on this one, new ones start.
+    await page.click("#tab-table");
+    await page.click("#tab-study");
+    await study(page);
+    assert.equal(await studyTable(page), studyRows("study-decay.csv"));
+    assert.equal(engineFetches, 3 * studyWorkers);
   }));
 
 test("the link carries the system and its settings, and the last text is kept", () => withOwn({}, async (page) => {
