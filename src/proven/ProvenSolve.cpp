@@ -194,11 +194,7 @@ public:
         Extended Largest = 0;  // the largest remainder seen
         UnderUpwardRounding([&] {
             for (std::size_t I = 0; I < N_ && !Refused; ++I) {
-                Interval Tail = 0;
-                for (std::size_t K = W; K-- > WQ;) Tail = Tail * H + Coefficients_[I * W + K];
-                Interval Z = Centred[I * WQ + WQ - 1];
-                for (std::size_t K = WQ - 1; K-- > 0;) Z = Z * H + Centred[I * WQ + K];
-                Z = Z + Tail * HQ;
+                const Interval Z = PolynomialAt(I, H, HQ, Centred);
                 const Interval R = Tr[I * (W + 1) + W] * HP;
                 if (!R.Proven()) {
                     Refused = true;
@@ -228,23 +224,11 @@ public:
             G0[I].Slope[I] = 1;
         }
         Slopes_.Coefficients(IntervalGradient{Interval(X0), {}, 0}, G0.data(), Q_, Tg.data());
-        IntervalMatrix J(N_ * N_), Cm(N_ * N_);
+        IntervalMatrix Cm;
         Box Direct(N_);
         UnderUpwardRounding([&] {
-            for (std::size_t I = 0; I < N_; ++I)
-                for (std::size_t C = 0; C < N_; ++C) {
-                    Interval Z = Tg[I * WQ + WQ - 1].Slope[C];
-                    for (std::size_t K = WQ - 1; K-- > 0;) Z = Z * H + Tg[I * WQ + K].Slope[C];
-                    J[I * N_ + C] = Z;
-                }
             // C = J A, the offset's image; the box directly: S + C r.
-            for (std::size_t I = 0; I < N_; ++I)
-                for (std::size_t C = 0; C < N_; ++C) {
-                    Interval Z = 0;
-                    for (std::size_t K = 0; K < N_; ++K)
-                        Z += J[I * N_ + K] * Interval(Basis_[K * N_ + C]);
-                    Cm[I * N_ + C] = Z;
-                }
+            Cm = OffsetImage(Tg, H);
             for (std::size_t I = 0; I < N_; ++I) {
                 Interval Z = S[I];
                 for (std::size_t C = 0; C < N_; ++C) Z += Cm[I * N_ + C] * Offset_[C];
@@ -318,6 +302,41 @@ public:
     }
 
 private:
+    // Under the held rounding: the step's Taylor polynomial of variable I at T, without its
+    // remainder: the terms up to order Q at the centre (Centred), those above over the whole
+    // box (Coefficients_); TQ is T^(Q+1).
+    Interval PolynomialAt(std::size_t I, const Interval& T, const Interval& TQ,
+                          const Box& Centred) const {
+        const std::size_t W = static_cast<std::size_t>(P_) + 1;
+        const std::size_t WQ = static_cast<std::size_t>(Q_) + 1;
+        Interval Tail = 0;
+        for (std::size_t K = W; K-- > WQ;) Tail = Tail * T + Coefficients_[I * W + K];
+        Interval Z = Centred[I * WQ + WQ - 1];
+        for (std::size_t K = WQ - 1; K-- > 0;) Z = Z * T + Centred[I * WQ + K];
+        return Z + Tail * TQ;
+    }
+
+    // Under the held rounding: C = J A, the image of the offset's basis by the Jacobian J at T
+    // of the Taylor map's terms up to order Q over the box (their series Tg).
+    IntervalMatrix OffsetImage(const std::vector<IntervalGradient>& Tg, const Interval& T) const {
+        const std::size_t WQ = static_cast<std::size_t>(Q_) + 1;
+        IntervalMatrix J(N_ * N_), Cm(N_ * N_);
+        for (std::size_t I = 0; I < N_; ++I)
+            for (std::size_t C = 0; C < N_; ++C) {
+                Interval Z = Tg[I * WQ + WQ - 1].Slope[C];
+                for (std::size_t K = WQ - 1; K-- > 0;) Z = Z * T + Tg[I * WQ + K].Slope[C];
+                J[I * N_ + C] = Z;
+            }
+        for (std::size_t I = 0; I < N_; ++I)
+            for (std::size_t C = 0; C < N_; ++C) {
+                Interval Z = 0;
+                for (std::size_t K = 0; K < N_; ++K)
+                    Z += J[I * N_ + K] * Interval(Basis_[K * N_ + C]);
+                Cm[I * N_ + C] = Z;
+            }
+        return Cm;
+    }
+
     // The box at X0 + T, T within the step [0, h] (the a-priori box and the remainder's
     // coefficient hold for every point of it): the step's Taylor polynomial, remainder and
     // Jacobian at T in place of h, and the offset's image taken directly, S + C r, as at the
@@ -326,29 +345,11 @@ private:
     bool Within(const Interval& T, const Box& Tr, const Box& Centred,
                 const std::vector<IntervalGradient>& Tg, Box& Out) const {
         const std::size_t W = static_cast<std::size_t>(P_) + 1;
-        const std::size_t WQ = static_cast<std::size_t>(Q_) + 1;
         const Interval TP = IntervalPower(T, P_ + 1), TQ = IntervalPower(T, Q_ + 1);
         UnderUpwardRounding([&] {
-            IntervalMatrix J(N_ * N_), Cm(N_ * N_);
-            for (std::size_t I = 0; I < N_; ++I)
-                for (std::size_t C = 0; C < N_; ++C) {
-                    Interval Z = Tg[I * WQ + WQ - 1].Slope[C];
-                    for (std::size_t K = WQ - 1; K-- > 0;) Z = Z * T + Tg[I * WQ + K].Slope[C];
-                    J[I * N_ + C] = Z;
-                }
-            for (std::size_t I = 0; I < N_; ++I)
-                for (std::size_t C = 0; C < N_; ++C) {
-                    Interval Z = 0;
-                    for (std::size_t K = 0; K < N_; ++K)
-                        Z += J[I * N_ + K] * Interval(Basis_[K * N_ + C]);
-                    Cm[I * N_ + C] = Z;
-                }
+            const IntervalMatrix Cm = OffsetImage(Tg, T);
             for (std::size_t I = 0; I < N_; ++I) {
-                Interval Tail = 0;
-                for (std::size_t K = W; K-- > WQ;) Tail = Tail * T + Coefficients_[I * W + K];
-                Interval Z = Centred[I * WQ + WQ - 1];
-                for (std::size_t K = WQ - 1; K-- > 0;) Z = Z * T + Centred[I * WQ + K];
-                Z = Z + Tail * TQ + Tr[I * (W + 1) + W] * TP;
+                Interval Z = PolynomialAt(I, T, TQ, Centred) + Tr[I * (W + 1) + W] * TP;
                 for (std::size_t C = 0; C < N_; ++C) Z += Cm[I * N_ + C] * Offset_[C];
                 Out[I] = Z;
             }
