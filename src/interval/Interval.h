@@ -94,16 +94,12 @@ namespace interval_detail {
     return Hull4(DivDown(A.Lo, B.Lo), DivDown(A.Lo, B.Hi), DivDown(A.Hi, B.Lo), DivDown(A.Hi, B.Hi),
                  DivUp(A.Lo, B.Lo), DivUp(A.Lo, B.Hi), DivUp(A.Hi, B.Lo), DivUp(A.Hi, B.Hi));
 }
-}  // namespace interval_detail
 
-// By the signs of the factors: two directed products where neither holds zero inside, four
-// where both do; the same bounds as the smallest and largest of all four. The factors of each
-// bound are chosen first and multiplied in one place, so that inlined in a sum the bounds stay
-// in registers (always_inline: these are the series' inner loops).
-[[gnu::always_inline]] inline Interval operator*(const Interval& A, const Interval& B) {
-    if (!IsFinite(A.Lo) || !IsFinite(A.Hi) || !IsFinite(B.Lo) || !IsFinite(B.Hi)) [[unlikely]]
-        return interval_detail::ProductOfAll(A, B);
-    Extended P, Q, S, T;  // Lo = P Q downwards, Hi = S T upwards
+// The factors of the bounds of the product of finite A and B, by their signs: Lo = P Q
+// rounded downwards, Hi = S T upwards; false where both hold zero inside (each bound is then
+// the extreme of two products).
+[[gnu::always_inline]] inline bool ProductFactors(const Interval& A, const Interval& B, Extended& P,
+                                                  Extended& Q, Extended& S, Extended& T) {
     if (A.Lo >= 0) {
         if (B.Lo >= 0) {
             P = A.Lo, Q = B.Lo, S = A.Hi, T = B.Hi;
@@ -125,6 +121,21 @@ namespace interval_detail {
     } else if (B.Hi <= 0) {
         P = A.Hi, Q = B.Lo, S = A.Lo, T = B.Lo;
     } else {
+        return false;
+    }
+    return true;
+}
+}  // namespace interval_detail
+
+// By the signs of the factors: two directed products where neither holds zero inside, four
+// where both do; the same bounds as the smallest and largest of all four. The factors of each
+// bound are chosen first and multiplied in one place, so that inlined in a sum the bounds stay
+// in registers (always_inline: these are the series' inner loops).
+[[gnu::always_inline]] inline Interval operator*(const Interval& A, const Interval& B) {
+    if (!IsFinite(A.Lo) || !IsFinite(A.Hi) || !IsFinite(B.Lo) || !IsFinite(B.Hi)) [[unlikely]]
+        return interval_detail::ProductOfAll(A, B);
+    Extended P, Q, S, T;  // Lo = P Q downwards, Hi = S T upwards
+    if (!interval_detail::ProductFactors(A, B, P, Q, S, T)) {
         Extended L1, H1, L2, H2;
         MulOutward(A.Lo, B.Hi, A.Lo, B.Lo, L1, H1);
         MulOutward(A.Hi, B.Lo, A.Hi, B.Hi, L2, H2);

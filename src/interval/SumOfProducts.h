@@ -51,27 +51,7 @@ inline bool AllFinite(const Interval& A, const Interval& B) {
                                                long double& NegLo, long double& Hi) {
     using directed_detail::HeldMul;
     long double P, Q, S, T;  // lo = P Q downwards, hi = S T upwards
-    if (A.Lo >= 0) {
-        if (B.Lo >= 0) {
-            P = A.Lo, Q = B.Lo, S = A.Hi, T = B.Hi;
-        } else if (B.Hi <= 0) {
-            P = A.Hi, Q = B.Lo, S = A.Lo, T = B.Hi;
-        } else {
-            P = A.Hi, Q = B.Lo, S = A.Hi, T = B.Hi;
-        }
-    } else if (A.Hi <= 0) {
-        if (B.Lo >= 0) {
-            P = A.Lo, Q = B.Hi, S = A.Hi, T = B.Lo;
-        } else if (B.Hi <= 0) {
-            P = A.Hi, Q = B.Hi, S = A.Lo, T = B.Lo;
-        } else {
-            P = A.Lo, Q = B.Hi, S = A.Lo, T = B.Lo;
-        }
-    } else if (B.Lo >= 0) {
-        P = A.Lo, Q = B.Hi, S = A.Hi, T = B.Hi;
-    } else if (B.Hi <= 0) {
-        P = A.Hi, Q = B.Lo, S = A.Lo, T = B.Lo;
-    } else {
+    if (!interval_detail::ProductFactors(A, B, P, Q, S, T)) {
         // Both hold zero inside: lo = min(L1, L2), that is -lo = the larger of -L1 and -L2
         // (L1 < L2 exactly when -L1 > -L2, so ties pick the same one), hi = max(H1, H2).
         const long double N1 = HeldMul(-A.Lo, B.Hi), N2 = HeldMul(-A.Hi, B.Lo);
