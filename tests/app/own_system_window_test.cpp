@@ -255,6 +255,18 @@ protected:
         Box(OwnHMinLabel)->setText("0,000005");
         SelectScheme(OwnSchemeFromStart);
     }
+    // A table of 100 001 points (some ten megabytes) solved and its system saved as System;
+    // what the command line prints for it.
+    std::string SolveABigTable(const QString& System) const {
+        Box(OwnToLabel)->setText("20");
+        Box(OwnEveryLabel)->setText("0,0002");
+        W->show();
+        Solve();
+        EXPECT_EQ(Table()->model()->rowCount(), 100'001);
+        PickFile(System);
+        MenuItem(W, OwnSaveAsItem)->trigger();
+        return CommandLineTable(System);
+    }
     void SelectScheme(const char* Name) const {
         Scheme()->setCurrentIndex(Scheme()->findText(Q(Name)));
         ASSERT_EQ(Scheme()->currentText(), Q(Name));
@@ -489,22 +501,13 @@ TEST_F(OwnSystem, TheSavedTableIsWhatTheCommandLinePrints) {
               QString::fromStdString(OwnTableSaved(S(Csv))));
 }
 
-// A table of 100 001 points (some ten megabytes) is made and written on a thread of its own:
-// the window repaints all along, the line under the results says the save is under way and
-// then that it is done, and a second save meanwhile is not started; the file is the command
-// line's table. A Решить during a save neither waits for it nor changes what it writes.
-TEST_F(OwnSystem, ABigTableIsSavedWhileTheWindowGoesOn) {
-    Box(OwnToLabel)->setText("20");
-    Box(OwnEveryLabel)->setText("0,0002");
-    W->show();
-    Solve();
-    ASSERT_EQ(Table()->model()->rowCount(), 100'001);
-    const QString System = Files.filePath("system.txt");
+// A big table is made and written on a thread of its own: the window repaints all along, the
+// line under the results says the save is under way and then that it is done, and a second
+// save meanwhile is not started; the file is the command line's table.
+TEST_F(OwnSystem, ABigTableIsSavedWhileTheWindowRepaints) {
     const QString Csv = Files.filePath("table.csv");
     const QString Second = Files.filePath("second.csv");
-    PickFile(System);
-    MenuItem(W, OwnSaveAsItem)->trigger();
-    const std::string Printed = CommandLineTable(System);
+    const std::string Printed = SolveABigTable(Files.filePath("system.txt"));
     auto* Status = Named<QLabel>(W, OwnSaveTableButton);
     auto* Button = Named<QPushButton>(W, OwnSaveTableButton);
 
@@ -541,10 +544,13 @@ TEST_F(OwnSystem, ABigTableIsSavedWhileTheWindowGoesOn) {
     EXPECT_EQ(Status->text(), QString::fromStdString(OwnTableSaved(S(Csv))));
     EXPECT_FALSE(QFile::exists(Second));
     EXPECT_EQ(FileText(Csv), Printed);
+}
 
-    // Решить on another text at once: its run goes on beside the save, which writes the table
-    // it was asked for.
-    W->SaveTableInBackground(Second);
+// Решить on another text during a save neither waits for it nor changes what it writes.
+TEST_F(OwnSystem, ARunDuringASaveLeavesItsTableAlone) {
+    const QString Csv = Files.filePath("table.csv");
+    const std::string Printed = SolveABigTable(Files.filePath("system.txt"));
+    W->SaveTableInBackground(Csv);
     ASSERT_TRUE(W->SavingTable());
     Box(OwnToLabel)->setText("10");
     QTest::mouseClick(Named<QPushButton>(W, OwnSolveButton), Qt::LeftButton);
@@ -552,7 +558,7 @@ TEST_F(OwnSystem, ABigTableIsSavedWhileTheWindowGoesOn) {
     WaitForTheEnd();
     EXPECT_EQ(Table()->model()->rowCount(), 50'001);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !W->SavingTable(); }, 60000));
-    EXPECT_EQ(FileText(Second), Printed);
+    EXPECT_EQ(FileText(Csv), Printed);
 }
 
 // A save that fails says so under the results, as the message box does.
