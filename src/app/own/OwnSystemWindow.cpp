@@ -572,8 +572,7 @@ void TOwnSystemWindow::Solve() {
     Check_->stop();
     if (!PlanFromWindow(Plan)) {
         // Nothing shown may pass for the results of the text that failed.
-        Results_ = std::make_shared<OwnResults>();
-        ShowResults();
+        ShowNewResults(OwnResults());
         Summary_->clear();
         Stale_->hide();
         return;
@@ -585,10 +584,8 @@ void TOwnSystemWindow::Solve() {
     Clock_.start();
     const std::size_t Rows = Plan.Points.size() + 1;
     Stride_ = Rows / MostPointsDrawn + 1;
-    // A new value, never the old one overwritten: a table being saved may still be reading it.
-    Results_ = std::make_shared<OwnResults>(Plan.System, true, Prove);
     Passes_.reset();
-    ShowResults();
+    ShowNewResults(OwnResults(Plan.System, true, Prove));
     Summary_->clear();
     StartWork(Q(ProgressCaption), static_cast<int>(Plan.Points.size()), QString());
     const double From = double(Plan.Settings.X0), To = double(Plan.Points.back());
@@ -761,6 +758,14 @@ void TOwnSystemWindow::RunEnded(const QString& Stopped, const QString& NotProven
         ShowMessage(NotProven.isEmpty() ? Stopped : Stopped + u'\n' + NotProven, true);
     else if (!NotProven.isEmpty())
         ShowMessage(NotProven, false);
+}
+
+void TOwnSystemWindow::ShowNewResults(OwnResults Fresh) {
+    // A new value, never the old one overwritten: a table being saved may still be reading it.
+    // The old one goes once the table shows the new one, not while it still points at it.
+    const std::shared_ptr<OwnResults> Old = std::move(Results_);
+    Results_ = std::make_shared<OwnResults>(std::move(Fresh));
+    ShowResults();
 }
 
 void TOwnSystemWindow::ShowResults() {

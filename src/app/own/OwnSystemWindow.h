@@ -129,6 +129,8 @@ private:
     OwnBoxes BoxesShown() const;
     void ShowMessage(const QString& Text, bool Error);
     void ShowResults();
+    // Fresh becomes the results shown (Results_), the old ones left to whoever shares them.
+    void ShowNewResults(OwnResults Fresh);
     void DrawCurves();
     void DrawPhase();
     void UpdateTitle();
