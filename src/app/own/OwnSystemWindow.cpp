@@ -382,6 +382,7 @@ QWidget* TOwnSystemWindow::MakeResultsSide() {
     SaveStatus_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Under->addWidget(Summary_);
     Under->addWidget(Stale_);
+    Under->addSpacing(Summary_->fontMetrics().averageCharWidth() * 3);
     Under->addWidget(SaveStatus_, 1);
     Layout->addLayout(Under);
     return Side;
