@@ -19,7 +19,8 @@ cd build-sanitize
 # The own-system window's end-to-end test types into the window with fixed key timing, which the
 # sanitized program, many times slower, does not keep up with reliably; it runs in the plain
 # build's tests, and the window's own tests (test_app) run here, all but its timed checks (a
-# repaint within 100 ms during a run, Отмена within a second), left to the plain build too:
-# what they hold is the plain program's responsiveness, not the instrumented one's.
+# repaint within 100 ms during a run or a table's save, Отмена within a second), left to the
+# plain build too: what they hold is the plain program's responsiveness, not the instrumented
+# one's.
 ctest --output-on-failure -j"$(job_count)" \
-    -E '^e2e_own_system$|WithinASecond|TheWindowRepaintsWhileALongRunGoesOn'
+    -E '^e2e_own_system$|WithinASecond|TheWindowRepaintsWhileALongRunGoesOn|ABigTableIsSavedWhileTheWindowRepaints'

@@ -224,6 +224,14 @@ std::string OwnSaveFailed(const std::string& FileName, const std::string& Reason
     return "Не удалось сохранить файл " + FileName + ": " + Reason;
 }
 
+std::string OwnTableSaving(const std::string& FileName) {
+    return "Таблица сохраняется в файл " + FileName + "…";
+}
+
+std::string OwnTableSaved(const std::string& FileName) {
+    return "Таблица сохранена в файл " + FileName + ".";
+}
+
 std::string OwnStudyProgress(std::size_t Done, std::size_t Total) {
     return "Расчётов выполнено: " + std::to_string(Done) + " из " + std::to_string(Total);
 }

@@ -128,6 +128,10 @@ inline constexpr const char* OwnStartValueTooltip =
 inline constexpr const char* OwnCopyButton = "Копировать таблицу";
 inline constexpr const char* OwnSaveTableButton = "Сохранить таблицу…";
 inline constexpr const char* OwnTableFilter = "Таблица CSV (*.csv)";
+// The line under the results while the table is written, and once it is: "Таблица сохраняется
+// в файл table.csv…", "Таблица сохранена в файл table.csv." (a failure says OwnSaveFailed).
+std::string OwnTableSaving(const std::string& FileName);
+std::string OwnTableSaved(const std::string& FileName);
 // The status under the results: "Точек: 101, проходов: 1234, время: 0,12 с".
 std::string OwnRunSummary(long Points, unsigned long long Passes, double Seconds);
 // The run ended early: "Расчёт остановлен на x = 12: <message>".

@@ -28,6 +28,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -151,6 +152,41 @@ std::string FileText(const QString& FileName) {
     return In.readAll().toStdString();
 }
 
+// What the command line prints for the system file System, with the errors and the statistics
+// the window's table shows.
+std::string CommandLineTable(const QString& System) {
+    SystemOptions Options;
+    Options.File = System.toStdString();
+    Options.Errors = true;
+    Options.Stats = true;
+    std::FILE* Out = std::tmpfile();
+    std::FILE* Errors = std::tmpfile();
+    EXPECT_EQ(RunSystemCommand(Options, Out, Errors), 0);
+    std::string Printed(static_cast<std::size_t>(std::ftell(Out)), '\0');
+    std::rewind(Out);
+    EXPECT_EQ(std::fread(Printed.data(), 1, Printed.size(), Out), Printed.size());
+    std::fclose(Out);
+    std::fclose(Errors);
+    return Printed;
+}
+
+// Counts a widget's paints and the longest time between two of them.
+struct PaintWatch : QObject {
+    QElapsedTimer Clock;
+    qint64 Last = -1, LongestGap = 0;
+    int Paints = 0;
+    PaintWatch() { Clock.start(); }
+    bool eventFilter(QObject*, QEvent* E) override {
+        if (E->type() == QEvent::Paint) {
+            const qint64 Now = Clock.elapsed();
+            if (Last >= 0) LongestGap = std::max(LongestGap, Now - Last);
+            Last = Now;
+            ++Paints;
+        }
+        return false;
+    }
+};
+
 class OwnSystem : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -218,6 +254,18 @@ protected:
     void MakeALongRun() const {
         Box(OwnHMinLabel)->setText("0,000005");
         SelectScheme(OwnSchemeFromStart);
+    }
+    // A table of 100 001 points (some ten megabytes) solved and its system saved as System;
+    // what the command line prints for it.
+    std::string SolveABigTable(const QString& System) const {
+        Box(OwnToLabel)->setText("20");
+        Box(OwnEveryLabel)->setText("0,0002");
+        W->show();
+        Solve();
+        EXPECT_EQ(Table()->model()->rowCount(), 100'001);
+        PickFile(System);
+        MenuItem(W, OwnSaveAsItem)->trigger();
+        return CommandLineTable(System);
     }
     void SelectScheme(const char* Name) const {
         Scheme()->setCurrentIndex(Scheme()->findText(Q(Name)));
@@ -417,6 +465,25 @@ TEST_F(OwnSystem, TheSchemeChangesTheValuesAndIsWrittenIntoTheText) {
     EXPECT_TRUE(Editor()->toPlainText().endsWith("method = from-half\n"));
 }
 
+// Each scheme's name is shown whole in the box, not cut at its edge (the window's first size on a
+// 1280 x 1024 screen is the test app_own_fit_1280x1024).
+TEST_F(OwnSystem, TheSchemeBoxShowsEveryItemWhole) {
+    W->show();
+    Pump();
+    QComboBox* Box = Scheme();
+    const QFontMetrics Metrics = Box->fontMetrics();
+    for (int I = 0; I < Box->count(); ++I) {
+        QStyleOptionComboBox Option;
+        Option.initFrom(Box);
+        Option.frame = Box->hasFrame();
+        Option.currentText = Box->itemText(I);
+        const QRect Field = Box->style()->subControlRect(QStyle::CC_ComboBox, &Option,
+                                                         QStyle::SC_ComboBoxEditField, Box);
+        EXPECT_LE(Metrics.horizontalAdvance(Box->itemText(I)), Field.width())
+            << S(Box->itemText(I));
+    }
+}
+
 TEST_F(OwnSystem, TheSavedTableIsWhatTheCommandLinePrints) {
     Box(OwnToLabel)->setText("20");
     Solve();
@@ -426,20 +493,89 @@ TEST_F(OwnSystem, TheSavedTableIsWhatTheCommandLinePrints) {
     MenuItem(W, OwnSaveAsItem)->trigger();
     PickFile(Csv);
     QTest::mouseClick(Named<QPushButton>(W, OwnSaveTableButton), Qt::LeftButton);
-    SystemOptions Options;
-    Options.File = System.toStdString();
-    Options.Errors = true;
-    Options.Stats = true;
-    std::FILE* Out = std::tmpfile();
-    std::FILE* Errors = std::tmpfile();
-    ASSERT_EQ(RunSystemCommand(Options, Out, Errors), 0);
-    std::string Printed(static_cast<std::size_t>(std::ftell(Out)), '\0');
-    std::rewind(Out);
-    ASSERT_EQ(std::fread(Printed.data(), 1, Printed.size(), Out), Printed.size());
-    std::fclose(Out);
-    std::fclose(Errors);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !W->SavingTable(); }, 20000));
+    const std::string Printed = CommandLineTable(System);
     EXPECT_EQ(FileText(Csv), Printed);
     EXPECT_EQ(std::count(Printed.begin(), Printed.end(), '\n'), 22);  // header, x0, 1 ... 20
+    EXPECT_EQ(Named<QLabel>(W, OwnSaveTableButton)->text(),
+              QString::fromStdString(OwnTableSaved(S(Csv))));
+}
+
+// A big table is made and written on a thread of its own: the window repaints all along, the
+// line under the results says the save is under way and then that it is done, and a second
+// save meanwhile is not started; the file is the command line's table.
+TEST_F(OwnSystem, ABigTableIsSavedWhileTheWindowRepaints) {
+    const QString Csv = Files.filePath("table.csv");
+    const QString Second = Files.filePath("second.csv");
+    const std::string Printed = SolveABigTable(Files.filePath("system.txt"));
+    auto* Status = Named<QLabel>(W, OwnSaveTableButton);
+    auto* Button = Named<QPushButton>(W, OwnSaveTableButton);
+
+    W->findChild<QTabWidget*>()->setCurrentIndex(0);
+    QWidget* Area = Table()->viewport();
+    PaintWatch Watch;
+    Area->installEventFilter(&Watch);
+    QTimer Ask;
+    QObject::connect(&Ask, &QTimer::timeout, Area, [Area] { Area->update(); });
+    Ask.start(20);
+    QElapsedTimer Clock;
+    Clock.start();
+    PickFile(Csv);
+    QTest::mouseClick(Button, Qt::LeftButton);
+    const qint64 Returned = Clock.elapsed();
+    EXPECT_TRUE(W->SavingTable());
+    EXPECT_FALSE(Button->isEnabled());
+    EXPECT_EQ(Status->text(), QString::fromStdString(OwnTableSaving(S(Csv))));
+    W->SaveTableInBackground(Second);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !W->SavingTable(); }, 60000));
+    const qint64 Saved = Clock.elapsed();
+    Pump();
+    Area->removeEventFilter(&Watch);
+    Ask.stop();
+    std::printf(
+        "the click returned in %lld ms, the save took %lld ms: %d repaints meanwhile, "
+        "the longest gap %lld ms\n",
+        static_cast<long long>(Returned), static_cast<long long>(Saved), Watch.Paints,
+        static_cast<long long>(Watch.LongestGap));
+    EXPECT_LT(Returned, 100);
+    EXPECT_GE(Watch.Paints, Saved / 100);
+    EXPECT_LT(Watch.LongestGap, 100);
+    EXPECT_TRUE(Button->isEnabled());
+    EXPECT_EQ(Status->text(), QString::fromStdString(OwnTableSaved(S(Csv))));
+    EXPECT_FALSE(QFile::exists(Second));
+    EXPECT_EQ(FileText(Csv), Printed);
+}
+
+// Решить on another text during a save neither waits for it nor changes what it writes.
+TEST_F(OwnSystem, ARunDuringASaveLeavesItsTableAlone) {
+    const QString Csv = Files.filePath("table.csv");
+    const std::string Printed = SolveABigTable(Files.filePath("system.txt"));
+    W->SaveTableInBackground(Csv);
+    ASSERT_TRUE(W->SavingTable());
+    Box(OwnToLabel)->setText("10");
+    QTest::mouseClick(Named<QPushButton>(W, OwnSolveButton), Qt::LeftButton);
+    EXPECT_TRUE(W->Running());
+    WaitForTheEnd();
+    EXPECT_EQ(Table()->model()->rowCount(), 50'001);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !W->SavingTable(); }, 60000));
+    EXPECT_EQ(FileText(Csv), Printed);
+}
+
+// A save that fails says so under the results, as the message box does.
+TEST_F(OwnSystem, ATableSaveThatFailsSaysWhy) {
+    Solve();
+    const QString Missing = Files.filePath("none/table.csv");
+    std::string Said;
+    WhenModalOf<QMessageBox>([&Said](QMessageBox* Box) {
+        Said = S(Box->text());
+        Box->close();
+    });
+    W->SaveTableInBackground(Missing);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !W->SavingTable(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&Said] { return !Said.empty(); }, 20000));
+    const std::string Expected = OwnSaveFailed(S(Missing), "нет такого файла или папки");
+    EXPECT_EQ(Said, Expected);
+    EXPECT_EQ(S(Named<QLabel>(W, OwnSaveTableButton)->text()), Expected);
 }
 
 // The lines of a plot, and its marks (series drawn as markers alone), in order.
@@ -1255,21 +1391,7 @@ TEST_F(OwnSystem, TheWindowRepaintsWhileALongRunGoesOn) {
     MakeALongRun();
     W->findChild<QTabWidget*>()->setCurrentIndex(0);  // the table in view
     QWidget* Area = Table()->viewport();
-    struct TPaintWatch : QObject {
-        QElapsedTimer Clock;
-        qint64 Last = -1, LongestGap = 0;
-        int Paints = 0;
-        bool eventFilter(QObject*, QEvent* E) override {
-            if (E->type() == QEvent::Paint) {
-                const qint64 Now = Clock.elapsed();
-                if (Last >= 0) LongestGap = std::max(LongestGap, Now - Last);
-                Last = Now;
-                ++Paints;
-            }
-            return false;
-        }
-    } Watch;
-    Watch.Clock.start();
+    PaintWatch Watch;
     Area->installEventFilter(&Watch);
     QTimer Ask;
     QObject::connect(&Ask, &QTimer::timeout, Area, [Area] { Area->update(); });

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The own-system window's run and study on their threads, on a real X server (Xvfb) rather than
 # the widget tests' offscreen platform: the window repaints within 100 ms all through a long
-# run, and every way out of the progress window ends a run or a study within a second.
+# run and a big table's save, and every way out of the progress window ends a run or a study within a second.
 # Usage: own_system_threads.sh TEST_APP. Exit 77 (skipped) without Xvfb.
 set -euo pipefail
 tests=$1
@@ -15,4 +15,4 @@ start_xvfb "$work" 200 || { echo "Xvfb did not start"; exit 1; }
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 mkdir -p "$HOME"
 QT_QPA_PLATFORM=xcb timeout 180 "$tests" \
-    --gtest_filter='OwnSystem.TheWindowRepaintsWhileALongRunGoesOn:Ways/OwnSystemCancel.*:OwnSystem.ClosingDuringARunIsSafe'
+    --gtest_filter='OwnSystem.TheWindowRepaintsWhileALongRunGoesOn:OwnSystem.ABigTableIsSavedWhileTheWindowRepaints:Ways/OwnSystemCancel.*:OwnSystem.ClosingDuringARunIsSafe'

@@ -124,7 +124,8 @@ protected:
 
 TOwnSystemWindow::TOwnSystemWindow(QWidget* Parent)
     : QMainWindow(Parent),
-      Results_(std::make_unique<OwnResults>()),
+      Results_(std::make_shared<OwnResults>()),
+      Saving_(std::make_unique<TOwnWork>(this)),
       Work_(std::make_unique<TOwnWork>(this)) {
     setObjectName(QStringLiteral("OwnSystemWindow"));
     setAccessibleName(Q(OwnWindowTitle));
@@ -191,14 +192,17 @@ QWidget* TOwnSystemWindow::MakeEditorSide() {
     Scheme_->addItem(Q(OwnSchemeFromHalf));
     Scheme_->addItem(Q(OwnSchemeFromStart));
     Scheme_->setAccessibleName(Plain(OwnSchemeLabel));
-    // Narrower than its longest item (the list itself shows it whole), so the table has room.
-    Scheme_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    Scheme_->setMinimumContentsLength(18);
+    // As wide as its longest item, which it shows whole; under its label, the row's whole
+    // width, so the editor's side stays narrow and the table keeps its room.
+    Scheme_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    auto* SchemeLabel = new QLabel(Q(OwnSchemeLabel));
+    SchemeLabel->setBuddy(Scheme_);
     Form->addRow(Q(OwnEpsLabel), Eps_);
     Form->addRow(Q(OwnHMinLabel), HMin_);
     Form->addRow(Q(OwnToLabel), To_);
     Form->addRow(Q(OwnEveryLabel), Every_);
-    Form->addRow(Q(OwnSchemeLabel), Scheme_);
+    Form->addRow(SchemeLabel);
+    Form->addRow(Scheme_);
     Layout->addLayout(Form);
     // Not a setting of the text: the proof is a run of its own, asked for at Решить.
     Prove_ = new QCheckBox(Q(OwnProveLabel));
@@ -276,9 +280,9 @@ QWidget* TOwnSystemWindow::MakeResultsSide() {
     TableLayout->addWidget(Table_, 1);
     auto* TableButtons = new QHBoxLayout();
     QPushButton* Copy = Button(OwnCopyButton);
-    QPushButton* SaveCsv = Button(OwnSaveTableButton);
+    SaveTable_ = Button(OwnSaveTableButton);
     TableButtons->addWidget(Copy);
-    TableButtons->addWidget(SaveCsv);
+    TableButtons->addWidget(SaveTable_);
     TableButtons->addStretch(1);
     TableLayout->addLayout(TableButtons);
     connect(Copy, &QPushButton::clicked, this, [this] { CopyTable(); });
@@ -286,7 +290,7 @@ QWidget* TOwnSystemWindow::MakeResultsSide() {
     auto* CopyKeys = new QShortcut(QKeySequence::Copy, Table_);
     CopyKeys->setContext(Qt::WidgetShortcut);
     connect(CopyKeys, &QShortcut::activated, this, [this] { CopyTable(); });
-    connect(SaveCsv, &QPushButton::clicked, this, [this] { SaveTable(); });
+    connect(SaveTable_, &QPushButton::clicked, this, [this] { SaveTable(); });
     Tabs_->addTab(TablePage, Q(OwnTableTab));
 
     const auto PlotPage = [this](TPlotView* View, QLayout* Above) {
@@ -371,9 +375,15 @@ QWidget* TOwnSystemWindow::MakeResultsSide() {
     Stale_->setAccessibleName(Q(OwnStaleResults));
     Stale_->setStyleSheet(QStringLiteral("color: #8a5a00; font-style: italic;"));
     Stale_->hide();
+    SaveStatus_ = new QLabel();
+    SaveStatus_->setAccessibleName(Q(OwnSaveTableButton));
+    SaveStatus_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long file name is cut here (the tooltip has all of it) rather than widen the window.
+    SaveStatus_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Under->addWidget(Summary_);
     Under->addWidget(Stale_);
-    Under->addStretch(1);
+    Under->addSpacing(Summary_->fontMetrics().averageCharWidth() * 3);
+    Under->addWidget(SaveStatus_, 1);
     Layout->addLayout(Under);
     return Side;
 }
@@ -563,20 +573,20 @@ void TOwnSystemWindow::Solve() {
     Check_->stop();
     if (!PlanFromWindow(Plan)) {
         // Nothing shown may pass for the results of the text that failed.
-        *Results_ = OwnResults();
-        ShowResults();
+        ShowNewResults(OwnResults());
         Summary_->clear();
         Stale_->hide();
         return;
     }
     const bool Prove = Prove_->isChecked();
     Stale_->hide();
+    // What an earlier save said is of the table now replaced; a save under way says its end.
+    if (!SavingTable()) ShowSaveStatus(QString(), false);
     Clock_.start();
     const std::size_t Rows = Plan.Points.size() + 1;
     Stride_ = Rows / MostPointsDrawn + 1;
-    *Results_ = OwnResults(Plan.System, true, Prove);
     Passes_.reset();
-    ShowResults();
+    ShowNewResults(OwnResults(Plan.System, true, Prove));
     Summary_->clear();
     StartWork(Q(ProgressCaption), static_cast<int>(Plan.Points.size()), QString());
     const double From = double(Plan.Settings.X0), To = double(Plan.Points.back());
@@ -751,6 +761,14 @@ void TOwnSystemWindow::RunEnded(const QString& Stopped, const QString& NotProven
         ShowMessage(NotProven, false);
 }
 
+void TOwnSystemWindow::ShowNewResults(OwnResults Fresh) {
+    // A new value, never the old one overwritten: a table being saved may still be reading it.
+    // The old one goes once the table shows the new one, not while it still points at it.
+    const std::shared_ptr<OwnResults> Old = std::move(Results_);
+    Results_ = std::make_shared<OwnResults>(std::move(Fresh));
+    ShowResults();
+}
+
 void TOwnSystemWindow::ShowResults() {
     Model_->SetResults(Results_.get());
     FitColumns();
@@ -906,10 +924,47 @@ std::string TOwnSystemWindow::SaveTableTo(const QString& FileName) const {
 }
 
 void TOwnSystemWindow::SaveTable() {
+    if (SavingTable() || Running()) return;
     const QString Name = AskFileName(true, Q(OwnTableFilter), QStringLiteral("csv"));
-    if (Name.isEmpty()) return;
-    if (const std::string Refusal = SaveTableTo(Name); !Refusal.empty())
-        QMessageBox::warning(this, Q(OwnWindowTitle), Q(OwnSaveFailed(S(Name), Refusal)));
+    if (!Name.isEmpty()) SaveTableInBackground(Name);
+}
+
+bool TOwnSystemWindow::SavingTable() const {
+    return Saving_->Running();
+}
+
+// A table of a million points is hundreds of megabytes of text, seconds to make and write: it
+// is made and written on the save's thread from the results as they are now. A Решить meanwhile
+// makes results of its own (Solve), so these stay as they were until the file is written.
+void TOwnSystemWindow::SaveTableInBackground(const QString& FileName) {
+    // During a run the table still grows (and the progress window keeps the button out of
+    // reach): nothing is saved then.
+    if (SavingTable() || Running()) return;
+    SaveTable_->setEnabled(false);
+    ShowSaveStatus(Q(OwnTableSaving(S(FileName))), false);
+    Saving_->Start(
+        [this, FileName, Table = std::shared_ptr<const OwnResults>(Results_)](TOwnWork& Work) {
+            std::string Refusal = WriteOwnSystemFile(FileName, OwnTableText(*Table)).Refusal;
+            Work.Post(
+                [this, FileName, Refusal = std::move(Refusal)] { TableSaved(FileName, Refusal); });
+        },
+        [this] { SaveTable_->setEnabled(true); });
+}
+
+void TOwnSystemWindow::TableSaved(const QString& FileName, const std::string& Refusal) {
+    if (Refusal.empty()) {
+        ShowSaveStatus(Q(OwnTableSaved(S(FileName))), false);
+        return;
+    }
+    const QString Failed = Q(OwnSaveFailed(S(FileName), Refusal));
+    ShowSaveStatus(Failed, true);
+    QMessageBox::warning(this, Q(OwnWindowTitle), Failed);
+}
+
+void TOwnSystemWindow::ShowSaveStatus(const QString& Text, bool Error) {
+    SaveStatus_->setStyleSheet(Error ? QStringLiteral("color: #a00000;") : QString());
+    SaveStatus_->setText(Text);
+    SaveStatus_->setToolTip(Text);
 }
 
 void TOwnSystemWindow::CopyTable() {

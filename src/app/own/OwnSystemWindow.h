@@ -49,8 +49,14 @@ public:
     // is written in place and does not become the window's file. False (with a message box
     // naming the cause) when nothing was saved.
     bool SaveTo(const QString& FileName);
-    // "" when saved, else the cause.
+    // "" when saved, else the cause; written here, on the caller's thread.
     std::string SaveTableTo(const QString& FileName) const;
+    // Сохранить таблицу…, as the button does it: the table shown written to FileName on a
+    // thread of its own, the line under the results saying so and then how it went. Nothing
+    // happens while a table is being saved or a run is under way.
+    void SaveTableInBackground(const QString& FileName);
+    // Whether a table is being saved.
+    bool SavingTable() const;
     // True when nothing is unsaved, or the user saved or chose to discard it.
     bool MayDiscard();
 
@@ -123,6 +129,8 @@ private:
     OwnBoxes BoxesShown() const;
     void ShowMessage(const QString& Text, bool Error);
     void ShowResults();
+    // Fresh becomes the results shown (Results_), the old ones left to whoever shares them.
+    void ShowNewResults(OwnResults Fresh);
     void DrawCurves();
     void DrawPhase();
     void UpdateTitle();
@@ -130,6 +138,8 @@ private:
     bool Save();
     bool SaveAs();
     void SaveTable();
+    void TableSaved(const QString& FileName, const std::string& Refusal);
+    void ShowSaveStatus(const QString& Text, bool Error);
     void CopyTable();
     void SavePlot(TPlotView* View);
     QString AskFileName(bool Saving, const QString& Filter, const QString& Suffix);
@@ -148,6 +158,8 @@ private:
     TResultsModel* Model_;
     QLabel* Summary_;
     QLabel* Stale_;
+    QLabel* SaveStatus_;  // the table's save: under way, done or failed
+    QPushButton* SaveTable_;
     QTimer* Check_;           // the pause in typing
     bool Rewriting_ = false;  // Решить writes the boxes into the text
     TPlotView* Curves_;
@@ -159,12 +171,14 @@ private:
     TPlotView* Study_;
     QPushButton* StudyButton_;
     QMenu* Examples_;
-    std::unique_ptr<OwnResults> Results_;
+    // Replaced whole by each Решить and grown only by its run, so a save shares it unchanged.
+    std::shared_ptr<OwnResults> Results_;
     std::shared_ptr<const PlotPasses> Passes_;  // the last run's, once it is over
     std::size_t Stride_ = 1;                    // every Stride_-th row is drawn
     QElapsedTimer Clock_;                       // from Решить
     QProgressDialog* Progress_ = nullptr;
     QProgressBar* ProgressBar_ = nullptr;  // Progress_'s
+    std::unique_ptr<TOwnWork> Saving_;     // the table's save, finished before the rest goes
     std::unique_ptr<TOwnWork> Work_;       // last: its thread is waited for before the rest goes
     OwnBoxes TextBoxes_;                   // the settings the text gave when last read
     QString FileName_;
