@@ -35,6 +35,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QUrl>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QValueAxis>
 #include <QtCharts/QXYSeries>
@@ -668,6 +669,68 @@ TEST(OwnPlots, TheStudysFourLinesDifferAndAMissingSlopeSaysWhy) {
     }
     EXPECT_EQ(Colours.size(), 4u);
     EXPECT_EQ(View.chart()->legend()->markerShape(), QLegend::MarkerShapeFromSeries);
+}
+
+// A run far longer than the cap: each error line and each proven bound's line keeps at most the
+// cap of points, from its first drawn row to its last, every point one of the rows', with each
+// spike and dip of the error still on it.
+TEST(OwnPlots, ALongRunsErrorsAndProvenBoundsAreThinnedToTheCapKeepingEachPeak) {
+    constexpr std::size_t N = 2, Rows = 3 * PlotPassesCap + 1;
+    constexpr std::size_t Spike = 31'336, Dip = 4'711, Unproven = 10;
+    OwnResults R({"y", "z"});
+    R.Proven = true;
+    R.X.resize(Rows);
+    R.Values.assign(Rows * N, 0);
+    R.Stats.resize(Rows);
+    R.Accuracy.resize(Rows * N);
+    R.Boxes.resize(Rows * N);
+    R.HasBoxes.assign(Rows, 1);
+    for (std::size_t K = 0; K < Rows; ++K) {
+        R.X[K] = Extended(K) / 100;
+        for (std::size_t V = 0; V < N; ++V) {
+            Extended E = 1e-10L * (2 + std::sin(double(K) / 37 + double(V)));
+            if (K == Spike + V) E = 1e-3L;
+            if (K == Dip + V) E = 1e-20L;
+            // z's estimate unreliable at every third row: left out, as before thinning.
+            R.Accuracy[K * N + V] = {V == 0 || K % 3 != 0, E, 10};
+            R.Boxes[K * N + V] = {-2 * E, E};
+        }
+    }
+    for (std::size_t K = 0; K < Unproven; ++K) R.HasBoxes[K] = 0;
+    TPlotView View(QStringLiteral("errors"), QString());
+    DrawErrors(&View, R);
+    const std::vector<QXYSeries*> Drawn = Lines(&View);
+    ASSERT_EQ(Drawn.size(), 2 * N);
+    for (std::size_t S = 0; S < Drawn.size(); ++S) {
+        const std::size_t V = S % N;
+        const bool Bound = S >= N;
+        const auto Y = [&](std::size_t K) {
+            return Bound ? OwnProvenErrorBound(R.Row(K)[V], R.BoxesOf(K) + V)
+                         : double(R.RowAccuracy(K)[V].Error);
+        };
+        const QList<QPointF> Points = Drawn[S]->points();
+        ASSERT_LE(Points.size(), static_cast<qsizetype>(PlotPassesCap)) << S;
+        ASSERT_GT(Points.size(), static_cast<qsizetype>(PlotPassesCap / 4)) << S;
+        const std::size_t First = Bound ? Unproven : 1;
+        const std::size_t Last = Bound || V == 0 ? Rows - 1 : Rows - 2;  // (Rows - 1) % 3 == 0
+        EXPECT_EQ(Points.front(), QPointF(double(R.X[First]), Y(First))) << S;
+        EXPECT_EQ(Points.back(), QPointF(double(R.X[Last]), Y(Last))) << S;
+        double Low = Points.front().y(), High = Low;
+        for (qsizetype I = 0; I < Points.size(); ++I) {
+            const std::size_t K = static_cast<std::size_t>(std::llround(Points[I].x() * 100));
+            ASSERT_EQ(Points[I], QPointF(double(R.X[K]), Y(K))) << S << " " << I;
+            if (!Bound && V == 1) {
+                ASSERT_NE(K % 3, 0u) << "an unreliable estimate drawn";
+            }
+            if (I > 0) {
+                ASSERT_GT(Points[I].x(), Points[I - 1].x()) << S;
+            }
+            Low = std::min(Low, Points[I].y());
+            High = std::max(High, Points[I].y());
+        }
+        EXPECT_EQ(High, Y(Spike + V)) << S;
+        EXPECT_EQ(Low, Y(Dip + V)) << S;
+    }
 }
 
 // The slope of a line's name, "учебная, шаг: наклон -2,98".
