@@ -69,6 +69,7 @@
 #include "ProgressText.h"
 #include "OwnSystemWindow.h"
 #include "PlotPasses.h"
+#include "PlotTicks.h"
 #include "PlotView.h"
 #include "RealToText.h"
 #include "SystemTableText.h"
@@ -624,6 +625,60 @@ TEST_F(OwnSystem, TheErrorAndTheStepAgainstXAndEveryPlotSavedAsPngAndSvg) {
     EXPECT_GT(W->Passes()->ShortLeftOut(), 0u);
     for (const QPointF& P : Lines(Steps)[0]->points()) ASSERT_GE(P.y(), 0.001 * (1 - 1e-12));
     EXPECT_GE(Steps->chart()->axes(Qt::Vertical).first()->property("min").toDouble(), 1e-4);
+}
+
+// The labels beside a plot's logarithmic axis (Side): each power of its base in the range
+// shown, at that power, in the program's number form; the axis's own labels hidden.
+void ExpectLogLabelsInProgramForm(TPlotView* View, Qt::Orientation Side, const QString& Title) {
+    QLogValueAxis* Log = nullptr;
+    QCategoryAxis* Labels = nullptr;
+    for (QAbstractAxis* A : View->chart()->axes(Side)) {
+        if (!Log) Log = qobject_cast<QLogValueAxis*>(A);
+        if (!Labels) Labels = qobject_cast<QCategoryAxis*>(A);
+    }
+    ASSERT_TRUE(Log && Labels) << View->accessibleName().toStdString();
+    EXPECT_FALSE(Log->labelsVisible());
+    EXPECT_EQ(Labels->titleText(), Title);
+    EXPECT_NEAR(Labels->min(), std::log10(Log->min()), 1e-12);
+    EXPECT_NEAR(Labels->max(), std::log10(Log->max()), 1e-12);
+    const int Base = static_cast<int>(Log->base());
+    const double Unit = std::log10(double(Base));
+    QStringList Expected;
+    for (double P = std::ceil(std::log10(Log->min()) / Unit - 1e-9);
+         P <= std::floor(std::log10(Log->max()) / Unit + 1e-9); ++P) {
+        Expected.append(QString::fromStdString(LogTickLabel(Base, static_cast<int>(P)))
+                            .replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator())));
+        EXPECT_NEAR(Labels->endValue(Expected.back()), P * Unit, 1e-12);
+    }
+    EXPECT_FALSE(Expected.isEmpty());
+    EXPECT_EQ(Labels->categoriesLabels(), Expected);
+    for (const QString& L : Expected) {
+        EXPECT_FALSE(L.contains(QLatin1Char('+'))) << L.toStdString();
+        EXPECT_FALSE(L.contains(QLatin1String("E0")) && L != QLatin1String("1E0"))
+            << L.toStdString();
+        EXPECT_FALSE(L.contains(QLatin1String("E-0"))) << L.toStdString();
+    }
+}
+
+TEST_F(OwnSystem, TheLogarithmicAxesAreLabelledInTheProgramsNumberFormThroughZoomAndPan) {
+    Solve();
+    auto* Errors = Named<TPlotView>(W, OwnErrorName);
+    auto* Steps = Named<TPlotView>(W, OwnStepName);
+    ExpectLogLabelsInProgramForm(Errors, Qt::Vertical, Q(OwnErrorAxis));
+    ExpectLogLabelsInProgramForm(Steps, Qt::Vertical, Q(OwnStepAxis));
+    // Zoomed out and panned, the labels follow the range shown, more decades in it.
+    const int Before = static_cast<int>(
+        qobject_cast<QCategoryAxis*>(Errors->chart()->axes(Qt::Vertical).last())->count());
+    for (int K = 0; K < 4; ++K) QTest::keyClick(Errors, Qt::Key_Minus);
+    QTest::keyClick(Errors, Qt::Key_Up);
+    ExpectLogLabelsInProgramForm(Errors, Qt::Vertical, Q(OwnErrorAxis));
+    EXPECT_GT(qobject_cast<QCategoryAxis*>(Errors->chart()->axes(Qt::Vertical).last())->count(),
+              Before);
+    // Drawn again, the axis is made anew with its labels beside it once.
+    QTest::keyClick(Errors, Qt::Key_0);
+    Solve();
+    EXPECT_EQ(Errors->chart()->axes(Qt::Vertical).size(), 2);
+    ExpectLogLabelsInProgramForm(Errors, Qt::Vertical, Q(OwnErrorAxis));
 }
 
 TEST_F(OwnSystem, ALongRunIsThinnedOnlyAboveTheCapAndKeepsItsPeaks) {
