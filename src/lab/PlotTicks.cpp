@@ -73,6 +73,12 @@ std::string LogTickLabel(int Base, int Power) {
     return ProgramExponent(Text);
 }
 
+int LogLabelStride(int Powers) {
+    for (int Stride = 1;; Stride *= 10)
+        for (const int M : {1, 2, 5})
+            if ((Powers + M * Stride - 1) / (M * Stride) <= LogLabelsAtMost) return M * Stride;
+}
+
 std::string PlotLabelFormat(const PlotAxis& Axis) {
     const double Largest = std::max(std::abs(Axis.Low), std::abs(Axis.High));
     if (Largest < 1e6 && Axis.Decimals <= 5) return "%." + std::to_string(Axis.Decimals) + "f";

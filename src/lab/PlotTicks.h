@@ -34,6 +34,11 @@ PlotLogAxis LogPlotAxis(double DataLow, double DataHigh);
 // "9.54E-7", "1024" for two (3 significant digits below one, whole numbers above); with a
 // point, which the caller turns into the program's separator.
 std::string LogTickLabel(int Base, int Power);
+// Of the powers on a logarithmic axis, only those divisible by this stride (1, 2, 5, 10, 20 ...)
+// are labelled, so that at most LogLabelsAtMost are: a run's error falling through 60 decades
+// keeps readable labels rather than a column of elided ones. The grid keeps every power.
+inline constexpr int LogLabelsAtMost = 12;
+int LogLabelStride(int Powers);
 
 // The printf format of an axis's tick labels: "%.2f" with Decimals digits, or "%.3g" with as
 // many significant digits as the ticks need where fixed digits would be too many or too long

@@ -629,7 +629,8 @@ TEST_F(OwnSystem, TheErrorAndTheStepAgainstXAndEveryPlotSavedAsPngAndSvg) {
 
 // The labels beside a plot's logarithmic axis (Side): each power of its base in the range
 // shown, at that power, in the program's number form; the axis's own labels hidden.
-void ExpectLogLabelsInProgramForm(TPlotView* View, Qt::Orientation Side, const QString& Title) {
+void ExpectLogLabelsInProgramForm(TPlotView* View, Qt::Orientation Side, const QString& Title,
+                                  int ExpectedStride = 1) {
     QLogValueAxis* Log = nullptr;
     QCategoryAxis* Labels = nullptr;
     for (QAbstractAxis* A : View->chart()->axes(Side)) {
@@ -644,9 +645,13 @@ void ExpectLogLabelsInProgramForm(TPlotView* View, Qt::Orientation Side, const Q
     const int Base = static_cast<int>(Log->base());
     const double Unit = std::log10(double(Base));
     QStringList Expected;
-    for (double P = std::ceil(std::log10(Log->min()) / Unit - 1e-9);
-         P <= std::floor(std::log10(Log->max()) / Unit + 1e-9); ++P) {
-        Expected.append(QString::fromStdString(LogTickLabel(Base, static_cast<int>(P)))
+    const int First = static_cast<int>(std::ceil(std::log10(Log->min()) / Unit - 1e-9));
+    const int Last = static_cast<int>(std::floor(std::log10(Log->max()) / Unit + 1e-9));
+    const int Stride = LogLabelStride(Last - First + 1);
+    EXPECT_EQ(Stride, ExpectedStride) << View->accessibleName().toStdString();
+    for (int P = First; P <= Last; ++P) {
+        if (P % Stride != 0) continue;
+        Expected.append(QString::fromStdString(LogTickLabel(Base, P))
                             .replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator())));
         EXPECT_NEAR(Labels->endValue(Expected.back()), P * Unit, 1e-12);
     }
@@ -786,6 +791,8 @@ TEST(OwnPlots, ALongRunsErrorsAndProvenBoundsAreThinnedToTheCapKeepingEachPeak) 
         EXPECT_EQ(High, Y(Spike + V)) << S;
         EXPECT_EQ(Low, Y(Dip + V)) << S;
     }
+    // 1E-20 to 1E-3 (2E-3 the bound): 18 decades, every second one labelled.
+    ExpectLogLabelsInProgramForm(&View, Qt::Vertical, Q(OwnErrorAxis), 2);
 }
 
 // The slope of a line's name, "учебная, шаг: наклон -2,98".

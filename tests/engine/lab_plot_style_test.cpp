@@ -131,6 +131,14 @@ TEST(PlotAxes, ZoomedTicksFollowTheRangeAndALogAxisTakesWholeDecadesOrOctaves) {
     }
 }
 
+TEST(PlotAxes, ALogAxisLabelsAtMostTwelvePowersEveryFirstSecondFifthOrTenth) {
+    const struct {
+        int Powers, Stride;
+    } Cases[] = {{1, 1},  {12, 1},  {13, 2},   {24, 2},   {25, 5},
+                 {60, 5}, {61, 10}, {120, 10}, {121, 20}, {4933, 500}};
+    for (const auto& C : Cases) EXPECT_EQ(LogLabelStride(C.Powers), C.Stride) << C.Powers;
+}
+
 TEST(StudySlopes, AMissingSlopeSaysWhyInOneWordingForTheLinesAndTheLegend) {
     std::vector<StudyResult> Results;
     const StudyCase Step{Sweep::Step, Scheme::FromHalf, 0, 0};

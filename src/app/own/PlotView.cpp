@@ -24,7 +24,8 @@
 
 namespace {
 
-// The labels of a logarithmic axis at the powers of its base in the range shown.
+// The labels of a logarithmic axis at the powers of its base in the range shown (every
+// LogLabelStride-th of them).
 void FillLogLabels(QCategoryAxis* Labels, const QLogValueAxis* Axis) {
     for (const QString& Label : Labels->categoriesLabels()) Labels->remove(Label);
     const double Low = std::log10(Axis->min()), High = std::log10(Axis->max());
@@ -32,10 +33,14 @@ void FillLogLabels(QCategoryAxis* Labels, const QLogValueAxis* Axis) {
     const double Unit = std::log10(double(Base));
     Labels->setStartValue(Low);
     const QChar Separator = QLatin1Char(DecimalSeparator());
-    for (double P = std::ceil(Low / Unit - 1e-9); P <= std::floor(High / Unit + 1e-9); ++P)
-        Labels->append(QString::fromStdString(LogTickLabel(Base, static_cast<int>(P)))
-                           .replace(QLatin1Char('.'), Separator),
-                       P * Unit);
+    const int First = static_cast<int>(std::ceil(Low / Unit - 1e-9));
+    const int Last = static_cast<int>(std::floor(High / Unit + 1e-9));
+    const int Stride = LogLabelStride(Last - First + 1);
+    for (int P = First; P <= Last; ++P)
+        if (P % Stride == 0)
+            Labels->append(
+                QString::fromStdString(LogTickLabel(Base, P)).replace(QLatin1Char('.'), Separator),
+                P * Unit);
     Labels->setRange(Low, High);
 }
 
