@@ -6,6 +6,7 @@
 
 #include <QMouseEvent>
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 #include <QtGlobal>
@@ -14,6 +15,9 @@
 #include "DecimalSeparator.h"
 #include "GoLines.h"
 #include "GoProgress.h"
+#include "OwnPlots.h"
+#include "OwnRun.h"
+#include "PlotView.h"
 #include "PortraitDrawing.h"
 #include "ShownTexts.h"
 #include "Unit1.h"
@@ -130,6 +134,32 @@ void BM_PortraitPixelsOnly(benchmark::State& St) {
     }
 }
 
+// The own-system window's error plot after a run of a million output points and nine variables
+// (y1' = -y1 ... y9' = -y9 to 100 every 0,0001): its series made (/0), as the window does while
+// the tab is hidden, and made and painted (/1). Its memory shows in /usr/bin/time -v of this
+// benchmark alone.
+void BM_ErrorPlotMillionRows(benchmark::State& St) {
+    constexpr std::size_t N = 9, Rows = 1'000'001;
+    OwnResults R;
+    for (std::size_t V = 0; V < N; ++V) R.Names.push_back("y" + std::to_string(V + 1));
+    R.X.resize(Rows);
+    R.Values.assign(Rows * N, 1);
+    R.Stats.resize(Rows);
+    R.Accuracy.resize(Rows * N);
+    for (std::size_t K = 0; K < Rows; ++K) {
+        R.X[K] = Extended(K) / 10'000;
+        for (std::size_t V = 0; V < N; ++V)
+            R.Accuracy[K * N + V] = {true, Extended(1e-16 * (2 + std::sin(double(K + V) / 50))),
+                                     15};
+    }
+    TPlotView View(QStringLiteral("errors"), QString());
+    View.resize(900, 600);
+    for (auto _ : St) {
+        DrawErrors(&View, R);
+        if (St.range(0)) benchmark::DoNotOptimize(View.grab());
+    }
+}
+
 // On a shared machine the fastest repetition is the figure least disturbed by other work.
 double Fastest(const std::vector<double>& Times) {
     return Times.empty() ? 0.0 : *std::min_element(Times.begin(), Times.end());
@@ -148,6 +178,7 @@ BENCHMARK(BM_PortraitIntegrationOnly)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_PortraitPixelsOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_ErrorPlotMillionRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

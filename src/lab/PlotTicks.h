@@ -19,18 +19,26 @@ PlotAxis LinearPlotAxis(double DataLow, double DataHigh);
 PlotAxis PlotTicks(double Low, double High);
 
 // A logarithmic axis: from the power of ten at or below the smallest positive value to the one
-// at or above the largest, a tick at each power of ten, labelled "1E-06"; where that spans less
+// at or above the largest, a tick at each power of ten, labelled "1E-6"; where that spans less
 // than two decades, from the power of two at or below to the one at or above (an octave at
 // least), a tick at each, labelled with 3 significant digits, so that a step halved or doubled
 // reads as a tick. Values that are not positive and finite are left out; none gives
-// [1E-1, 1E+1].
+// [1E-1, 1E1].
 struct PlotLogAxis {
     double Low, High;
-    int Base;                 // 10 or 2
-    std::string LabelFormat;  // printf's: LogLabelFormat(Base)
+    int Base;  // 10 or 2
 };
 PlotLogAxis LogPlotAxis(double DataLow, double DataHigh);
-std::string LogLabelFormat(int Base);
+// The label of the tick at Base^Power, in the program's number form: "1E-4", "1E0", "1E2" for
+// ten (no plus, no leading zeros in the exponent, as the table writes its numbers); "0.00781",
+// "9.54E-7", "1024" for two (3 significant digits below one, whole numbers above); with a
+// point, which the caller turns into the program's separator.
+std::string LogTickLabel(int Base, int Power);
+// Of the powers on a logarithmic axis, only those divisible by this stride (1, 2, 5, 10, 20 ...)
+// are labelled, so that at most LogLabelsAtMost are: a run's error falling through 60 decades
+// keeps readable labels rather than a column of elided ones. The grid keeps every power.
+inline constexpr int LogLabelsAtMost = 12;
+int LogLabelStride(int Powers);
 
 // The printf format of an axis's tick labels: "%.2f" with Decimals digits, or "%.3g" with as
 // many significant digits as the ticks need where fixed digits would be too many or too long

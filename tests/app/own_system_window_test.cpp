@@ -36,6 +36,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QUrl>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QValueAxis>
 #include <QtCharts/QXYSeries>
@@ -69,6 +70,7 @@
 #include "ProgressText.h"
 #include "OwnSystemWindow.h"
 #include "PlotPasses.h"
+#include "PlotTicks.h"
 #include "PlotView.h"
 #include "RealToText.h"
 #include "SystemTableText.h"
@@ -761,6 +763,65 @@ TEST_F(OwnSystem, TheErrorAndTheStepAgainstXAndEveryPlotSavedAsPngAndSvg) {
     EXPECT_GE(Steps->chart()->axes(Qt::Vertical).first()->property("min").toDouble(), 1e-4);
 }
 
+// The labels beside a plot's logarithmic axis (Side): each power of its base in the range
+// shown, at that power, in the program's number form; the axis's own labels hidden.
+void ExpectLogLabelsInProgramForm(TPlotView* View, Qt::Orientation Side, const QString& Title,
+                                  int ExpectedStride = 1) {
+    QLogValueAxis* Log = nullptr;
+    QCategoryAxis* Labels = nullptr;
+    for (QAbstractAxis* A : View->chart()->axes(Side)) {
+        if (!Log) Log = qobject_cast<QLogValueAxis*>(A);
+        if (!Labels) Labels = qobject_cast<QCategoryAxis*>(A);
+    }
+    ASSERT_TRUE(Log && Labels) << View->accessibleName().toStdString();
+    EXPECT_FALSE(Log->labelsVisible());
+    EXPECT_EQ(Labels->titleText(), Title);
+    EXPECT_NEAR(Labels->min(), std::log10(Log->min()), 1e-12);
+    EXPECT_NEAR(Labels->max(), std::log10(Log->max()), 1e-12);
+    const int Base = static_cast<int>(Log->base());
+    const double Unit = std::log10(double(Base));
+    QStringList Expected;
+    const int First = static_cast<int>(std::ceil(std::log10(Log->min()) / Unit - 1e-9));
+    const int Last = static_cast<int>(std::floor(std::log10(Log->max()) / Unit + 1e-9));
+    const int Stride = LogLabelStride(Last - First + 1);
+    EXPECT_EQ(Stride, ExpectedStride) << View->accessibleName().toStdString();
+    for (int P = First; P <= Last; ++P) {
+        if (P % Stride != 0) continue;
+        Expected.append(QString::fromStdString(LogTickLabel(Base, P))
+                            .replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator())));
+        EXPECT_NEAR(Labels->endValue(Expected.back()), P * Unit, 1e-12);
+    }
+    EXPECT_FALSE(Expected.isEmpty());
+    EXPECT_EQ(Labels->categoriesLabels(), Expected);
+    for (const QString& L : Expected) {
+        EXPECT_FALSE(L.contains(QLatin1Char('+'))) << L.toStdString();
+        EXPECT_FALSE(L.contains(QLatin1String("E0")) && L != QLatin1String("1E0"))
+            << L.toStdString();
+        EXPECT_FALSE(L.contains(QLatin1String("E-0"))) << L.toStdString();
+    }
+}
+
+TEST_F(OwnSystem, TheLogarithmicAxesAreLabelledInTheProgramsNumberFormThroughZoomAndPan) {
+    Solve();
+    auto* Errors = Named<TPlotView>(W, OwnErrorName);
+    auto* Steps = Named<TPlotView>(W, OwnStepName);
+    ExpectLogLabelsInProgramForm(Errors, Qt::Vertical, Q(OwnErrorAxis));
+    ExpectLogLabelsInProgramForm(Steps, Qt::Vertical, Q(OwnStepAxis));
+    // Zoomed out and panned, the labels follow the range shown, more decades in it.
+    const int Before = static_cast<int>(
+        qobject_cast<QCategoryAxis*>(Errors->chart()->axes(Qt::Vertical).last())->count());
+    for (int K = 0; K < 4; ++K) QTest::keyClick(Errors, Qt::Key_Minus);
+    QTest::keyClick(Errors, Qt::Key_Up);
+    ExpectLogLabelsInProgramForm(Errors, Qt::Vertical, Q(OwnErrorAxis));
+    EXPECT_GT(qobject_cast<QCategoryAxis*>(Errors->chart()->axes(Qt::Vertical).last())->count(),
+              Before);
+    // Drawn again, the axis is made anew with its labels beside it once.
+    QTest::keyClick(Errors, Qt::Key_0);
+    Solve();
+    EXPECT_EQ(Errors->chart()->axes(Qt::Vertical).size(), 2);
+    ExpectLogLabelsInProgramForm(Errors, Qt::Vertical, Q(OwnErrorAxis));
+}
+
 TEST_F(OwnSystem, ALongRunIsThinnedOnlyAboveTheCapAndKeepsItsPeaks) {
     Editor()->setPlainText("y' = z\nz' = -y\ny(0) = 0\nz(0) = 1\nto = 4000\nevery = 1\n");
     Solve();
@@ -804,6 +865,70 @@ TEST(OwnPlots, TheStudysFourLinesDifferAndAMissingSlopeSaysWhy) {
     }
     EXPECT_EQ(Colours.size(), 4u);
     EXPECT_EQ(View.chart()->legend()->markerShape(), QLegend::MarkerShapeFromSeries);
+}
+
+// A run far longer than the cap: each error line and each proven bound's line keeps at most the
+// cap of points, from its first drawn row to its last, every point one of the rows', with each
+// spike and dip of the error still on it.
+TEST(OwnPlots, ALongRunsErrorsAndProvenBoundsAreThinnedToTheCapKeepingEachPeak) {
+    constexpr std::size_t N = 2, Rows = 3 * PlotPassesCap + 1;
+    constexpr std::size_t Spike = 31'336, Dip = 4'711, Unproven = 10;
+    OwnResults R({"y", "z"});
+    R.Proven = true;
+    R.X.resize(Rows);
+    R.Values.assign(Rows * N, 0);
+    R.Stats.resize(Rows);
+    R.Accuracy.resize(Rows * N);
+    R.Boxes.resize(Rows * N);
+    R.HasBoxes.assign(Rows, 1);
+    for (std::size_t K = 0; K < Rows; ++K) {
+        R.X[K] = Extended(K) / 100;
+        for (std::size_t V = 0; V < N; ++V) {
+            Extended E = 1e-10L * (2 + std::sin(double(K) / 37 + double(V)));
+            if (K == Spike + V) E = 1e-3L;
+            if (K == Dip + V) E = 1e-20L;
+            // z's estimate unreliable at every third row: left out, as before thinning.
+            R.Accuracy[K * N + V] = {V == 0 || K % 3 != 0, E, 10};
+            R.Boxes[K * N + V] = {-2 * E, E};
+        }
+    }
+    for (std::size_t K = 0; K < Unproven; ++K) R.HasBoxes[K] = 0;
+    TPlotView View(QStringLiteral("errors"), QString());
+    DrawErrors(&View, R);
+    const std::vector<QXYSeries*> Drawn = Lines(&View);
+    ASSERT_EQ(Drawn.size(), 2 * N);
+    for (std::size_t S = 0; S < Drawn.size(); ++S) {
+        const std::size_t V = S % N;
+        const bool Bound = S >= N;
+        const auto Y = [&](std::size_t K) {
+            return Bound ? OwnProvenErrorBound(R.Row(K)[V], R.BoxesOf(K) + V)
+                         : double(R.RowAccuracy(K)[V].Error);
+        };
+        const QList<QPointF> Points = Drawn[S]->points();
+        ASSERT_LE(Points.size(), static_cast<qsizetype>(PlotPassesCap)) << S;
+        ASSERT_GT(Points.size(), static_cast<qsizetype>(PlotPassesCap / 4)) << S;
+        const std::size_t First = Bound ? Unproven : 1;
+        const std::size_t Last = Bound || V == 0 ? Rows - 1 : Rows - 2;  // (Rows - 1) % 3 == 0
+        EXPECT_EQ(Points.front(), QPointF(double(R.X[First]), Y(First))) << S;
+        EXPECT_EQ(Points.back(), QPointF(double(R.X[Last]), Y(Last))) << S;
+        double Low = Points.front().y(), High = Low;
+        for (qsizetype I = 0; I < Points.size(); ++I) {
+            const std::size_t K = static_cast<std::size_t>(std::llround(Points[I].x() * 100));
+            ASSERT_EQ(Points[I], QPointF(double(R.X[K]), Y(K))) << S << " " << I;
+            if (!Bound && V == 1) {
+                ASSERT_NE(K % 3, 0u) << "an unreliable estimate drawn";
+            }
+            if (I > 0) {
+                ASSERT_GT(Points[I].x(), Points[I - 1].x()) << S;
+            }
+            Low = std::min(Low, Points[I].y());
+            High = std::max(High, Points[I].y());
+        }
+        EXPECT_EQ(High, Y(Spike + V)) << S;
+        EXPECT_EQ(Low, Y(Dip + V)) << S;
+    }
+    // 1E-20 to 1E-3 (2E-3 the bound): 18 decades, every second one labelled.
+    ExpectLogLabelsInProgramForm(&View, Qt::Vertical, Q(OwnErrorAxis), 2);
 }
 
 // The slope of a line's name, "учебная, шаг: наклон -2,98".

@@ -116,21 +116,27 @@ TEST(PlotAxes, ZoomedTicksFollowTheRangeAndALogAxisTakesWholeDecadesOrOctaves) {
     struct {
         double Low, High, ShownLow, ShownHigh;
         int Base;
-        const char* Format;
     } const Cases[] = {
-        {3e-13, 20, 1e-13, 100, 10, "%.0E"},              // the error of a run that lost its digits
-        {1e-2, 1, 1e-2, 1, 10, "%.0E"},                   // powers of ten stay themselves
-        {0.0125, 0.025, 1.0 / 128, 1.0 / 32, 2, "%.3g"},  // a step halved and doubled
-        {0.001, 0.001, 1.0 / 1024, 1.0 / 512, 2, "%.3g"},  // one step throughout
-        {0, -1, 0.1, 10, 10, "%.0E"},                      // nothing positive
+        {3e-13, 20, 1e-13, 100, 10},               // the error of a run that lost its digits
+        {1e-2, 1, 1e-2, 1, 10},                    // powers of ten stay themselves
+        {0.0125, 0.025, 1.0 / 128, 1.0 / 32, 2},   // a step halved and doubled
+        {0.001, 0.001, 1.0 / 1024, 1.0 / 512, 2},  // one step throughout
+        {0, -1, 0.1, 10, 10},                      // nothing positive
     };
     for (const auto& C : Cases) {
         const PlotLogAxis A = LogPlotAxis(C.Low, C.High);
         EXPECT_DOUBLE_EQ(A.Low, C.ShownLow) << C.Low;
         EXPECT_DOUBLE_EQ(A.High, C.ShownHigh) << C.High;
         EXPECT_EQ(A.Base, C.Base) << C.Low;
-        EXPECT_EQ(A.LabelFormat, C.Format) << C.Low;
     }
+}
+
+TEST(PlotAxes, ALogAxisLabelsAtMostTwelvePowersEveryFirstSecondFifthOrTenth) {
+    const struct {
+        int Powers, Stride;
+    } Cases[] = {{1, 1},  {12, 1},  {13, 2},   {24, 2},   {25, 5},
+                 {60, 5}, {61, 10}, {120, 10}, {121, 20}, {4933, 500}};
+    for (const auto& C : Cases) EXPECT_EQ(LogLabelStride(C.Powers), C.Stride) << C.Powers;
 }
 
 TEST(StudySlopes, AMissingSlopeSaysWhyInOneWordingForTheLinesAndTheLegend) {

@@ -78,7 +78,7 @@ TEST(PlotTicksTable, EachRangeGivesTheTableTicksAndLabels) {
                  P <= std::floor(std::log2(High) / Unit + 1e-9); ++P) {
                 const double V = A.Base == 2 ? std::exp2(P) : std::pow(10.0, P);
                 Ticks.push_back(V);
-                Labels.push_back(Printed(A.LabelFormat, V));
+                Labels.push_back(LogTickLabel(A.Base, static_cast<int>(P)));
             }
         } else {
             ASSERT_TRUE(C.Kind == "data" || C.Kind == "shown") << C.Line;

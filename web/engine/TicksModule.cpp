@@ -49,11 +49,10 @@ __attribute__((used, visibility("default"))) const char* plot_tick_label(double 
     return Label;
 }
 
-// The label of the tick at Base^Power on a logarithmic axis (LogLabelFormat).
+// The label of the tick at Base^Power on a logarithmic axis (LogTickLabel).
 __attribute__((used, visibility("default"))) const char* plot_log_label(double Base, double Power) {
-    const int B = static_cast<int>(Base);
-    const double Value = B == 2 ? std::exp2(Power) : std::pow(10.0, Power);
-    std::snprintf(Label, sizeof Label, LogLabelFormat(B).c_str(), Value);
+    const std::string Text = LogTickLabel(static_cast<int>(Base), static_cast<int>(Power));
+    std::snprintf(Label, sizeof Label, "%s", Text.c_str());
     return Label;
 }
 }

@@ -16,6 +16,7 @@
 
 #include "OwnPlotTexts.h"
 #include "OwnSystemTexts.h"
+#include "PlotPasses.h"
 #include "PlotStyle.h"
 #include "PlotView.h"
 #include "StudyFit.h"
@@ -173,6 +174,27 @@ QXYSeries* SeriesAt(TPlotView* View, qsizetype I) {
     return qobject_cast<QXYSeries*>(View->chart()->series().value(I));
 }
 
+// A line's points thinned above the drawn cap as the passes are (Trajectory's columns, each
+// keeping its smallest and largest value): a run of a million output points draws about as many
+// points as one of twenty thousand, and no spike of the error is lost.
+class ThinnedLine {
+public:
+    void Add(Extended X, Extended Y) { Kept_.Add(PassRecord{X, &Y, 0, false}); }
+    void Add(Extended X, double Y) { Add(X, Extended(Y)); }
+    QList<QPointF> Points() const {
+        const std::vector<Trajectory::Point> At = Kept_.Points();
+        const std::vector<Extended> Values = Kept_.States();
+        QList<QPointF> Points;
+        Points.reserve(static_cast<qsizetype>(At.size()));
+        for (std::size_t I = 0; I < At.size(); ++I)
+            Points.append(QPointF(double(At[I].X), double(Values[I])));
+        return Points;
+    }
+
+private:
+    Trajectory Kept_{1, PlotPassesCap};
+};
+
 void Extend(QXYSeries* Series, const QList<QPointF>& More) {
     if (!Series || More.isEmpty()) return;
     QList<QPointF> Points = Series->points();
@@ -291,11 +313,13 @@ void DrawErrors(TPlotView* View, const OwnResults& Rows) {
         const PlotLineStyle Style = PlotLine(V);
         QLineSeries* Series = Line(Q(Rows.Names[V]), Style);
         ShowMarkers(Series, Style);
+        ThinnedLine Errors;
         for (std::size_t K = 1; K < Rows.Count(); ++K) {
             const ValueAccuracy& A = Rows.RowAccuracy(K)[V];
             const double E = double(A.Error);
-            if (A.Reliable && E > 0 && std::isfinite(E)) Series->append(double(Rows.X[K]), E);
+            if (A.Reliable && E > 0 && std::isfinite(E)) Errors.Add(Rows.X[K], A.Error);
         }
+        Series->replace(Errors.Points());
         Attach(Chart, Series, X, Y);
     }
     // With a proven run, the bound it proves on each error beside the estimate, where the
@@ -305,12 +329,14 @@ void DrawErrors(TPlotView* View, const OwnResults& Rows) {
             const PlotLineStyle Style = PlotLine(Rows.Names.size() + V);
             QLineSeries* Series = Line(Q(OwnProvenBoundLine(Rows.Names[V])), Style);
             ShowMarkers(Series, Style);
+            ThinnedLine Bounds;
             for (std::size_t K = 1; K < Rows.Count(); ++K) {
                 const Interval* Boxes = Rows.BoxesOf(K);
                 const double Bound =
                     OwnProvenErrorBound(Rows.Row(K)[V], Boxes ? Boxes + V : nullptr);
-                if (!std::isnan(Bound)) Series->append(double(Rows.X[K]), Bound);
+                if (!std::isnan(Bound)) Bounds.Add(Rows.X[K], Bound);
             }
+            Series->replace(Bounds.Points());
             Attach(Chart, Series, X, Y);
         }
     View->ShowAll();

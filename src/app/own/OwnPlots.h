@@ -26,7 +26,8 @@ void DrawPhasePlane(TPlotView* View, const OwnResults& Rows, const Trajectory* S
 void AddPhaseRows(TPlotView* View, const OwnResults& Rows, std::size_t From, std::size_t Stride,
                   int A, int B);
 // One line a variable: its estimated error at each output point where it is reliable and above
-// zero.
+// zero, and with a proven run one more a variable, the bound it proves; each thinned above
+// PlotPassesCap points as the passes are, keeping every column's smallest and largest error.
 void DrawErrors(TPlotView* View, const OwnResults& Rows);
 // The accepted step of each pass (x0 has none), and the passes accepted only at the minimum
 // step as marks (a series of their own, left out when there is none).

@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 #include <QtCharts/QAbstractAxis>
 #include <QtCharts/QAbstractSeries>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QLegend>
 #include <QtCharts/QLogValueAxis>
@@ -20,6 +21,53 @@
 #include "DecimalSeparator.h"
 #include "PlotStyle.h"
 #include "PlotTicks.h"
+
+namespace {
+
+// The labels of a logarithmic axis at the powers of its base in the range shown (every
+// LogLabelStride-th of them).
+void FillLogLabels(QCategoryAxis* Labels, const QLogValueAxis* Axis) {
+    for (const QString& Label : Labels->categoriesLabels()) Labels->remove(Label);
+    const double Low = std::log10(Axis->min()), High = std::log10(Axis->max());
+    const int Base = static_cast<int>(Axis->base());
+    const double Unit = std::log10(double(Base));
+    Labels->setStartValue(Low);
+    const QChar Separator = QLatin1Char(DecimalSeparator());
+    const int First = static_cast<int>(std::ceil(Low / Unit - 1e-9));
+    const int Last = static_cast<int>(std::floor(High / Unit + 1e-9));
+    const int Stride = LogLabelStride(Last - First + 1);
+    for (int P = First; P <= Last; ++P)
+        if (P % Stride == 0)
+            Labels->append(
+                QString::fromStdString(LogTickLabel(Base, P)).replace(QLatin1Char('.'), Separator),
+                P * Unit);
+    Labels->setRange(Low, High);
+}
+
+// The toolkit's logarithmic axis writes its labels with printf's exponent ("1E+02"), and the
+// program writes its numbers "1E2" (LogTickLabel). So the logarithmic axis keeps the scale, the
+// grid and the ticks, and an axis of categories beside it, in units of log10 and attached to no
+// series, carries the labels and the title, following its range through every zoom and pan.
+void LabelInProgramForm(QChart* Chart, QLogValueAxis* Axis) {
+    auto* Labels = qobject_cast<QCategoryAxis*>(Axis->property("labels").value<QObject*>());
+    if (!Labels) {
+        Labels = new QCategoryAxis();
+        Labels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        Labels->setGridLineVisible(false);
+        Labels->setMinorGridLineVisible(false);
+        Labels->setLineVisible(false);
+        Labels->setTitleText(Axis->titleText());
+        Axis->setTitleText(QString());
+        Axis->setLabelsVisible(false);
+        Chart->addAxis(Labels, Axis->alignment());
+        Axis->setProperty("labels", QVariant::fromValue<QObject*>(Labels));
+        QObject::connect(Axis, &QLogValueAxis::rangeChanged, Labels,
+                         [Labels, Axis] { FillLogLabels(Labels, Axis); });
+    }
+    FillLogLabels(Labels, Axis);
+}
+
+}  // namespace
 
 TPlotView::TPlotView(const QString& Name, const QString& Description, QWidget* Parent)
     : QChartView(new QChart(), Parent) {
@@ -70,6 +118,8 @@ void TPlotView::ShowAll() {
     // The axes' ranges follow the series as they are now: the data's range with a small margin
     // and round ticks (PlotStyle.h).
     for (QAbstractAxis* Axis : chart()->axes()) {
+        // A logarithmic axis's labels follow it (LabelInProgramForm).
+        if (Axis->type() == QAbstractAxis::AxisTypeCategory) continue;
         const bool Log = Axis->type() == QAbstractAxis::AxisTypeLogValue;
         qreal Low = 0, High = 0;
         bool Any = false;
@@ -90,9 +140,9 @@ void TPlotView::ShowAll() {
             // a logarithm up, which 1E-2 itself can round past.
             auto* Logarithmic = qobject_cast<QLogValueAxis*>(Axis);
             Logarithmic->setBase(Range.Base);
-            Logarithmic->setLabelFormat(QString::fromStdString(Range.LabelFormat));
             Logarithmic->setMinorTickCount(Range.Base == 10 ? -1 : 0);
             Axis->setRange(Range.Low * (1 - 1e-9), Range.High * (1 + 1e-9));
+            LabelInProgramForm(chart(), Logarithmic);
         } else {
             const PlotAxis Range = Any ? LinearPlotAxis(Low, High) : LinearPlotAxis(0, 1);
             // A few fixed ticks while the range changes: the last range's tick distance over
@@ -106,7 +156,8 @@ void TPlotView::ShowAll() {
 
 void TPlotView::Retick() {
     for (QAbstractAxis* Axis : chart()->axes())
-        if (auto* Values = qobject_cast<QValueAxis*>(Axis)) {
+        if (auto* Values = qobject_cast<QValueAxis*>(Axis);
+            Values && Axis->type() == QAbstractAxis::AxisTypeValue) {
             const PlotAxis Ticks = PlotTicks(Values->min(), Values->max());
             Values->setTickType(QValueAxis::TicksDynamic);
             Values->setTickAnchor(Ticks.First);
