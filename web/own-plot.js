@@ -68,18 +68,23 @@ const OwnPlot = (() => {
 
   // A logarithmic axis, in the plot's log10 units: whole decades, or octaves where the data's
   // range [Low, High] spans less than two decades, a tick at each power of the base; the base
-  // stays the data's while zoomed or panned to Shown.
+  // stays the data's while zoomed or panned to Shown. Over many powers only those divisible by
+  // the desktop's stride are labelled (the others' label is ""), so that a label stays put
+  // while panning; the grid keeps every power.
   function logAxis(low, high, shown) {
     const [lo, hi, base] = numbers(rule.plot_log_axis(10 ** low, 10 ** high), 3);
     const [a, b] = shown || [Math.log10(lo), Math.log10(hi)];
     const unit = Math.log10(base);
     const values = [], powers = new Map();
-    for (let p = Math.ceil(a / unit - 1e-9); p <= Math.floor(b / unit + 1e-9); p++) {
+    const first = Math.ceil(a / unit - 1e-9), last = Math.floor(b / unit + 1e-9);
+    for (let p = first; p <= last; p++) {
       const v = base === 10 ? p : p * unit;
       values.push(v);
       powers.set(v, p);
     }
-    return { low: a, high: b, values, label: (v) => cString(rule.plot_log_label(base, powers.get(v))) };
+    const stride = last >= first ? rule.plot_log_stride(last - first + 1) : 1;
+    const label = (v) => (powers.get(v) % stride === 0 ? cString(rule.plot_log_label(base, powers.get(v))) : "");
+    return { low: a, high: b, values, label };
   }
 
   function range(arrays) {
@@ -186,7 +191,7 @@ const OwnPlot = (() => {
       (logarithmic ? logAxis(a, b, shown) : linearAxis(a, b, tight, shown));
     const xt = axis(log, xa, xb, xTight, view && [view.x0, view.x1]);
     const yt = axis(logY, ya, yb, false, view && [view.y0, view.y1]);
-    const text = (t, v) => t.label(v).replace(".", separator).replace("-", "−");
+    const text = (t, v) => t.label(v).replace(".", separator).replaceAll("-", "−");
     const yLabels = yt.values.map((v) => text(yt, v));
     const left = 14 + Math.max(...yLabels.map((t) => g.measureText(t).width)) + 8;
     // The legend's entries in rows above the frame, as many to a row as fit.
@@ -206,14 +211,15 @@ const OwnPlot = (() => {
     for (const v of xt.values) {
       const x = Math.round(px(v)) + 0.5;
       g.beginPath(); g.moveTo(x, top); g.lineTo(x, top + h); g.stroke();
-      g.fillText(text(xt, v), x, top + h + 5);
+      const label = text(xt, v);
+      if (label) g.fillText(label, x, top + h + 5);
     }
     g.textAlign = "right";
     g.textBaseline = "middle";
     yt.values.forEach((v, i) => {
       const y = Math.round(py(v)) + 0.5;
       g.beginPath(); g.moveTo(left, y); g.lineTo(left + w, y); g.stroke();
-      g.fillText(yLabels[i], left - 5, y);
+      if (yLabels[i]) g.fillText(yLabels[i], left - 5, y);
     });
     g.strokeStyle = "#555";
     g.strokeRect(left + 0.5, top + 0.5, w, h);

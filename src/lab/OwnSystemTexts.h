@@ -132,6 +132,9 @@ inline constexpr const char* OwnTableFilter = "Таблица CSV (*.csv)";
 // в файл table.csv…", "Таблица сохранена в файл table.csv." (a failure says OwnSaveFailed).
 std::string OwnTableSaving(const std::string& FileName);
 std::string OwnTableSaved(const std::string& FileName);
+// The same line while Копировать таблицу makes the table's text, and once it is on the clipboard.
+inline constexpr const char* OwnTableCopying = "Таблица копируется в буфер обмена…";
+inline constexpr const char* OwnTableCopied = "Таблица скопирована в буфер обмена.";
 // The status under the results: "Точек: 101, проходов: 1234, время: 0,12 с".
 std::string OwnRunSummary(long Points, unsigned long long Passes, double Seconds);
 // The run ended early: "Расчёт остановлен на x = 12: <message>".

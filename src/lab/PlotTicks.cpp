@@ -86,3 +86,11 @@ std::string PlotLabelFormat(const PlotAxis& Axis) {
         static_cast<int>(std::floor(std::log10(Largest)) - std::floor(std::log10(Axis.Step))) + 1;
     return "%." + std::to_string(std::clamp(Significant, 1, 15)) + "g";
 }
+
+std::string PlotTickLabel(const PlotAxis& Axis, double Value) {
+    // A tick a rounding away from 0 is 0, not "-0,0" or "1E-17".
+    if (std::abs(Value) < Axis.Step * 1e-9) Value = 0;
+    char Text[64];
+    std::snprintf(Text, sizeof Text, PlotLabelFormat(Axis).c_str(), Value);
+    return ProgramExponent(Text);
+}

@@ -44,3 +44,9 @@ int LogLabelStride(int Powers);
 // many significant digits as the ticks need where fixed digits would be too many or too long
 // (values of 1E6 and more, steps below 1E-5).
 std::string PlotLabelFormat(const PlotAxis& Axis);
+// The label of the tick at Value on Axis, in the program's number form: printed with
+// PlotLabelFormat, an exponent written as the table writes it ("1.5E-7", "5E6" rather than
+// printf's "1.5e-07", "5e+06"); with a point, which the caller turns into the program's
+// separator; a tick a rounding away from 0 is labelled 0. The desktop's axes and the page's
+// ticks both label with it.
+std::string PlotTickLabel(const PlotAxis& Axis, double Value);

@@ -548,6 +548,60 @@ TEST_F(OwnSystem, ABigTableIsSavedWhileTheWindowRepaints) {
     EXPECT_EQ(FileText(Csv), Printed);
 }
 
+// Копировать таблицу makes a big table's text on the save's thread as a save does: the window
+// repaints all along, the line under the results says the copy is under way and then done, a
+// save or a second copy meanwhile is not started, and the clipboard gets the command line's
+// table once, from the window's thread.
+TEST_F(OwnSystem, ABigTableIsCopiedWhileTheWindowRepaints) {
+    const QString Csv = Files.filePath("table.csv");
+    const std::string Printed = SolveABigTable(Files.filePath("system.txt"));
+    auto* Status = Named<QLabel>(W, OwnSaveTableButton);
+    auto* Copy = Named<QPushButton>(W, OwnCopyButton);
+    auto* Save = Named<QPushButton>(W, OwnSaveTableButton);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    int Changes = 0;
+    QObject::connect(QApplication::clipboard(), &QClipboard::dataChanged, W,
+                     [&Changes] { ++Changes; });
+
+    W->findChild<QTabWidget*>()->setCurrentIndex(0);
+    QWidget* Area = Table()->viewport();
+    PaintWatch Watch;
+    Area->installEventFilter(&Watch);
+    QTimer Ask;
+    QObject::connect(&Ask, &QTimer::timeout, Area, [Area] { Area->update(); });
+    Ask.start(20);
+    QElapsedTimer Clock;
+    Clock.start();
+    QTest::mouseClick(Copy, Qt::LeftButton);
+    const qint64 Returned = Clock.elapsed();
+    EXPECT_TRUE(W->SavingTable());
+    EXPECT_FALSE(Copy->isEnabled());
+    EXPECT_FALSE(Save->isEnabled());
+    EXPECT_EQ(Status->text(), Q(OwnTableCopying));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+    W->CopyTable();
+    W->SaveTableInBackground(Csv);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !W->SavingTable(); }, 60000));
+    const qint64 Copied = Clock.elapsed();
+    Pump();
+    Area->removeEventFilter(&Watch);
+    Ask.stop();
+    std::printf(
+        "the click returned in %lld ms, the copy took %lld ms: %d repaints meanwhile, "
+        "the longest gap %lld ms\n",
+        static_cast<long long>(Returned), static_cast<long long>(Copied), Watch.Paints,
+        static_cast<long long>(Watch.LongestGap));
+    EXPECT_LT(Returned, 100);
+    EXPECT_GE(Watch.Paints, Copied / 100);
+    EXPECT_LT(Watch.LongestGap, 100);
+    EXPECT_TRUE(Copy->isEnabled());
+    EXPECT_TRUE(Save->isEnabled());
+    EXPECT_EQ(Status->text(), Q(OwnTableCopied));
+    EXPECT_EQ(Changes, 1);
+    EXPECT_FALSE(QFile::exists(Csv));
+    EXPECT_EQ(S(QApplication::clipboard()->text()), Printed);
+}
+
 // Решить on another text during a save neither waits for it nor changes what it writes.
 TEST_F(OwnSystem, ARunDuringASaveLeavesItsTableAlone) {
     const QString Csv = Files.filePath("table.csv");
@@ -822,6 +876,63 @@ TEST_F(OwnSystem, TheLogarithmicAxesAreLabelledInTheProgramsNumberFormThroughZoo
     ExpectLogLabelsInProgramForm(Errors, Qt::Vertical, Q(OwnErrorAxis));
 }
 
+// The labels beside a plot's linear axis (Side): each tick of the range shown, at the tick, in
+// the program's number form ("5E6", not printf's "5e+06"); the axis's own labels hidden.
+QStringList ExpectLinearLabelsInProgramForm(TPlotView* View, Qt::Orientation Side,
+                                            const QString& Title) {
+    QValueAxis* Values = nullptr;
+    QCategoryAxis* Labels = nullptr;
+    for (QAbstractAxis* A : View->chart()->axes(Side)) {
+        if (!Values) Values = qobject_cast<QValueAxis*>(A);
+        if (!Labels) Labels = qobject_cast<QCategoryAxis*>(A);
+    }
+    EXPECT_TRUE(Values && Labels) << View->accessibleName().toStdString();
+    if (!Values || !Labels) return {};
+    EXPECT_FALSE(Values->labelsVisible());
+    EXPECT_EQ(Labels->titleText(), Title);
+    const PlotAxis Ticks = PlotTicks(Values->min(), Values->max());
+    EXPECT_DOUBLE_EQ(Values->tickAnchor(), Ticks.First);
+    EXPECT_DOUBLE_EQ(Values->tickInterval(), Ticks.Step);
+    EXPECT_DOUBLE_EQ(Labels->min(), Values->min());
+    EXPECT_DOUBLE_EQ(Labels->max(), Values->max());
+    QStringList Expected;
+    for (int K = 0; Ticks.First + K * Ticks.Step <= Ticks.High + Ticks.Step * 1e-9; ++K) {
+        const double V = Ticks.First + K * Ticks.Step;
+        Expected.append(QString::fromStdString(PlotTickLabel(Ticks, V))
+                            .replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator())));
+        EXPECT_DOUBLE_EQ(Labels->endValue(Expected.back()), V);
+    }
+    EXPECT_EQ(Labels->categoriesLabels(), Expected);
+    for (const QString& L : Expected)
+        EXPECT_FALSE(L.contains(QLatin1Char('e')) || L.contains(QLatin1Char('+')))
+            << L.toStdString();
+    return Expected;
+}
+
+TEST_F(OwnSystem, TheLinearAxesAreLabelledInTheProgramsNumberFormThroughZoomAndPan) {
+    // y from 0 to 3E7, z from -2E-7 to 0: both ends of printf's exponents.
+    Editor()->setPlainText("y' = 10000000\nz' = -1 / 10000000\ny(0) = 0\nz(0) = 0\nto = 3\n");
+    Solve();
+    auto* Curves = Named<TPlotView>(W, OwnCurvesName);
+    auto* Phase = Named<TPlotView>(W, OwnPhaseName);
+    ExpectLinearLabelsInProgramForm(Curves, Qt::Horizontal, Q(OwnXHeader));
+    EXPECT_EQ(ExpectLinearLabelsInProgramForm(Curves, Qt::Vertical, QString()),
+              QStringList({"0", "5E6", "1E7", "1,5E7", "2E7", "2,5E7", "3E7"}));
+    const QStringList Z = ExpectLinearLabelsInProgramForm(Phase, Qt::Vertical, QStringLiteral("z"));
+    EXPECT_TRUE(Z.contains(QStringLiteral("-1E-7"))) << S(Z.join(' '));
+    // Zoomed in and panned, the labels follow the range shown, finer ticks among them.
+    for (int K = 0; K < 6; ++K) QTest::keyClick(Curves, Qt::Key_Plus);
+    QTest::keyClick(Curves, Qt::Key_Left);
+    const QStringList Zoomed = ExpectLinearLabelsInProgramForm(Curves, Qt::Vertical, QString());
+    EXPECT_NE(Zoomed, QStringList({"0", "5E6", "1E7", "1,5E7", "2E7", "2,5E7", "3E7"}));
+    // Drawn again, each axis is made anew with its labels beside it once.
+    QTest::keyClick(Curves, Qt::Key_0);
+    Solve();
+    EXPECT_EQ(Curves->chart()->axes(Qt::Vertical).size(), 2);
+    EXPECT_EQ(Curves->chart()->axes(Qt::Horizontal).size(), 2);
+    ExpectLinearLabelsInProgramForm(Curves, Qt::Vertical, QString());
+}
+
 TEST_F(OwnSystem, ALongRunIsThinnedOnlyAboveTheCapAndKeepsItsPeaks) {
     Editor()->setPlainText("y' = z\nz' = -y\ny(0) = 0\nz(0) = 1\nto = 4000\nevery = 1\n");
     Solve();
@@ -1015,6 +1126,7 @@ TEST_F(OwnSystem, ProvenDigitsWithTheBoxHoldingTheExactSolutionOnlyWhenAsked) {
     EXPECT_EQ(Message()->text(), Q(OwnTextReads));
     // The copied table is the command line's with --proven too.
     QTest::mouseClick(Named<QPushButton>(W, OwnCopyButton), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !W->SavingTable(); }, 20000));
     const std::string Copied = S(QApplication::clipboard()->text());
     EXPECT_NE(Copied.find(";lo_y;hi_y;proven_y\n"), std::string::npos) << Copied;
 }

@@ -139,6 +139,20 @@ TEST(PlotAxes, ALogAxisLabelsAtMostTwelvePowersEveryFirstSecondFifthOrTenth) {
     for (const auto& C : Cases) EXPECT_EQ(LogLabelStride(C.Powers), C.Stride) << C.Powers;
 }
 
+// A tick that a caller's arithmetic leaves a rounding away from 0 reads 0, in fixed digits and
+// in significant ones alike: never "-0.0" or "1E-17".
+TEST(PlotAxes, ATickARoundingAwayFromZeroIsLabelledZero) {
+    const PlotAxis Fixed = PlotTicks(-1, 1);       // "%.1f"
+    const PlotAxis Tiny = PlotTicks(-3e-7, 1e-7);  // "%.2g"
+    ASSERT_EQ(PlotLabelFormat(Fixed), "%.1f");
+    ASSERT_EQ(PlotLabelFormat(Tiny), "%.2g");
+    for (const double Off : {-1e-17, 1e-17, -0.0}) {
+        EXPECT_EQ(PlotTickLabel(Fixed, Off), "0.0") << Off;
+        EXPECT_EQ(PlotTickLabel(Tiny, Off * 1e-7), "0") << Off;
+    }
+    EXPECT_EQ(PlotTickLabel(Tiny, -5e-8), "-5E-8");
+}
+
 TEST(StudySlopes, AMissingSlopeSaysWhyInOneWordingForTheLinesAndTheLegend) {
     std::vector<StudyResult> Results;
     const StudyCase Step{Sweep::Step, Scheme::FromHalf, 0, 0};

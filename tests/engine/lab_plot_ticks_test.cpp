@@ -49,12 +49,6 @@ std::vector<TickCase> ReadCases() {
     return Cases;
 }
 
-std::string Printed(const std::string& Format, double V) {
-    char Text[64];
-    std::snprintf(Text, sizeof Text, Format.c_str(), V);
-    return Text;
-}
-
 // Equal to a relative 1e-12: the table's decimals are not the ticks' doubles.
 void ExpectNear(double Got, double Want, const std::string& Line) {
     EXPECT_NEAR(Got, Want, std::abs(Want) * 1e-12 + 1e-300) << Line;
@@ -73,12 +67,14 @@ TEST(PlotTicksTable, EachRangeGivesTheTableTicksAndLabels) {
             const PlotLogAxis A = LogPlotAxis(C.Low, C.High);
             Low = A.Low, High = A.High;
             // A tick at each power of the base in the range, as the toolkit's log axis draws.
+            // Labels at the powers divisible by the stride only.
             const double Unit = std::log2(A.Base);
-            for (double P = std::ceil(std::log2(Low) / Unit - 1e-9);
-                 P <= std::floor(std::log2(High) / Unit + 1e-9); ++P) {
-                const double V = A.Base == 2 ? std::exp2(P) : std::pow(10.0, P);
-                Ticks.push_back(V);
-                Labels.push_back(LogTickLabel(A.Base, static_cast<int>(P)));
+            const int First = static_cast<int>(std::ceil(std::log2(Low) / Unit - 1e-9));
+            const int Last = static_cast<int>(std::floor(std::log2(High) / Unit + 1e-9));
+            const int Stride = LogLabelStride(Last - First + 1);
+            for (int P = First; P <= Last; ++P) {
+                Ticks.push_back(A.Base == 2 ? std::exp2(P) : std::pow(10.0, P));
+                if (P % Stride == 0) Labels.push_back(LogTickLabel(A.Base, P));
             }
         } else {
             ASSERT_TRUE(C.Kind == "data" || C.Kind == "shown") << C.Line;
@@ -89,7 +85,7 @@ TEST(PlotTicksTable, EachRangeGivesTheTableTicksAndLabels) {
             for (int K = 0; A.First + K * A.Step <= A.High + A.Step * 1e-9; ++K) {
                 const double V = A.First + K * A.Step;
                 Ticks.push_back(std::abs(V) < A.Step * 1e-9 ? 0 : V);
-                Labels.push_back(Printed(PlotLabelFormat(A), Ticks.back()));
+                Labels.push_back(PlotTickLabel(A, V));
             }
         }
         ExpectNear(Low, C.ShownLow, C.Line);

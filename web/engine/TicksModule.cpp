@@ -39,13 +39,14 @@ __attribute__((used, visibility("default"))) const double* plot_log_axis(double 
     return Out;
 }
 
-// A linear axis's tick label, with the format the desktop's axis gets (PlotLabelFormat).
+// A linear axis's tick label, as the desktop's axis writes it (PlotTickLabel).
 __attribute__((used, visibility("default"))) const char* plot_tick_label(double Value, double Low,
                                                                          double High, double First,
                                                                          double Step,
                                                                          double Decimals) {
     const PlotAxis A{Low, High, First, Step, static_cast<int>(Decimals)};
-    std::snprintf(Label, sizeof Label, PlotLabelFormat(A).c_str(), Value);
+    const std::string Text = PlotTickLabel(A, Value);
+    std::snprintf(Label, sizeof Label, "%s", Text.c_str());
     return Label;
 }
 
@@ -54,5 +55,10 @@ __attribute__((used, visibility("default"))) const char* plot_log_label(double B
     const std::string Text = LogTickLabel(static_cast<int>(Base), static_cast<int>(Power));
     std::snprintf(Label, sizeof Label, "%s", Text.c_str());
     return Label;
+}
+
+// Of Powers powers on a logarithmic axis, every how many-th is labelled (LogLabelStride).
+__attribute__((used, visibility("default"))) double plot_log_stride(double Powers) {
+    return LogLabelStride(static_cast<int>(Powers));
 }
 }

@@ -318,7 +318,8 @@ test("the plots' axes: the desktop's ranges, ticks and labels for the same cases
       const t = kind === "log" ? axes.log(Math.log10(a), Math.log10(b), null)
         : kind === "shown" ? axes.linear(0, 0, false, [a, b]) : axes.linear(a, b, false, null);
       const value = (v) => (kind === "log" ? 10 ** v : v);
-      return { low: value(t.low), high: value(t.high), ticks: t.values.map(value), labels: t.values.map(t.label) };
+      // The powers left unlabelled over many decades are "", the table lists the labelled.
+      return { low: value(t.low), high: value(t.high), ticks: t.values.map(value), labels: t.values.map(t.label).filter((l) => kind !== "log" || l !== "") };
     });
   }, cases);
   const near = (x, y, line) => assert.ok(Math.abs(x - y) <= Math.abs(y) * 1e-12, `${x} against ${y}: ${line}`);

@@ -279,13 +279,13 @@ QWidget* TOwnSystemWindow::MakeResultsSide() {
     Head->setMinimumHeight(Head->fontMetrics().height() * 2 + 10);
     TableLayout->addWidget(Table_, 1);
     auto* TableButtons = new QHBoxLayout();
-    QPushButton* Copy = Button(OwnCopyButton);
+    CopyTable_ = Button(OwnCopyButton);
     SaveTable_ = Button(OwnSaveTableButton);
-    TableButtons->addWidget(Copy);
+    TableButtons->addWidget(CopyTable_);
     TableButtons->addWidget(SaveTable_);
     TableButtons->addStretch(1);
     TableLayout->addLayout(TableButtons);
-    connect(Copy, &QPushButton::clicked, this, [this] { CopyTable(); });
+    connect(CopyTable_, &QPushButton::clicked, this, [this] { CopyTable(); });
     // Ctrl+C in the table copies all of it, as the button does.
     auto* CopyKeys = new QShortcut(QKeySequence::Copy, Table_);
     CopyKeys->setContext(Qt::WidgetShortcut);
@@ -940,7 +940,7 @@ void TOwnSystemWindow::SaveTableInBackground(const QString& FileName) {
     // During a run the table still grows (and the progress window keeps the button out of
     // reach): nothing is saved then.
     if (SavingTable() || Running()) return;
-    SaveTable_->setEnabled(false);
+    EnableTableButtons(false);
     ShowSaveStatus(Q(OwnTableSaving(S(FileName))), false);
     Saving_->Start(
         [this, FileName, Table = std::shared_ptr<const OwnResults>(Results_)](TOwnWork& Work) {
@@ -948,7 +948,7 @@ void TOwnSystemWindow::SaveTableInBackground(const QString& FileName) {
             Work.Post(
                 [this, FileName, Refusal = std::move(Refusal)] { TableSaved(FileName, Refusal); });
         },
-        [this] { SaveTable_->setEnabled(true); });
+        [this] { EnableTableButtons(true); });
 }
 
 void TOwnSystemWindow::TableSaved(const QString& FileName, const std::string& Refusal) {
@@ -967,8 +967,27 @@ void TOwnSystemWindow::ShowSaveStatus(const QString& Text, bool Error) {
     SaveStatus_->setToolTip(Text);
 }
 
+void TOwnSystemWindow::EnableTableButtons(bool Enabled) {
+    SaveTable_->setEnabled(Enabled);
+    CopyTable_->setEnabled(Enabled);
+}
+
+// The text of a big table takes seconds to make, as for a save: it is made on the save's thread
+// from the results as they are now, and only the clipboard is set here, where the toolkit wants
+// it set.
 void TOwnSystemWindow::CopyTable() {
-    QApplication::clipboard()->setText(Q(OwnTableText(*Results_)));
+    if (SavingTable() || Running()) return;
+    EnableTableButtons(false);
+    ShowSaveStatus(Q(OwnTableCopying), false);
+    Saving_->Start(
+        [this, Table = std::shared_ptr<const OwnResults>(Results_)](TOwnWork& Work) {
+            QString Text = Q(OwnTableText(*Table));
+            Work.Post([this, Text = std::move(Text)] {
+                QApplication::clipboard()->setText(Text);
+                ShowSaveStatus(Q(OwnTableCopied), false);
+            });
+        },
+        [this] { EnableTableButtons(true); });
 }
 
 void TOwnSystemWindow::SavePlot(TPlotView* View) {

@@ -55,7 +55,11 @@ public:
     // thread of its own, the line under the results saying so and then how it went. Nothing
     // happens while a table is being saved or a run is under way.
     void SaveTableInBackground(const QString& FileName);
-    // Whether a table is being saved.
+    // Копировать таблицу, as the button and Ctrl+C in the table do it: the table shown made into
+    // text on the save's thread, then put on the clipboard here, the line under the results
+    // saying so. Nothing happens while a table is being saved or copied or a run is under way.
+    void CopyTable();
+    // Whether a table is being saved or copied.
     bool SavingTable() const;
     // True when nothing is unsaved, or the user saved or chose to discard it.
     bool MayDiscard();
@@ -140,7 +144,8 @@ private:
     void SaveTable();
     void TableSaved(const QString& FileName, const std::string& Refusal);
     void ShowSaveStatus(const QString& Text, bool Error);
-    void CopyTable();
+    // The save and the copy share the save's thread: both buttons wait while either works.
+    void EnableTableButtons(bool Enabled);
     void SavePlot(TPlotView* View);
     QString AskFileName(bool Saving, const QString& Filter, const QString& Suffix);
 
@@ -160,6 +165,7 @@ private:
     QLabel* Stale_;
     QLabel* SaveStatus_;  // the table's save: under way, done or failed
     QPushButton* SaveTable_;
+    QPushButton* CopyTable_;
     QTimer* Check_;           // the pause in typing
     bool Rewriting_ = false;  // Решить writes the boxes into the text
     TPlotView* Curves_;
@@ -178,9 +184,9 @@ private:
     QElapsedTimer Clock_;                       // from Решить
     QProgressDialog* Progress_ = nullptr;
     QProgressBar* ProgressBar_ = nullptr;  // Progress_'s
-    std::unique_ptr<TOwnWork> Saving_;     // the table's save, finished before the rest goes
-    std::unique_ptr<TOwnWork> Work_;       // last: its thread is waited for before the rest goes
-    OwnBoxes TextBoxes_;                   // the settings the text gave when last read
+    std::unique_ptr<TOwnWork> Saving_;  // the table's save or copy, finished before the rest goes
+    std::unique_ptr<TOwnWork> Work_;    // last: its thread is waited for before the rest goes
+    OwnBoxes TextBoxes_;                // the settings the text gave when last read
     QString FileName_;
     QString ExampleName_;  // the example loaded, while no file is the window's
     OwnFileForm Form_;     // the file's byte-order mark and line ends, kept by a save

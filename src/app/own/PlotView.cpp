@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgGenerator>
@@ -24,32 +23,52 @@
 
 namespace {
 
+// The program's separator in a label made with a point.
+QString WithSeparator(const std::string& Label) {
+    return QString::fromStdString(Label).replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator()));
+}
+
+void ClearLabels(QCategoryAxis* Labels) {
+    for (const QString& Label : Labels->categoriesLabels()) Labels->remove(Label);
+}
+
 // The labels of a logarithmic axis at the powers of its base in the range shown (every
 // LogLabelStride-th of them).
-void FillLogLabels(QCategoryAxis* Labels, const QLogValueAxis* Axis) {
-    for (const QString& Label : Labels->categoriesLabels()) Labels->remove(Label);
+void FillLabels(QCategoryAxis* Labels, const QLogValueAxis* Axis) {
+    ClearLabels(Labels);
     const double Low = std::log10(Axis->min()), High = std::log10(Axis->max());
     const int Base = static_cast<int>(Axis->base());
     const double Unit = std::log10(double(Base));
     Labels->setStartValue(Low);
-    const QChar Separator = QLatin1Char(DecimalSeparator());
     const int First = static_cast<int>(std::ceil(Low / Unit - 1e-9));
     const int Last = static_cast<int>(std::floor(High / Unit + 1e-9));
     const int Stride = LogLabelStride(Last - First + 1);
     for (int P = First; P <= Last; ++P)
-        if (P % Stride == 0)
-            Labels->append(
-                QString::fromStdString(LogTickLabel(Base, P)).replace(QLatin1Char('.'), Separator),
-                P * Unit);
+        if (P % Stride == 0) Labels->append(WithSeparator(LogTickLabel(Base, P)), P * Unit);
     Labels->setRange(Low, High);
 }
 
-// The toolkit's logarithmic axis writes its labels with printf's exponent ("1E+02"), and the
-// program writes its numbers "1E2" (LogTickLabel). So the logarithmic axis keeps the scale, the
-// grid and the ticks, and an axis of categories beside it, in units of log10 and attached to no
-// series, carries the labels and the title, following its range through every zoom and pan.
-void LabelInProgramForm(QChart* Chart, QLogValueAxis* Axis) {
-    auto* Labels = qobject_cast<QCategoryAxis*>(Axis->property("labels").value<QObject*>());
+// The labels of a linear axis at its ticks in the range shown (PlotTicks, as Retick lays them).
+void FillLabels(QCategoryAxis* Labels, const QValueAxis* Axis) {
+    ClearLabels(Labels);
+    const PlotAxis Ticks = PlotTicks(Axis->min(), Axis->max());
+    Labels->setStartValue(Ticks.Low);
+    for (int K = 0; Ticks.First + K * Ticks.Step <= Ticks.High + Ticks.Step * 1e-9; ++K) {
+        const double V = Ticks.First + K * Ticks.Step;
+        Labels->append(WithSeparator(PlotTickLabel(Ticks, V)), V);
+    }
+    Labels->setRange(Ticks.Low, Ticks.High);
+}
+
+// The toolkit's axes write their labels with printf's formats ("1E+02", "5e+06"), and the
+// program writes its numbers "1E2", "5E6" (PlotTicks). So an axis keeps the scale, the grid and
+// the ticks, and an axis of categories beside it (in units of log10 for a logarithmic one),
+// attached to no series, carries the labels and the title, following its range through every
+// zoom and pan.
+template <class TAxis>
+void LabelInProgramForm(QChart* Chart, TAxis* Axis) {
+    auto* Labels =
+        qobject_cast<QCategoryAxis*>(Axis->property("labels").template value<QObject*>());
     if (!Labels) {
         Labels = new QCategoryAxis();
         Labels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -61,10 +80,10 @@ void LabelInProgramForm(QChart* Chart, QLogValueAxis* Axis) {
         Axis->setLabelsVisible(false);
         Chart->addAxis(Labels, Axis->alignment());
         Axis->setProperty("labels", QVariant::fromValue<QObject*>(Labels));
-        QObject::connect(Axis, &QLogValueAxis::rangeChanged, Labels,
-                         [Labels, Axis] { FillLogLabels(Labels, Axis); });
+        QObject::connect(Axis, &TAxis::rangeChanged, Labels,
+                         [Labels, Axis] { FillLabels(Labels, Axis); });
     }
-    FillLogLabels(Labels, Axis);
+    FillLabels(Labels, Axis);
 }
 
 }  // namespace
@@ -109,16 +128,10 @@ bool TPlotView::SaveTo(const QString& FileName) const {
 
 void TPlotView::ShowAll() {
     chart()->zoomReset();
-    // Tick labels with the decimal separator the program writes its numbers with, and no
-    // grouping of thousands, as the table writes them.
-    chart()->setLocalizeNumbers(true);
-    QLocale Numbers = DecimalSeparator() == ',' ? QLocale(QLocale::Russian) : QLocale::c();
-    Numbers.setNumberOptions(QLocale::OmitGroupSeparator);
-    chart()->setLocale(Numbers);
     // The axes' ranges follow the series as they are now: the data's range with a small margin
     // and round ticks (PlotStyle.h).
     for (QAbstractAxis* Axis : chart()->axes()) {
-        // A logarithmic axis's labels follow it (LabelInProgramForm).
+        // An axis's labels follow it (LabelInProgramForm).
         if (Axis->type() == QAbstractAxis::AxisTypeCategory) continue;
         const bool Log = Axis->type() == QAbstractAxis::AxisTypeLogValue;
         qreal Low = 0, High = 0;
@@ -147,8 +160,10 @@ void TPlotView::ShowAll() {
             const PlotAxis Range = Any ? LinearPlotAxis(Low, High) : LinearPlotAxis(0, 1);
             // A few fixed ticks while the range changes: the last range's tick distance over
             // the new range could make the toolkit lay out tens of thousands of them.
-            qobject_cast<QValueAxis*>(Axis)->setTickType(QValueAxis::TicksFixed);
+            auto* Linear = qobject_cast<QValueAxis*>(Axis);
+            Linear->setTickType(QValueAxis::TicksFixed);
             Axis->setRange(Range.Low, Range.High);
+            LabelInProgramForm(chart(), Linear);
         }
     }
     Retick();
@@ -162,7 +177,6 @@ void TPlotView::Retick() {
             Values->setTickType(QValueAxis::TicksDynamic);
             Values->setTickAnchor(Ticks.First);
             Values->setTickInterval(Ticks.Step);
-            Values->setLabelFormat(QString::fromStdString(PlotLabelFormat(Ticks)));
         }
 }
 
