@@ -115,6 +115,18 @@ void BM_DefaultsProven(benchmark::State& St) {
     }
 }
 
+// The same with the a-priori box of the first order (Y + [0, h] f(B)), against the default's.
+void BM_DefaultsProvenFirstOrder(benchmark::State& St) {
+    const TypedSystem System = ReadSystem(BuiltIn);
+    const std::vector<Extended> Points = OutputPoints(SettingsOf(System));
+    ProvenSettings Settings;
+    Settings.EnclosureOrder = 1;
+    for (auto _ : St) {
+        const ProvenSolution P = SolveProvenSystem(System, Points, Settings);
+        benchmark::DoNotOptimize(P.Boxes.data());
+    }
+}
+
 void BM_DefaultsErrors(benchmark::State& St) {
     const TypedSystem System = ReadSystem(BuiltIn);
     const RunSettings R = SettingsOf(System);
@@ -146,6 +158,7 @@ void BM_DefaultsErrors(benchmark::State& St) {
 BENCHMARK(BM_DefaultsRun)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DefaultsErrors)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DefaultsProven)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DefaultsProvenFirstOrder)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DefaultsReference)->Arg(17)->Arg(15)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstIntervalFixed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstIntervalTypedFromStart)->Unit(benchmark::kMicrosecond);

@@ -113,7 +113,9 @@ public:
           Point_(Tape, Q_),
           Tail_(Tape, Settings.Order),
           Remainder_(Tape, Settings.Order + 1),
-          Slopes_(Tape, Q_) {}
+          Slopes_(Tape, Q_),
+          K_(std::clamp(Settings.EnclosureOrder, 1, Settings.Order)),
+          High_(Tape, K_) {}
 
     void Start(const Box& Y0) {
         Box_ = Y0;
@@ -128,6 +130,14 @@ public:
     }
 
     const Box& Current() const { return Box_; }
+
+    // The a-priori box of the step from the current box at X0 to X1 (the coefficients it reads
+    // first, as the stepper's run takes them).
+    bool Apriori(Extended X0, Extended X1, Box& B) {
+        SuggestedStep(X0);
+        ProvenStop Why;
+        return Enclose(Interval{X0, X1}, Interval(0, SubUp(X1, X0)), B, Why);
+    }
     // By how much to shorten a step the last call of Step refused: a half, unless its
     // remainder told better.
     Extended Shrink() const { return Shrink_; }
@@ -357,13 +367,16 @@ private:
         return AllProven(Out);
     }
 
-    // The a-priori enclosure B of the solution over Span: Y + [0, h] f(Span, B) within B.
+    // The a-priori enclosure B of the solution over Span: of the first order, Y + [0, h]
+    // f(Span, B) within B; of a higher order by EncloseHigh (the coefficients of SuggestedStep
+    // at this step's x0, which the stepper computes before every step it tries).
     bool Enclose(const Interval& Span, const Interval& H0, Box& B, ProvenStop& Why) {
         Box F(N_), N(N_);
         // Undefined already at the start of the step: no shorter step helps.
         Why = ProvenStop::Undefined;
         if (!Field(Interval(Span.Lo), Box_, F)) return false;
         Why = ProvenStop::NoEnclosure;
+        if (K_ > 1) return EncloseHigh(Span, H0, B);
         if (!Field(Span, Box_, F)) return false;
         for (std::size_t I = 0; I < N_; ++I) N[I] = Box_[I] + H0 * F[I];
         B = Inflated(N);
@@ -384,6 +397,43 @@ private:
         return false;
     }
 
+    // Of order K: the Taylor polynomial of order K - 1 of the box at x0 over [0, h] (its
+    // coefficients from SuggestedStep) plus [0, h]^K times the K-th coefficient over Span and
+    // a candidate box; where that lies within the candidate, the solution exists over the step
+    // and stays within it, and so within the sum itself.
+    bool EncloseHigh(const Interval& Span, const Interval& H0, Box& B) {
+        const std::size_t W = static_cast<std::size_t>(P_) + 1;
+        const std::size_t WK = static_cast<std::size_t>(K_) + 1;
+        Box Poly(N_), N(N_), Hk(WK);
+        Hk[0] = 1;
+        for (std::size_t J = 1; J < WK; ++J) Hk[J] = Hk[J - 1] * H0;
+        for (std::size_t I = 0; I < N_; ++I) {
+            Interval Z = Box_[I];
+            for (std::size_t J = 1; J + 1 < WK; ++J) Z += Hk[J] * Coefficients_[I * W + J];
+            Poly[I] = Z;
+        }
+        HighOut_.resize(N_ * WK);
+        const auto Sum = [&](const Box& Y) {
+            High_.Coefficients(Span, Y.data(), K_, HighOut_.data());
+            for (std::size_t I = 0; I < N_; ++I)
+                N[I] = Poly[I] + Hk[WK - 1] * HighOut_[I * WK + WK - 1];
+            return AllProven(N);
+        };
+        if (!Sum(Box_)) return false;
+        B = Inflated(N);
+        for (int Try = 0; Try < 8; ++Try) {
+            if (!Sum(B)) return false;
+            bool Inside = true;
+            for (std::size_t I = 0; I < N_; ++I) Inside = Inside && N[I].Within(B[I]);
+            if (Inside) {
+                B = N;
+                return true;
+            }
+            B = Inflated(N);
+        }
+        return false;
+    }
+
     bool Field(const Interval& Span, const Box& Y, Box& F) {
         FieldOut_.resize(N_ * 2);
         Field_.Coefficients(Span, Y.data(), 1, FieldOut_.data());
@@ -396,6 +446,9 @@ private:
     ProvenSettings Settings_;
     TaylorSeries<Interval> Field_, Point_, Tail_, Remainder_;
     TaylorSeries<IntervalGradient> Slopes_;
+    int K_;
+    TaylorSeries<Interval> High_;
+    Box HighOut_;
     Box FieldOut_, Coefficients_;
     // The enclosure at the current x: Centre + Basis Offset, and Box (within it).
     std::vector<Extended> Centre_;
@@ -411,6 +464,13 @@ bool TooWide(const Box& B, Extended Limit) {
 }
 
 }  // namespace
+
+bool AprioriBox(const TaylorTape& Tape, Extended X0, const std::vector<Interval>& Y0, Extended H,
+                const ProvenSettings& Settings, std::vector<Interval>& B) {
+    Stepper S(Tape, Settings);
+    S.Start(Y0);
+    return S.Apriori(X0, X0 + H, B);
+}
 
 ProvenSolution SolveProven(const TaylorTape& Tape, Extended X0, const std::vector<Interval>& Y0,
                            const std::vector<Extended>& Points, const ProvenSettings& Settings,

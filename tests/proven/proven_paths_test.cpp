@@ -30,7 +30,7 @@ TEST(ProvenPaths, EveryPathGivesTheSameBounds) {
                 F.Add(B.Hi);
             }
     }
-    EXPECT_EQ(F.Text(), "59cc1c2661b1ae31");
+    EXPECT_EQ(F.Text(), "6c25eec2ca975142");
 }
 
 }  // namespace

@@ -158,18 +158,25 @@ TEST(ProvenSolve, EveryBoxHoldsTheExactSolutionAndIsNarrow) {
         {"Kepler e = 0.5", KeplerText("0.5"), Kepler("0.5"), 1E-12L},
         {"Kepler e = 0.9", KeplerText("0.9"), Kepler("0.9"), 5E-12L},
     };
-    for (const ExactCase& C : Cases) {
-        const ProvenRun R = Solve(C.Text);
-        ASSERT_EQ(R.Solution.Stop, ProvenStop::None) << C.Name << " at " << R.Solution.LostFrom;
-        ASSERT_EQ(R.Solution.Boxes.size(), R.Points.size()) << C.Name;
-        for (std::size_t K = 0; K < R.Points.size(); ++K) {
-            const long double X = static_cast<long double>(R.Points[K]);
-            for (std::size_t V = 0; V < R.Solution.Boxes[K].size(); ++V) {
-                const Interval& B = R.Solution.Boxes[K][V];
-                EXPECT_TRUE(Holds(B, X, V, C.Exact))
-                    << C.Name << " x=" << X << " var " << V << ": [" << B.Lo << ", " << B.Hi << "]";
-                EXPECT_LE(static_cast<long double>(B.Width()), C.MaxWidth)
-                    << C.Name << " x=" << X << " var " << V;
+    // The a-priori box of the first order, the default's and of the polynomial's own order.
+    for (const int Enclosure : {1, ProvenSettings{}.EnclosureOrder, ProvenSettings{}.Order}) {
+        ProvenSettings Settings;
+        Settings.EnclosureOrder = Enclosure;
+        for (const ExactCase& C : Cases) {
+            const ProvenRun R = Solve(C.Text, Settings);
+            const std::string Name =
+                C.Name + (" (a-priori order " + std::to_string(Enclosure) + ")");
+            ASSERT_EQ(R.Solution.Stop, ProvenStop::None) << Name << " at " << R.Solution.LostFrom;
+            ASSERT_EQ(R.Solution.Boxes.size(), R.Points.size()) << Name;
+            for (std::size_t K = 0; K < R.Points.size(); ++K) {
+                const long double X = static_cast<long double>(R.Points[K]);
+                for (std::size_t V = 0; V < R.Solution.Boxes[K].size(); ++V) {
+                    const Interval& B = R.Solution.Boxes[K][V];
+                    EXPECT_TRUE(Holds(B, X, V, C.Exact)) << Name << " x=" << X << " var " << V
+                                                         << ": [" << B.Lo << ", " << B.Hi << "]";
+                    EXPECT_LE(static_cast<long double>(B.Width()), C.MaxWidth)
+                        << Name << " x=" << X << " var " << V;
+                }
             }
         }
     }
@@ -216,18 +223,24 @@ TEST(ProvenSolve, LorenzIsProvenBeyondTwentyAndStopsWhereTheBoxesGrowTooWide) {
 
 // Where no enclosure can be proven: y' = y^2 from 1 blows up at x = 1.
 TEST(ProvenSolve, ABlowUpStopsTheRunBeforeIt) {
-    const ProvenRun R = Solve("y' = y^2\ny(0) = 1\nto = 2\nevery = 0.25\n");
-    EXPECT_NE(R.Solution.Stop, ProvenStop::None);
-    EXPECT_LT(R.Solution.LostFrom, 1);
-    EXPECT_GE(R.Solution.LostFrom, 0.75L);
-    EXPECT_EQ(R.Solution.Boxes.size(), 3u);
-    for (std::size_t K = 0; K < R.Solution.Boxes.size(); ++K) {
-        const long double X = static_cast<long double>(R.Points[K]);
-        const ClosedForm Pole = [](mpfr_t Out, mpfr_t At, std::size_t) {
-            mpfr_ui_sub(Out, 1, At, MPFR_RNDN);
-            mpfr_ui_div(Out, 1, Out, MPFR_RNDN);
-        };
-        EXPECT_TRUE(Holds(R.Solution.Boxes[K][0], X, 0, Pole)) << X;
+    // Whatever the a-priori box's order: a box of one that misses the solution lets the run
+    // step over the pole.
+    for (const int Enclosure : {1, ProvenSettings{}.EnclosureOrder, ProvenSettings{}.Order}) {
+        ProvenSettings Settings;
+        Settings.EnclosureOrder = Enclosure;
+        const ProvenRun R = Solve("y' = y^2\ny(0) = 1\nto = 2\nevery = 0.25\n", Settings);
+        EXPECT_NE(R.Solution.Stop, ProvenStop::None) << Enclosure;
+        EXPECT_LT(R.Solution.LostFrom, 1) << Enclosure;
+        EXPECT_GE(R.Solution.LostFrom, 0.75L) << Enclosure;
+        EXPECT_EQ(R.Solution.Boxes.size(), 3u) << Enclosure;
+        for (std::size_t K = 0; K < R.Solution.Boxes.size(); ++K) {
+            const long double X = static_cast<long double>(R.Points[K]);
+            const ClosedForm Pole = [](mpfr_t Out, mpfr_t At, std::size_t) {
+                mpfr_ui_sub(Out, 1, At, MPFR_RNDN);
+                mpfr_ui_div(Out, 1, Out, MPFR_RNDN);
+            };
+            EXPECT_TRUE(Holds(R.Solution.Boxes[K][0], X, 0, Pole)) << Enclosure << " " << X;
+        }
     }
     // ln outside its domain.
     const ProvenRun Ln = Solve("y' = ln(y)\ny(0) = 0\nto = 1\n");
@@ -314,6 +327,42 @@ TEST(ProvenSolve, BackwardsEveryBoxHoldsTheExactSolution) {
     for (std::size_t K = 0; K < 3; ++K) {
         const long double X = static_cast<long double>(Pole.Points[K]);
         EXPECT_TRUE(Holds(Pole.Solution.Boxes[K][0], X, 0, Reciprocal)) << X;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The a-priori box of a step must hold the solution over the whole step, whatever its order:
+// y' = y^2 from y(0) = 1 rises to 1 / (1 - h) over [0, h] (a box missing a little of the top
+// leaves the boxes at the points holding the solution still, the remainder being loose), and
+// the oscillator turns through its extremes within a step longer than the first order proves.
+TEST(ProvenSolve, TheAPrioriBoxOfEveryOrderHoldsTheSolutionOverItsStep) {
+    const std::optional<TaylorTape> Pole =
+        TaylorTape::Of(ReadSystem("y' = y^2\ny(0) = 1\n").RightSides);
+    const std::optional<TaylorTape> Turn =
+        TaylorTape::Of(ReadSystem("y' = z\nz' = -y\ny(0) = 0\nz(0) = 1\n").RightSides);
+    ASSERT_TRUE(Pole && Turn);
+    for (const int Enclosure : {1, 2, 4, 26}) {
+        ProvenSettings Settings;
+        Settings.EnclosureOrder = Enclosure;
+        for (const long double H : {0.05L, 0.2L}) {
+            std::vector<Interval> B;
+            ASSERT_TRUE(AprioriBox(*Pole, 0, {Interval(1)}, H, Settings, B))
+                << Enclosure << " " << H;
+            EXPECT_LE(B[0].Lo, 1) << Enclosure << " " << H;
+            // 1 / (1 - h) rounded down is below the true value: the box must reach beyond it.
+            EXPECT_GE(B[0].Hi, 1 / (1 - H)) << Enclosure << " " << H;
+        }
+        // Over [0, 2]: y = sin x up to 1 at pi/2, z = cos x from 1 down to cos 2.
+        if (Enclosure < 4) continue;
+        std::vector<Interval> B;
+        ASSERT_TRUE(AprioriBox(*Turn, 0, {Interval(0), Interval(1)}, 2, Settings, B)) << Enclosure;
+        EXPECT_LE(B[0].Lo, 0) << Enclosure;
+        EXPECT_GE(B[0].Hi, 1) << Enclosure;
+        EXPECT_LE(B[1].Lo, std::cos(2.0L)) << Enclosure;
+        EXPECT_GE(B[1].Hi, 1) << Enclosure;
     }
 }
 

@@ -150,8 +150,8 @@ TEST(ProvenStart, NamedConstantsAreEnclosedFromTheirExpressions) {
 // throw from the poll ends it there.
 TEST(ProvenStart, ThePollHearsEachStepAndCanEndTheRun) {
     struct Stop {};
-    for (const char* Text : {"y' = z\nz' = -y\ny(0) = 0\nz(0) = 1\nto = 4\n",
-                             "y' = z\nz' = -y\ny(0) = 0\nz(0) = 1\nto = -4\n"}) {
+    for (const char* Text : {"y' = z\nz' = -y\ny(0) = 0\nz(0) = 1\nto = 8\n",
+                             "y' = z\nz' = -y\ny(0) = 0\nz(0) = 1\nto = -8\n"}) {
         const TypedSystem S = ReadSystem(Text);
         const std::vector<Extended> Points = OutputPoints(SettingsOf(S));
         const Extended Sign = Points.back() > 0 ? 1 : -1;
