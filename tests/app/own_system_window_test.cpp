@@ -172,12 +172,26 @@ std::string CommandLineTable(const QString& System) {
     return Printed;
 }
 
-// Counts a widget's paints and the longest time between two of them.
-struct PaintWatch : QObject {
+// Asks a widget for a repaint every 20 ms from its making until Stop(), and counts the paints
+// that came and the longest time between two of them: while they keep coming, the window's
+// thread is free. Clock runs from the making too, for the test's own times.
+struct RepaintProbe : QObject {
+    QWidget* Area;
+    QTimer Ask;
     QElapsedTimer Clock;
     qint64 Last = -1, LongestGap = 0;
     int Paints = 0;
-    PaintWatch() { Clock.start(); }
+    explicit RepaintProbe(QWidget* Watched) : Area(Watched) {
+        Area->installEventFilter(this);
+        QObject::connect(&Ask, &QTimer::timeout, Area, [this] { Area->update(); });
+        Ask.start(20);
+        Clock.start();
+    }
+    ~RepaintProbe() override { Stop(); }
+    void Stop() {
+        Area->removeEventFilter(this);
+        Ask.stop();
+    }
     bool eventFilter(QObject*, QEvent* E) override {
         if (E->type() == QEvent::Paint) {
             const qint64 Now = Clock.elapsed();
@@ -514,26 +528,18 @@ TEST_F(OwnSystem, ABigTableIsSavedWhileTheWindowRepaints) {
     auto* Button = Named<QPushButton>(W, OwnSaveTableButton);
 
     W->findChild<QTabWidget*>()->setCurrentIndex(0);
-    QWidget* Area = Table()->viewport();
-    PaintWatch Watch;
-    Area->installEventFilter(&Watch);
-    QTimer Ask;
-    QObject::connect(&Ask, &QTimer::timeout, Area, [Area] { Area->update(); });
-    Ask.start(20);
-    QElapsedTimer Clock;
-    Clock.start();
+    RepaintProbe Watch(Table()->viewport());
     PickFile(Csv);
     QTest::mouseClick(Button, Qt::LeftButton);
-    const qint64 Returned = Clock.elapsed();
+    const qint64 Returned = Watch.Clock.elapsed();
     EXPECT_TRUE(W->SavingTable());
     EXPECT_FALSE(Button->isEnabled());
     EXPECT_EQ(Status->text(), QString::fromStdString(OwnTableSaving(S(Csv))));
     W->SaveTableInBackground(Second);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !W->SavingTable(); }, 60000));
-    const qint64 Saved = Clock.elapsed();
+    const qint64 Saved = Watch.Clock.elapsed();
     Pump();
-    Area->removeEventFilter(&Watch);
-    Ask.stop();
+    Watch.Stop();
     std::printf(
         "the click returned in %lld ms, the save took %lld ms: %d repaints meanwhile, "
         "the longest gap %lld ms\n",
@@ -564,16 +570,9 @@ TEST_F(OwnSystem, ABigTableIsCopiedWhileTheWindowRepaints) {
                      [&Changes] { ++Changes; });
 
     W->findChild<QTabWidget*>()->setCurrentIndex(0);
-    QWidget* Area = Table()->viewport();
-    PaintWatch Watch;
-    Area->installEventFilter(&Watch);
-    QTimer Ask;
-    QObject::connect(&Ask, &QTimer::timeout, Area, [Area] { Area->update(); });
-    Ask.start(20);
-    QElapsedTimer Clock;
-    Clock.start();
+    RepaintProbe Watch(Table()->viewport());
     QTest::mouseClick(Copy, Qt::LeftButton);
-    const qint64 Returned = Clock.elapsed();
+    const qint64 Returned = Watch.Clock.elapsed();
     EXPECT_TRUE(W->SavingTable());
     EXPECT_FALSE(Copy->isEnabled());
     EXPECT_FALSE(Save->isEnabled());
@@ -582,10 +581,9 @@ TEST_F(OwnSystem, ABigTableIsCopiedWhileTheWindowRepaints) {
     W->CopyTable();
     W->SaveTableInBackground(Csv);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !W->SavingTable(); }, 60000));
-    const qint64 Copied = Clock.elapsed();
+    const qint64 Copied = Watch.Clock.elapsed();
     Pump();
-    Area->removeEventFilter(&Watch);
-    Ask.stop();
+    Watch.Stop();
     std::printf(
         "the click returned in %lld ms, the copy took %lld ms: %d repaints meanwhile, "
         "the longest gap %lld ms\n",
@@ -1627,17 +1625,11 @@ INSTANTIATE_TEST_SUITE_P(Ways, OwnSystemCancel, ::testing::ValuesIn(CancelWays),
 TEST_F(OwnSystem, TheWindowRepaintsWhileALongRunGoesOn) {
     MakeALongRun();
     W->findChild<QTabWidget*>()->setCurrentIndex(0);  // the table in view
-    QWidget* Area = Table()->viewport();
-    PaintWatch Watch;
-    Area->installEventFilter(&Watch);
-    QTimer Ask;
-    QObject::connect(&Ask, &QTimer::timeout, Area, [Area] { Area->update(); });
-    Ask.start(20);
+    RepaintProbe Watch(Table()->viewport());
     QTest::mouseClick(Named<QPushButton>(W, OwnSolveButton), Qt::LeftButton);
     QTest::qWait(1500);
     const bool StillRunning = W->Running();
-    Area->removeEventFilter(&Watch);
-    Ask.stop();
+    Watch.Stop();
     if (QWidget* Progress = QApplication::activeModalWidget()) Progress->close();
     WaitForTheEnd();
     std::printf("%d repaints in 1,5 s of a run, the longest gap %lld ms\n", Watch.Paints,
