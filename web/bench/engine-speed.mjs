@@ -1,19 +1,14 @@
 // The engine's speed in WebAssembly under Node: the portrait's call (x = 0 ... 500, accuracy and
 // minimum step 0.001, 264,973 passes, each point drawn) timed whole, as the page's worker runs
 // it. Usage, after a build (scripts/web.sh --build): node bench/engine-speed.mjs [RUNS]
-import fs from "node:fs";
-import path from "node:path";
-import { createRequire } from "node:module";
 import { site as builtSite } from "../tests/paths.mjs";
+import { loadEngine } from "../tests/load-engine.mjs";
 
 const site = process.env.SITE ?? builtSite;
 
 const PortraitPasses = 264973;  // pinned from the x87 unit by the golden tests
 const runs = Number(process.argv[2] ?? 7);
-const require = createRequire(import.meta.url);
-const engine = await require(path.join(site, "engine.js"))({
-  wasmBinary: fs.readFileSync(path.join(site, "engine.wasm")),
-});
+const engine = await loadEngine(site);
 engine.warmUp();
 const times = [];
 for (let i = 0; i < runs; ++i) {

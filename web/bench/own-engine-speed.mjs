@@ -4,16 +4,13 @@
 //   node bench/own-engine-speed.mjs [RUNS] [FILE] [SITE]   (FILE data/systems/lorenz.txt)
 import fs from "node:fs";
 import path from "node:path";
-import { createRequire } from "node:module";
 import { root, site as builtSite } from "../tests/paths.mjs";
+import { loadEngine } from "../tests/load-engine.mjs";
 
 const runs = Number(process.argv[2] ?? 5);
 const file = path.resolve(process.argv[3] ?? path.join(root, "data/systems/lorenz.txt"));
 const site = path.resolve(process.argv[4] ?? builtSite);
-const require = createRequire(import.meta.url);
-const engine = await require(path.join(site, "engine.js"))({
-  wasmBinary: fs.readFileSync(path.join(site, "engine.wasm")),
-});
+const engine = await loadEngine(site);
 engine.setSeparator(",");
 const text = fs.readFileSync(file, "utf8");
 const boxes = engine.checkOwnText(text).boxes;

@@ -3,15 +3,12 @@
 // Usage, after a build: node bench/study-cases.mjs [FILE]   (FILE data/systems/builtin.txt)
 import fs from "node:fs";
 import path from "node:path";
-import { createRequire } from "node:module";
 import { root, site as builtSite } from "../tests/paths.mjs";
+import { loadEngine } from "../tests/load-engine.mjs";
 
 const file = path.resolve(process.argv[2] ?? path.join(root, "data/systems/builtin.txt"));
 const site = path.resolve(process.env.SITE ?? builtSite);
-const require = createRequire(import.meta.url);
-const engine = await require(path.join(site, "engine.js"))({
-  wasmBinary: fs.readFileSync(path.join(site, "engine.wasm")),
-});
+const engine = await loadEngine(site);
 engine.setSeparator(",");
 const text = fs.readFileSync(file, "utf8");
 const boxes = engine.checkOwnText(text).boxes;

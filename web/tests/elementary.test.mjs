@@ -5,14 +5,11 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { createRequire } from "node:module";
 import { root } from "./paths.mjs";
+import { loadEngine } from "./load-engine.mjs";
 
-const require = createRequire(import.meta.url);
 const dir = path.join(root, "build-web/engine");
-const probes = await require(path.join(dir, "engine-probes.js"))({
-  wasmBinary: fs.readFileSync(path.join(dir, "engine-probes.wasm")),
-});
+const probes = await loadEngine(dir, "engine-probes");
 
 const table = fs.readFileSync(path.join(root, "tests/engine/ElementaryHardCases.h"), "utf8");
 const cases = [...table.matchAll(/\{"(\w+)", "([0-9A-F]{20})", "([0-9A-F]{20})"\}/g)];

@@ -5,19 +5,14 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { createRequire } from "node:module";
 import { root, site } from "./paths.mjs";
 import { reference, tableLines, message } from "./reference.mjs";
 import { golden } from "./golden.mjs";
+import { loadEngine } from "./load-engine.mjs";
 
-const require = createRequire(import.meta.url);
-async function load(dir, name) {
-  const factory = require(path.join(dir, `${name}.js`));
-  return factory({ wasmBinary: fs.readFileSync(path.join(dir, `${name}.wasm`)) });
-}
 // The site's module as the page's workers load it, and the same code with the bits' probes.
-const engine = await load(site, "engine");
-const probes = await load(path.join(root, "build-web/engine"), "engine-probes");
+const engine = await loadEngine(site);
+const probes = await loadEngine(path.join(root, "build-web/engine"), "engine-probes");
 
 // A run on a clock that moves on by Tick milliseconds whenever it is read.
 function goRun(eps, hmin, tick = 0) {

@@ -5,13 +5,11 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { createRequire } from "node:module";
 import { root, site } from "./paths.mjs";
 import { message, reference, tableLines } from "./reference.mjs";
+import { loadEngine } from "./load-engine.mjs";
 
-const require = createRequire(import.meta.url);
-const engine = await require(path.join(site, "engine.js"))(
-  { wasmBinary: fs.readFileSync(path.join(site, "engine.wasm")) });
+const engine = await loadEngine(site);
 engine.setSeparator(",");
 
 const builtin = fs.readFileSync(path.join(root, "data/systems/builtin.txt"), "utf8");

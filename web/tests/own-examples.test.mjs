@@ -4,12 +4,10 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { createRequire } from "node:module";
 import { root, site } from "./paths.mjs";
+import { loadEngine } from "./load-engine.mjs";
 
-const require = createRequire(import.meta.url);
-const engine = await require(path.join(site, "engine.js"))(
-  { wasmBinary: fs.readFileSync(path.join(site, "engine.wasm")) });
+const engine = await loadEngine(site);
 
 test("every shipped example is offered by its Russian name", () => {
   const page = fs.readFileSync(path.join(site, "own.html"), "utf8");

@@ -10,6 +10,7 @@ import { createRequire } from "node:module";
 import { sharedSiteAndBrowser } from "./harness.mjs";
 import { root, site } from "./paths.mjs";
 import { message, reference, tableLines } from "./reference.mjs";
+import { loadEngine } from "./load-engine.mjs";
 
 const shared = sharedSiteAndBrowser();
 
@@ -23,8 +24,7 @@ async function axeViolations(page) {
 }
 
 // The texts the page takes from the engine, read from the engine itself.
-const engine = await createRequire(import.meta.url)(path.join(site, "engine.js"))(
-  { wasmBinary: fs.readFileSync(path.join(site, "engine.wasm")) });
+const engine = await loadEngine(site);
 const ownTexts = engine.ownTexts();
 const harmonic = fs.readFileSync(path.join(root, "web/tests/systems/harmonic.txt"), "utf8");
 

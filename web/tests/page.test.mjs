@@ -335,11 +335,8 @@ test("after one visit the page loads and runs with no network", async () => {
 // The windows' design as the engine holds it (src/lab/WindowDesigns.h), which the page's HTML
 // and CSS are written from.
 async function windowDesigns() {
-  const { createRequire } = await import("node:module");
-  const { site } = await import("./paths.mjs");
-  const factory = createRequire(import.meta.url)(path.join(site, "engine.js"));
-  const engine = await factory({ wasmBinary: fs.readFileSync(path.join(site, "engine.wasm")) });
-  return engine.windowDesigns();
+  const { loadEngine } = await import("./load-engine.mjs");
+  return (await loadEngine()).windowDesigns();
 }
 
 test("every window's client size, caption and control box and text are the design's", () =>

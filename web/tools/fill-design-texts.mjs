@@ -8,15 +8,13 @@
 //   own-system page's title for the link to it.
 import fs from "node:fs";
 import path from "node:path";
-import { createRequire } from "node:module";
 import { pageId, clientSize } from "./page-design.mjs";
+import { loadEngine } from "../tests/load-engine.mjs";
 
 const site = process.argv[2];
 const version = process.argv[3];
 if (!version) throw new Error("usage: node fill-design-texts.mjs SITE_DIR VERSION");
-const require = createRequire(import.meta.url);
-const QuorvaneEngine = require(path.resolve(site, "engine.js"));
-const engine = await QuorvaneEngine({ wasmBinary: fs.readFileSync(path.join(site, "engine.wasm")) });
+const engine = await loadEngine(site);
 const escape = (text) => text.replace(/&/g, "&amp;").replace(/"/g, "&quot;").replace(/</g, "&lt;");
 const rem = (px) => (px === 0 ? "0" : `${px / 16}rem`);
 

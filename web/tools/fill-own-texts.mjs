@@ -3,12 +3,10 @@
 //   node fill-own-texts.mjs SITE_DIR   (the examples in SITE_DIR/systems/*.txt)
 import fs from "node:fs";
 import path from "node:path";
-import { createRequire } from "node:module";
+import { loadEngine } from "../tests/load-engine.mjs";
 
 const site = process.argv[2];
-const require = createRequire(import.meta.url);
-const QuorvaneEngine = require(path.resolve(site, "engine.js"));
-const engine = await QuorvaneEngine({ wasmBinary: fs.readFileSync(path.join(site, "engine.wasm")) });
+const engine = await loadEngine(site);
 const texts = engine.ownTexts();
 // The help is opened at the own-system section: the page the engine gives must have it.
 if (!engine.helpPage().includes(`id="${texts.HelpOwnSystemSection}"`)) {
