@@ -123,17 +123,12 @@ bool UnpackedPass(const SystemPass<SoftUnpacked, N>& Taken, const SystemPass<Ext
                   Extended Eps, std::uint64_t& Rejected, Outcome& Result) {
     SoftUnpacked s[MaxComponents], two[MaxComponents], e[MaxComponents];
     const SoftUnpacked x0 = X, h = H;
-    bool in = x0.In() && h.In();
-    for (std::size_t C = 0; C < N; ++C) {
-        s[C] = State[C];
-        in = s[C].In() && in;
-    }
-    if (!in) return false;
+    if (!(x0.In() && h.In() && UnpackAll(State, N, s))) return false;
     const unsigned flags = SoftFaultFlags;
     SoftUnpackedUndecided = false;
     Taken.Arithmetic(s, x0, h, two, e);
     Extended packed[2 * MaxComponents];
-    in = !SoftUnpackedUndecided;
+    bool in = !SoftUnpackedUndecided;
     for (std::size_t C = 0; C < N; ++C)
         in = two[C].Pack(packed[C]) && e[C].Pack(packed[MaxComponents + C]) && in;
     if (!in) {

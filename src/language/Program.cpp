@@ -427,12 +427,8 @@ bool Program::EvaluatedUnpacked(Extended X, const Extended* State, Extended H,
     constexpr std::size_t Most = 16;
     if (Equations_ > Most) return false;
     SoftUnpacked UX = X, UH = H, US[Most], UOut[Most];
-    bool In = UX.In() && UH.In();
-    for (std::size_t C = 0; C < Equations_; ++C) {
-        US[C] = State[C];
-        In = US[C].In() && In;
-    }
-    if (!In) return false;
+    if (!(UX.In() && UH.In() && UnpackAll(State, Equations_, US))) return false;
+    bool In = true;
     const unsigned Flags = SoftFaultFlags;
     if (RunUnpacked<Scaled>(UX, US, UH, UOut)) {
         Extended Packed[Most];

@@ -17,6 +17,7 @@
 // the significand by it rather than the general quotient), comparisons and the absolute value.
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -271,3 +272,14 @@ private:
         return A.Sign != 0 ? -Magnitude : Magnitude;
     }
 };
+
+// N values taken apart for the unpacked arithmetic; whether all of them are normal or zero (one
+// that is not is left to the packed arithmetic by the caller).
+inline bool UnpackAll(const SoftExtended* From, std::size_t N, SoftUnpacked* To) {
+    bool In = true;
+    for (std::size_t C = 0; C < N; ++C) {
+        To[C] = From[C];
+        In = To[C].In() && In;
+    }
+    return In;
+}
